@@ -1,0 +1,249 @@
+// The main window. It carries the member functions of every subsystem and
+// holds all editing state; each subsystem defines its members in its own
+// folder (app/, document/, styling/..., export/, updates/).
+#pragma once
+
+#include <wx/wx.h>
+#include <wx/colordlg.h>
+#include <wx/gdicmn.h>
+#include <wx/hashmap.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/gallery.h>
+#include <wx/ribbon/toolbar.h>
+#include <wx/webview.h>
+#include <wx/xml/xml.h>
+
+#include "app/identifiers.h"
+
+class wxFontStyleComboBox;
+class actionCss;
+
+class MyFrame : public wxFrame
+{
+public:
+    WX_DECLARE_STRING_HASH_MAP(wxString, AppHash);
+
+    MyFrame();
+    ~MyFrame() override;
+
+    // ---- Application shell (app/) -------------------------------------
+    wxString GetLocalDirUsed();
+    void AddText(wxString text);
+    void OnStatusBarSize(wxSizeEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnKeyUp(wxKeyEvent& event);
+    void BuildToolBar();
+    void BuildRibbon();
+    void GenerateFontArea(wxRibbonPage* page, int pageId);
+    void PopulateImagesPanel(wxRibbonPanel* panel, const wxString& kind, int galleryId);
+    void AddImageToGallery(wxRibbonGallery* gallery, const wxString& path);
+    void AddExtraImagePanel(wxRibbonPanel* panel, wxString path, int galleryId);
+    wxString GetImageUrl(wxRibbonGallery* gallery, wxRibbonGalleryItem* item);
+
+    // ---- Document core (document/) ------------------------------------
+    wxString GetCurrentPageCode();
+    void SetConfigValue(wxString key, wxString value, bool force = false);
+    bool CheckConfigValue(wxString key, wxString value);
+    void modifyXML(wxString selectors, wxString property, wxString value,
+                   bool toggle = false, wxString alternative = wxEmptyString);
+    void xmlToStyle(wxString outPath, wxString imageCopyDir, wxString imageUrlPrefix);
+    wxString CheckBackgroundImageCss(wxString name, wxString value,
+                                     wxString imageCopyDir, wxString imageUrlPrefix);
+    void GenerateBackupFile();
+    void Undo();
+    void Redo();
+    void ToolUndo(wxCommandEvent& event);
+    void ToolRedo(wxCommandEvent& event);
+    void OnUndoUpdateUI(wxUpdateUIEvent& event);
+    void OnRedoUpdateUI(wxUpdateUIEvent& event);
+    void reloadURI();
+    void LoadHtmlPageCurrent();
+    void injectJs(bool show);
+    void OnHelpClick(wxCommandEvent& event);
+    void OnLocationLoadedMain(wxWebViewEvent& event);
+    void SaveAction(wxString path, wxString name);
+    void SaveFileAsAction();
+    void ToolSaveFile(wxCommandEvent& event);
+    void ToolSaveFileAs(wxCommandEvent& event);
+    void OnSaveUpdateUI(wxUpdateUIEvent& event);
+    void ToolOpenFile(wxCommandEvent& event);
+    void OpenFileAction(wxString path);
+    void GetXmlProfileDetails(wxString path);
+    void SaveFileHistory(wxString path);
+    void OpenTopDialog();
+    void ToolNewFile(wxCommandEvent& event);
+    void ToolNewFileDropDown(wxCommandEvent& event);
+    void ToolOpenFileDropDown(wxCommandEvent& event);
+    void GenerateNewFileMenu(wxMenu* menu);
+    void GenerateOpenFileMenu(wxMenu* menu);
+    void OnMenuProfile(wxCommandEvent& event);
+    void OnMenuFileDropdown(wxCommandEvent& event);
+
+    // ---- Background styling (styling/background/) ---------------------
+    void OnSelectionBackgroundColorButton(wxRibbonButtonBarEvent& event);
+    void OnRemoveButton(wxRibbonButtonBarEvent& event);
+    void OnSelectionFileButton(wxRibbonButtonBarEvent& event);
+    void OnSelectionFileRibbonButton(wxCommandEvent& event);
+    void SelectBackgroundFile();
+    void GetBackgroundFiles(wxString kind);
+    bool CreateThumb(wxString target, wxString thumbnail);
+    bool ResizeImage(int width, int height, wxString source, wxString target);
+    void OnBackgroundSelect(wxRibbonGalleryEvent& event);
+    void OnBackgroundSelectUI(wxUpdateUIEvent& event);
+    void OnTileDropdown(wxRibbonButtonBarEvent& event);
+    void OnBackgroundAlignDropdown(wxRibbonButtonBarEvent& event);
+    void OnMenuTile(wxCommandEvent& event);
+    void OnMenuAlign(wxCommandEvent& event);
+    void OnBackgroundRepeatUpdateUI(wxUpdateUIEvent& event);
+    void OnBackgroundUpdateUI(wxUpdateUIEvent& event);
+    void OnPageChange(wxRibbonBarEvent& event);
+    void CheckBackgroundTilePosition();
+    wxString RepeatToCss(int code);
+    wxString AlignToCss(int code);
+
+    // ---- Box and layout styling (styling/box/) ------------------------
+    void GenerateCSSBox(wxString selector, wxString shadow, int size, wxString borderWidth,
+                        wxString radius, wxString borderColour, wxString backgroundColour,
+                        wxString backgroundImage, int repeatCode, int positionCode, int part);
+    wxString ShadowToCss(int code, int size);
+    void OnMenuShadow(wxCommandEvent& event);
+    void CopyLogo(wxString logo);
+    void DeleteCustomLogo();
+    void OnSelectionFileLogoButton(wxRibbonButtonBarEvent& event);
+    void OnWidthButton(wxRibbonButtonBarEvent& event);
+    void OnHeightButton(wxRibbonButtonBarEvent& event);
+    void OnTopButton(wxRibbonButtonBarEvent& event);
+    void OnLogoTop(wxRibbonButtonBarEvent& event);
+    void OnLogoLeft(wxRibbonButtonBarEvent& event);
+    void OnRadiusButton(wxRibbonButtonBarEvent& event);
+    void OnBorderButton(wxRibbonButtonBarEvent& event);
+    void OnBorderColorButton(wxRibbonButtonBarEvent& event);
+    void OnShadowButton(wxRibbonButtonBarEvent& event);
+    void OnBoxColorButton(wxRibbonButtonBarEvent& event);
+    void OnBoxColorTitleButton(wxRibbonButtonBarEvent& event);
+    void OnShadowUpdateUI(wxUpdateUIEvent& event);
+
+    // ---- Typography styling (styling/typography/) ---------------------
+    wxArrayString GetFontList();
+    void OnUrlClick(wxCommandEvent& event);
+    void OnMenuHighlight(wxCommandEvent& event);
+    void OnFormButtonsDropdown(wxRibbonButtonBarEvent& event);
+    void OnFormFieldsDropdown(wxRibbonButtonBarEvent& event);
+    void OnLinkDropdown(wxRibbonToolBarEvent& event);
+    void OnHeadingsDropdown(wxRibbonToolBarEvent& event);
+    void OnJustify(wxRibbonToolBarEvent& event);
+    void OnJustifyUpdateUI(wxUpdateUIEvent& event);
+    void OnFontProperty(wxRibbonToolBarEvent& event);
+    void OnFontPropertyUpdateUI(wxUpdateUIEvent& event);
+    void OnColourFontButton(wxRibbonToolBarEvent& event);
+    void OnFontChange(wxCommandEvent& event);
+    void OnFontSizeChange(wxCommandEvent& event);
+    void OnFontUpdateUI(wxUpdateUIEvent& event);
+    void OnFontSizeUpdateUI(wxUpdateUIEvent& event);
+    void OnLinkUpdateUI(wxUpdateUIEvent& event);
+    void OnHeadersTagUpdateUI(wxUpdateUIEvent& event);
+    void OnHeadersFontUpdateUI(wxUpdateUIEvent& event);
+    void OnHeadersFontSizeUpdateUI(wxUpdateUIEvent& event);
+    void OnMenuFontUpdateUI(wxUpdateUIEvent& event);
+    void OnMenuFontSizeUpdateUI(wxUpdateUIEvent& event);
+    void OnMenuFontBtUpdateUI(wxUpdateUIEvent& event);
+    void OnMenuFontSizeBtUpdateUI(wxUpdateUIEvent& event);
+
+    // ---- Theme export (export/) ---------------------------------------
+    void OnExportClick(wxCommandEvent& event);
+
+    // ---- Notifications and updates (updates/) -------------------------
+    void GetNotifications();
+
+    // ---- State, in declaration order ----------------------------------
+    int m_language = 0;
+    wxLocale m_locale;
+    wxGauge* m_gauge = nullptr;
+    wxRibbonBar* m_ribbon = nullptr;
+    wxFontStyleComboBox* m_fontCombo = nullptr;
+    wxComboBox* m_fontSizeCombo = nullptr;
+    wxRibbonPanel* m_commonImagePanel = nullptr;
+    wxRibbonPanel* m_headerImagePanel = nullptr;
+    wxRibbonPanel* m_footerImagePanel = nullptr;
+    wxColourData m_colourData;
+    wxWebView* m_webView = nullptr;
+    wxString m_defaultPageUrl;
+    wxMenu* m_headingsMenu = nullptr;
+    wxMenu* m_formFieldsMenu = nullptr;
+    wxMenu* m_formButtonsMenu = nullptr;
+    wxXmlDocument m_styleDocument;
+    wxXmlDocument m_profileDocument;
+    wxString m_marginTop;
+    bool m_historyReset = true;
+    bool m_undoInProgress = false;
+    bool m_redoInProgress = false;
+    bool m_fontControlsResync = true;
+    bool m_useBundleResources = true;
+    bool m_checkNotifications = true;
+    bool m_helpMode = false;
+    int m_pendingChanges = 0;
+    wxString m_appTitle;
+    double m_version = 0.08;
+    wxString m_fileName;
+    wxString m_filePath;
+    bool m_modified = true;
+    bool m_reloadPending = true;
+    bool m_regeneratePending = true;
+    wxString m_logoTop;
+    wxString m_logoLeft;
+    wxColourData m_borderColourData;
+    wxColourData m_boxColourData;
+    wxColourData m_boxTitleColourData;
+    wxArrayInt m_pagePositionIds;
+    wxArrayInt m_pageRepeatIds;
+    wxArrayInt m_pageBorderWidths;
+    wxArrayInt m_pageBorderRadii;
+    wxColourDatabase m_pageBorderColours;
+    wxColourDatabase m_pageBackgroundColours;
+    int m_pageIndex = 0;
+
+    wxBitmap m_iconBold;
+    wxBitmap m_iconItalic;
+    wxBitmap m_iconUnderline;
+    wxBitmap m_iconAlignLeft;
+    wxBitmap m_iconAlignCenter;
+    wxBitmap m_iconAlignRight;
+    wxBitmap m_iconAlignJustify;
+    wxBitmap m_iconFontColor;
+    wxBitmap m_iconHeadings;
+    wxBitmap m_iconColours;
+    wxBitmap m_iconEmpty;
+    wxBitmap m_iconMenuFontSize;
+    wxBitmap m_iconMenuFontFamily;
+    wxBitmap m_iconHeaderBackgroundColor;
+    wxBitmap m_iconBorderWidth;
+    wxBitmap m_iconLeft;
+    wxBitmap m_iconTop;
+    wxBitmap m_iconHeight;
+    wxBitmap m_iconWidth;
+    wxBitmap m_iconFontUnderline;
+    wxBitmap m_iconFontItalic;
+    wxBitmap m_iconFontBold;
+    wxBitmap m_iconUrl;
+    wxBitmap m_iconContentWidth;
+    wxBitmap m_iconSelectionPanel;
+    wxBitmap m_iconRibbon;
+    wxBitmap m_iconEye;
+    wxBitmap m_iconCircleSmall;
+    // Images that only the ribbon uses.
+    wxBitmap m_imageColor;
+    wxBitmap m_imageFolderOpen;
+    wxBitmap m_imageAlign;
+    wxBitmap m_imageHeight;
+    wxBitmap m_imageTiles;
+    wxBitmap m_imageShadows;
+
+    AppHash m_appHash{100};
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+// Sent by a pull-down toolbar button just before it pops up its menu.
+wxDECLARE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);

@@ -1,0 +1,8 @@
+#include "app/myapp.h"
+
+wxIMPLEMENT_APP_NO_MAIN(MyApp);
+
+int main(int argc, char** argv)
+{
+    return wxEntry(argc, argv);
+}

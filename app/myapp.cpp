@@ -1,0 +1,57 @@
+#include "app/myapp.h"
+
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/socket.h>
+#include <wx/splash.h>
+
+#include "app/corvale.h"
+#include "platform/platform.h"
+
+bool MyApp::OnInit()
+{
+    m_checker = new wxSingleInstanceChecker;
+    if (m_checker->IsAnotherRunning())
+    {
+        // Straight to stderr: a modal box would leave a second, windowless
+        // process waiting on a click.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxLogError(_("This program is already running."));
+        delete m_checker;
+        m_checker = nullptr;
+        return false;
+    }
+
+    wxSocketBase::Initialize();
+    wxImage::AddHandler(new wxPNGHandler);
+
+    wxBitmap bitmap;
+    const wxString splashPath = platform::LocalDirectory() + "/resources/splashscreen.png";
+    bool loaded = false;
+    {
+        wxLogNull quiet; // a broken image means no splash, never a message
+        loaded = wxFileExists(splashPath) && bitmap.LoadFile(splashPath, wxBITMAP_TYPE_PNG);
+    }
+    if (loaded)
+    {
+        wxSplashScreen* splash =
+            new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 6000, nullptr, -1,
+                               wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP);
+        splash->SetLabel(_("Loading..."));
+    }
+    wxYield();
+
+    if (!wxAppConsoleBase::OnInit())
+        return false;
+
+    MyFrame* frame = new MyFrame();
+    frame->Show(true);
+    return true;
+}
+
+int MyApp::OnExit()
+{
+    delete m_checker;
+    m_checker = nullptr;
+    return 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian 12, as root), builds, then either starts
+# the editor ("run") or runs the whole test suite ("test").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-run}"
+
+packages=(build-essential cmake pkg-config libwxgtk3.2-dev libwxgtk-webview3.2-dev
+          libgtest-dev libbenchmark-dev gettext xvfb xauth fonts-liberation zip unzip python3)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+case "$mode" in
+  test)
+    cd build
+    ctest --output-on-failure -j "$jobs" --timeout 300
+    ;;
+  run)
+    if [ -z "${DISPLAY:-}" ]; then
+      exec xvfb-run -a -s "-screen 0 1280x1024x24" build/Corvale.app/Contents/MacOS/Corvale
+    fi
+    exec build/Corvale.app/Contents/MacOS/Corvale
+    ;;
+  *)
+    echo "usage: $0 [run|test]" >&2
+    exit 2
+    ;;
+esac

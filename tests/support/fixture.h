@@ -1,0 +1,100 @@
+// Test harness for tests in a real window: a main window on a temporary copy
+// of the local directory with a temporary HOME, scripted answers for every
+// dialog and pop-up menu, and event pumping with time-outs.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+
+#include "app/corvale.h"
+#include "app/prompts.h"
+#include "tests/support/tempdir.h"
+
+// Answers the program's dialogs from queues that a test fills. A dialog that
+// arrives with nothing queued fails the test and is cancelled.
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Asked
+    {
+        std::string kind;    // "colour", "number", "file", "message", "modal"
+        wxString text;       // message, or the dialog's title
+        wxString caption;
+        long style = 0;
+        long value = 0, min = 0, max = 0;
+        wxString wildcard, defaultFile;
+    };
+
+    std::deque<wxColour> colours;      // empty colour: cancel
+    std::deque<long> numbers;          // -1: cancel
+    std::deque<wxString> files;        // empty: cancel
+    std::deque<int> messages;          // wxOK, wxYES, wxNO, wxCANCEL
+    // Runs one of the program's own dialogs; returns its result code.
+    std::function<int(wxDialog&)> modal;
+    std::vector<Asked> asked;
+
+    bool PickColour(wxWindow*, wxColourData& data) override;
+    long AskNumber(wxWindow*, const wxString& message, const wxString& prompt,
+                   const wxString& caption, long value, long min, long max) override;
+    wxString AskFile(wxWindow*, const wxString& message, const wxString& defaultDir,
+                     const wxString& defaultFile, const wxString& wildcard, long style) override;
+    int Message(const wxString& text, const wxString& caption, long style, wxWindow*) override;
+    int ShowModal(wxDialog& dialog) override;
+};
+
+// Records pop-up menus instead of running their modal loop; a test then picks
+// an entry with Choose.
+class ScriptedPopups : public PopupLayer
+{
+public:
+    // Called with each menu while it is "shown"; may send a choice.
+    std::function<void(wxMenu*)> onPopup;
+    int shown = 0;
+    void Popup(wxWindow* window, wxMenu* menu) override;
+    void Popup(wxRibbonButtonBarEvent& event, wxMenu* menu) override;
+};
+
+// The welcome dialog's answer that starts a new theme on the default
+// profile, as a user's first click would.
+int StartOnDefaultProfile(wxDialog& dialog);
+
+// Sends the selection of entry id of menu to the menu's own handlers.
+void Choose(wxMenu* menu, int id);
+
+// Processes events until done() holds or the time runs out; true if done.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000);
+// Processes pending events for a short while.
+void Pump(int ms = 50);
+
+class FrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds the main window (the welcome dialog is answered by `welcome`,
+    // by default a start on the default profile) and waits for its first
+    // page load.
+    MyFrame* MakeFrame();
+    // Number of preview loads completed since the window was built.
+    int loads() const { return m_loads; }
+    // Waits until one more page load than `before` has completed.
+    bool WaitForLoad(int before, int timeoutMs = 20000);
+
+    std::string local(const std::string& rel) const { return env->localDir() + rel; }
+
+    std::unique_ptr<TestEnvironment> env;
+    ScriptedPrompter* prompter = nullptr;
+    ScriptedPopups* popups = nullptr;
+    MyFrame* frame = nullptr;
+    // Answers the start-up dialogue's welcome dialog; empty = the default.
+    std::function<int(wxDialog&)> welcome;
+
+private:
+    int m_loads = 0;
+};
