@@ -306,8 +306,10 @@ def main_content(shop, code):
     if code == "col-left":
         term = shop["categories"]["search"]
         return (["Search results for '%s'" % term],
-                "<div class=\"page-title\"><h1>Search results for '%s'</h1></div>\n%s\n%s"
-                % (term, toolbar(4), grid(shop, items[:4])),
+                "<div class=\"page-title\"><h1>Search results for '%s'</h1></div>\n%s\n%s\n"
+                "<h2>Related searches</h2>\n<p>%s</p>"
+                % (term, toolbar(4), grid(shop, items[:4]),
+                   " &middot; ".join('<a href="#">%s</a>' % t for t in shop["tags"][:4])),
                 ["layered", "compare", "tags"], [])
     if code == "col-main":
         return ([cat["list"]],

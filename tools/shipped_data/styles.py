@@ -158,12 +158,15 @@ def build(p):
             rule.entries[-1].append(Prop("text-transform", "uppercase"))
             rule.entries[-1].append(Prop("letter-spacing", "1px"))
         tag.append(rule)
+    # Form controls take the page's face unless the editor sets one. This
+    # sits in a rule of its own, before the field rules: an edit changes
+    # every occurrence of its property in a rule, so an edited rule holds
+    # each of its edited properties once.
+    tag.append(Rule("button", alt="input, select, textarea").entry(
+        ("font-family", "inherit"), ("font-size", "inherit")))
     for field in ("input", "select", "textarea"):
-        # The fixed part comes first, so that a face or size chosen in the
-        # editor wins over the inherited one.
         tag.append(Rule(field).entry(
-            ("border-style", "solid"), ("padding", "5px 8px"), ("font-family", "inherit"),
-            ("font-size", "inherit"), ("vertical-align", "middle"),
+            ("border-style", "solid"), ("padding", "5px 8px"), ("vertical-align", "middle"),
         ).entry(*form_field_props(field, p)))
     tag.append(Rule("a", pseudo="link").entry(
         *link_props("common", "link", p["link"], "none")))
@@ -332,7 +335,7 @@ def build(p):
     # ---- Buttons ----
     cls.append(Rule("button", pred="div").entry(
         ("border-style", "solid"), ("padding", "0 14px"), ("cursor", "pointer"),
-        ("vertical-align", "middle"), ("font-family", "inherit"), ("font-size", "13px"),
+        ("vertical-align", "middle"),
     ).entry(
         same("color", p["accent_text"], "common_button_color"),
         same("border-color", p["accent_dark"], "common_button_border_color"),
@@ -346,7 +349,7 @@ def build(p):
         same("font-weight", "bold", "common_button_font_weight"),
         same("box-shadow", "none", "common_button_shadow"),
         same("font-family", "", "common_button_font_family"),
-        px("font-size", "", "common_button_font_size"),
+        px("font-size", 12, "common_button_font_size"),
     ))
 
     # ---- Shop content ----
@@ -399,12 +402,12 @@ def build(p):
 
     # ---- Footer ----
     cls.append(Rule("footer", pred="div.footer-container").entry(
-        ("overflow", "hidden"), ("padding", "18px 20px"), ("font-size", "12px"),
+        ("overflow", "hidden"), ("padding", "18px 20px"),
     ).entry(
         *box_props("footer", 0, p["footer_border"], p["footer_bg"], 0,
                    repeat="repeat", bind_tiles=True),
         px("height", 200, "footer_height"),
-        *text_props("footer", color=p["footer_text"]),
+        *text_props("footer", p_size="12px", color=p["footer_text"]),
     ))
     cls.append(Rule("footer-col", pred=".footer").entry(
         ("float", "left"), ("width", "23%"), ("margin-right", "2%")))
