@@ -1,0 +1,295 @@
+#include "styling/background/backgroundrules.h"
+
+#include <algorithm>
+#include <random>
+
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/translation.h>
+#include <wx/tokenzr.h>
+
+#include "app/identifiers.h"
+
+namespace background
+{
+const std::vector<CssCode>& RepeatCodes()
+{
+    static const std::vector<CssCode> table = {
+        {ID_TILE_REPEAT_NO, wxTRANSLATE("No Repeat"), "no-repeat"},
+        {ID_TILE_REPEAT, wxTRANSLATE("Repeat"), "repeat"},
+        {ID_TILE_REPEAT_X, wxTRANSLATE("Repeat-x"), "repeat-x"},
+        {ID_TILE_REPEAT_Y, wxTRANSLATE("Repeat-y"), "repeat-y"},
+    };
+    return table;
+}
+
+const std::vector<CssCode>& PositionCodes()
+{
+    static const std::vector<CssCode> table = {
+        {ID_BACKGROUND_LEFT_TOP, wxTRANSLATE("Left Top"), "left top"},
+        {ID_BACKGROUND_LEFT_CENTER, wxTRANSLATE("Left Center"), "left center"},
+        {ID_BACKGROUND_LEFT_BOTTOM, wxTRANSLATE("Left Bottom"), "left bottom"},
+        {ID_BACKGROUND_RIGHT_TOP, wxTRANSLATE("Right Top"), "right top"},
+        {ID_BACKGROUND_RIGHT_CENTER, wxTRANSLATE("Right Center"), "right center"},
+        {ID_BACKGROUND_RIGHT_BOTTOM, wxTRANSLATE("Right Bottom"), "right bottom"},
+        {ID_BACKGROUND_CENTER_TOP, wxTRANSLATE("Center Top"), "center top"},
+        {ID_BACKGROUND_CENTER_CENTER, wxTRANSLATE("Center Center"), "center center"},
+        {ID_BACKGROUND_CENTER_BOTTOM, wxTRANSLATE("Center Bottom"), "center bottom"},
+    };
+    return table;
+}
+
+namespace
+{
+wxString CssOf(const std::vector<CssCode>& table, int code)
+{
+    for (const CssCode& entry : table)
+        if (entry.code == code)
+            return entry.css;
+    return table.front().css;
+}
+
+int CodeOf(const std::vector<CssCode>& table, const wxString& css)
+{
+    if (css.empty())
+        return 0;
+    for (const CssCode& entry : table)
+        if (css == entry.css)
+            return entry.code;
+    return 0;
+}
+}
+
+wxString RepeatCss(int code) { return CssOf(RepeatCodes(), code); }
+wxString PositionCss(int code) { return CssOf(PositionCodes(), code); }
+int RepeatCodeForCss(const wxString& css) { return CodeOf(RepeatCodes(), css); }
+int PositionCodeForCss(const wxString& css) { return CodeOf(PositionCodes(), css); }
+
+const std::vector<wxString>& Kinds()
+{
+    static const std::vector<wxString> kinds = {"patterns", "uploaded", "header",
+                                                "footer",   "menu",     "breadcrumb"};
+    return kinds;
+}
+
+bool IsKnownKind(const wxString& kind)
+{
+    for (const wxString& known : Kinds())
+        if (kind == known)
+            return true;
+    return false;
+}
+
+ThumbFormat ThumbnailFormat(const wxString& extension)
+{
+    const wxString ext = extension.Lower();
+    if (ext == "jpg" || ext == "jpeg" || ext == "gif")
+        return ThumbFormat::Jpeg;
+    if (ext == "png")
+        return ThumbFormat::Png;
+    return ThumbFormat::None;
+}
+
+wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& imageExtension)
+{
+    if (imageExtension.Lower() != "gif")
+        return thumbnailPath;
+    // Only the file name: a folder of the local directory's path may well
+    // hold ".gif" and must stay as it is.
+    const size_t slash = thumbnailPath.find_last_of("/\\");
+    const size_t nameStart = slash == wxString::npos ? 0 : slash + 1;
+    wxString name = thumbnailPath.Mid(nameStart);
+    name.Replace(".gif", ".jpg", false);
+    return thumbnailPath.Left(nameStart) + name;
+}
+
+wxString ExtensionOf(const wxString& path)
+{
+    const wxString name = path.AfterLast('/');
+    const size_t dot = name.find_last_of('.');
+    return dot == wxString::npos ? wxString() : name.Mid(dot + 1);
+}
+
+namespace
+{
+// Loading goes by the file's content, which need not match its extension,
+// so every decoder a background image may need is there.
+void RegisterDecoders()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+}
+}
+
+bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath)
+{
+    const wxString extension = ExtensionOf(source);
+    wxBitmapType saveAs;
+    switch (ThumbnailFormat(extension))
+    {
+    case ThumbFormat::Jpeg:
+        saveAs = wxBITMAP_TYPE_JPEG;
+        break;
+    case ThumbFormat::Png:
+        saveAs = wxBITMAP_TYPE_PNG;
+        break;
+    default:
+        return false;
+    }
+    RegisterDecoders();
+    wxImage image;
+    if (!wxFileExists(source) || !image.LoadFile(source, wxBITMAP_TYPE_ANY) || !image.IsOk())
+        return false;
+    // Squeezed to a square first, then the top rows are kept.
+    const int side = std::max(size.GetWidth(), size.GetHeight());
+    image.Rescale(side, side, wxIMAGE_QUALITY_HIGH);
+    const wxImage thumb = image.GetSubImage(wxRect(0, 0, size.GetWidth(), size.GetHeight()));
+    return thumb.SaveFile(WrittenThumbnailPath(thumbnailPath, extension), saveAs);
+}
+
+wxString ThumbnailFileName(const wxString& kind, const wxString& fileName)
+{
+    return WrittenThumbnailPath("common_backgrounds_" + kind + "_" + fileName,
+                                ExtensionOf(fileName));
+}
+
+void ParseThumbnailName(const wxString& thumbnailPath, wxString* kind, wxString* fileName)
+{
+    const wxString name = thumbnailPath.AfterLast('/');
+    const wxArrayString parts = wxStringTokenize(name, "_", wxTOKEN_RET_EMPTY_ALL);
+    wxString k, f;
+    for (size_t i = 0; i < parts.size(); i += 2)
+    {
+        k = parts[i];
+        f = i + 1 < parts.size() ? parts[i + 1] : wxString();
+    }
+    if (kind)
+        *kind = k;
+    if (fileName)
+        *fileName = f;
+}
+
+wxString ResolveImageFileName(const wxString& fileName,
+                              const std::function<bool(const wxString&)>& exists)
+{
+    if (exists(fileName))
+        return fileName;
+    wxString result = fileName;
+    wxString second = fileName;
+    second.Replace("jpg", "png", false);
+    if (exists(second))
+        result = second;
+    wxString third = result;
+    third.Replace("jpg", "gif", false);
+    if (exists(third))
+        result = third;
+    return result;
+}
+
+wxString ThumbnailNameForValue(const wxString& value)
+{
+    wxString name = value;
+    name.Replace("/", "", false);
+    name.Replace("\\", "", false);
+    name.Replace("/", "_");
+    name.Replace("\\", "_");
+    name.Replace(".gif", ".jpg");
+    return name;
+}
+
+wxString UploadStamp(const wxDateTime& when, int random)
+{
+    const wxDateTime::Tm tm = when.GetTm(wxDateTime::Local);
+    return wxString::Format("%d%d%d%d%d%d%d", tm.year, static_cast<int>(tm.mon), tm.mday, tm.hour,
+                            tm.min, tm.sec, random);
+}
+
+wxString UploadName(const wxString& stamp, const wxString& extension)
+{
+    return stamp + "." + extension;
+}
+
+namespace
+{
+UploadSource DefaultUploadSource()
+{
+    UploadSource source;
+    source.now = [] { return wxDateTime::Now(); };
+    source.random = []
+    {
+        static std::mt19937 generator{std::random_device{}()};
+        return static_cast<int>(generator() % 1000);
+    };
+    return source;
+}
+}
+
+UploadSource& Uploads()
+{
+    static UploadSource source = DefaultUploadSource();
+    return source;
+}
+
+void ResetUploadSource() { Uploads() = DefaultUploadSource(); }
+
+wxString FreeUploadName(const wxString& extension,
+                        const std::function<bool(const wxString&)>& taken)
+{
+    const wxDateTime now = Uploads().now();
+    // A thousand random numbers per second: plenty of draws to find one
+    // that is free, and a bound so that a full second cannot loop forever.
+    for (int attempt = 0; attempt < 4000; ++attempt)
+    {
+        const wxString name = UploadName(UploadStamp(now, Uploads().random()), extension);
+        if (!taken(name))
+            return name;
+    }
+    return wxString();
+}
+
+namespace
+{
+bool IsPlainFileName(const wxString& name)
+{
+    if (name.empty() || name[0] == '.')
+        return false;
+    for (wxUniChar c : name)
+    {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+}
+
+bool IsBackgroundValueForm(const wxString& value)
+{
+    if (value == "none")
+        return true;
+    wxString rest;
+    if (!value.StartsWith("/common/backgrounds/", &rest))
+        return false;
+    const wxString kind = rest.BeforeFirst('/');
+    if (kind == rest || !IsKnownKind(kind))
+        return false;
+    return IsPlainFileName(rest.AfterFirst('/'));
+}
+
+bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value)
+{
+    if (value == "none")
+        return true;
+    return IsBackgroundValueForm(value) && wxFileExists(localDir + value);
+}
+
+wxString UsableBackgroundValue(const wxString& localDir, const wxString& value)
+{
+    return IsUsableBackgroundValue(localDir, value) ? value : wxString("none");
+}
+}

@@ -1,0 +1,119 @@
+// Rules of background styling that need no window: the repeat and position
+// codes with their CSS texts, the names of gallery thumbnails and how they
+// map back to their images, upload names, and which background image values
+// the program may use at all.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+namespace background
+{
+// One entry of the repeat and position menus: code, menu label, CSS text.
+struct CssCode
+{
+    int code;
+    const char* label;
+    const char* css;
+};
+
+// The four repeat entries (6042-6045) and the nine position entries
+// (6046-6054), in menu order.
+const std::vector<CssCode>& RepeatCodes();
+const std::vector<CssCode>& PositionCodes();
+
+// CSS text of a code; a code outside the table gives the first entry's text
+// ("no-repeat", "left top").
+wxString RepeatCss(int code);
+wxString PositionCss(int code);
+// Code whose CSS text is exactly css (case-sensitive, whole text); 0 when
+// none is.
+int RepeatCodeForCss(const wxString& css);
+int PositionCodeForCss(const wxString& css);
+
+// The six background kinds, each a folder under "common/backgrounds".
+const std::vector<wxString>& Kinds();
+bool IsKnownKind(const wxString& kind);
+
+// The text after the last "." of the path's file name; empty when none.
+wxString ExtensionOf(const wxString& path);
+
+// What a thumbnail is saved as, by the image's extension (any case).
+enum class ThumbFormat
+{
+    None,
+    Jpeg,
+    Png
+};
+ThumbFormat ThumbnailFormat(const wxString& extension);
+
+// The thumbnail path as written for an image: the first lower-case ".gif"
+// of the path's file name becomes ".jpg" when the image is a GIF (the
+// thumbnail is a JPEG then). Folders of the path are never changed.
+wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& imageExtension);
+
+// Makes the thumbnail of the image at source: squeezed to a square of the
+// size's width, its top rows of the size's height kept, saved as the image's
+// thumbnail format under thumbnailPath (with the GIF rule). False when no
+// thumbnail was written (no thumbnail format, unreadable image, failed save).
+bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath);
+
+// File name of the thumbnail of an image of kind: "common_backgrounds_",
+// kind, "_" and the file name, with the GIF rule applied.
+wxString ThumbnailFileName(const wxString& kind, const wxString& fileName);
+
+// Reads kind and file name back from a thumbnail path: the part after the
+// last "/" split at every "_", read in pairs; the last pair counts, and an
+// odd number of parts leaves the last part as kind with an empty file name.
+void ParseThumbnailName(const wxString& thumbnailPath, wxString* kind, wxString* fileName);
+
+// The names tried, in order, for the image of a thumbnail whose image file
+// is missing: the file name with its first "jpg" made "png", then the name
+// then in force with its first "jpg" made "gif". exists tells whether a
+// candidate file name exists in the kind folder.
+wxString ResolveImageFileName(const wxString& fileName,
+                              const std::function<bool(const wxString&)>& exists);
+
+// Thumbnail name that the gallery's item for a background image value
+// contains: first "/" and first "\" removed, the others made "_", every
+// ".gif" made ".jpg".
+wxString ThumbnailNameForValue(const wxString& value);
+
+// The upload stamp: year, month from 0, day, hour, minute, second and the
+// random number, in decimal, run together.
+wxString UploadStamp(const wxDateTime& when, int random);
+// Upload name: the stamp, "." and the extension as picked.
+wxString UploadName(const wxString& stamp, const wxString& extension);
+
+// Where upload names get their time and random numbers. The default is the
+// local clock and a generator seeded once from the system's entropy; tests
+// replace either.
+struct UploadSource
+{
+    std::function<wxDateTime()> now;
+    std::function<int()> random; // 0 to 999
+};
+UploadSource& Uploads();
+void ResetUploadSource();
+
+// Picks an upload name for a file with extension whose image and thumbnail
+// are both free: taken(name) says whether the name is in use. The random
+// number is drawn again while the name is taken; empty when no free name
+// turned up within the attempts allowed.
+wxString FreeUploadName(const wxString& extension,
+                        const std::function<bool(const wxString&)>& taken);
+
+// A background image value in the form the program writes: "none", or
+// "/common/backgrounds/" + a known kind + "/" + a plain file name (letters,
+// digits, ".", "-"; not hidden, no "_"). Only such values are ever put into
+// the stylesheet, archived or copied; anything else counts as "none".
+bool IsBackgroundValueForm(const wxString& value);
+// The same, and the file exists as a regular file below localDir.
+bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value);
+// value when usable, otherwise "none".
+wxString UsableBackgroundValue(const wxString& localDir, const wxString& value);
+}

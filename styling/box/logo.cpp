@@ -1,0 +1,73 @@
+// The custom logo: the user's image converted to "custom_logo.png" in the
+// profile folder and copied over the logo of every demo page.
+#include <wx/filefn.h>
+#include <wx/image.h>
+
+#include "app/corvale.h"
+#include "app/prompts.h"
+#include "styling/background/backgroundrules.h"
+#include "styling/box/logofiles.h"
+
+namespace
+{
+wxString DemoFolder(MyFrame& frame)
+{
+    return frame.GetLocalDirUsed() + "/profiles/" + frame.m_appHash["profile_folder"] + "/" +
+           frame.m_appHash["html_demo"];
+}
+
+wxString CustomLogoPath(MyFrame& frame)
+{
+    return frame.GetLocalDirUsed() + "/profiles/" + frame.m_appHash["profile_folder"] +
+           "/custom_logo.png";
+}
+}
+
+void MyFrame::OnSelectionFileLogoButton(wxRibbonButtonBarEvent& event)
+{
+    (void)event;
+    const wxString chosen =
+        Prompts().AskFile(this, _("Choose a file to open"), wxEmptyString, wxEmptyString,
+                          _("Image Files (*.jpg, *.png, *gif)|*.jpg;*.png;*.gif"), wxFD_OPEN);
+    if (chosen.empty())
+        return;
+    CreateLogo(chosen, CustomLogoPath(*this));
+}
+
+void MyFrame::CreateLogo(wxString source, wxString customLogo)
+{
+    if (background::ExtensionOf(source).empty())
+        return;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+
+    // A file that is no readable image must not become the logo of every
+    // demo page; the logo stays as it was and the user is told.
+    wxImage image;
+    bool saved = false;
+    {
+        wxLogNull quiet;
+        if (wxFileExists(source) && image.LoadFile(source, wxBITMAP_TYPE_ANY) && image.IsOk())
+            saved = image.SaveFile(customLogo, wxBITMAP_TYPE_PNG);
+    }
+    if (!saved)
+    {
+        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed."),
+                    this);
+        return;
+    }
+    CopyLogo(customLogo);
+    m_reloadPending = true;
+    reloadURI();
+}
+
+void MyFrame::CopyLogo(wxString logo) { box::CopyOverPageLogos(DemoFolder(*this), logo); }
+
+void MyFrame::DeleteCustomLogo()
+{
+    box::RestoreDemoLogos(DemoFolder(*this), CustomLogoPath(*this));
+}

@@ -1,0 +1,339 @@
+// Background styling in a real window: colour, upload, gallery pick, repeat
+// and position of the header, the marks that follow each page, Remove, and
+// uploads that must never overwrite each other.
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/quantize.h>
+
+#include "styling/background/backgroundrules.h"
+#include "tests/gui/styling_support.h"
+
+namespace
+{
+const char* const kHeaderRule = "div.header-container .header";
+
+class BackgroundTest : public StylingTest
+{
+protected:
+    void TearDown() override
+    {
+        background::ResetUploadSource();
+        StylingTest::TearDown();
+    }
+
+    // A picture outside the local directory, as a user would pick it.
+    wxString Picture(const std::string& name, const wxColour& colour, wxBitmapType type)
+    {
+        wxImage image(120, 80);
+        image.SetRGB(wxRect(0, 0, 120, 80), colour.Red(), colour.Green(), colour.Blue());
+        const wxString path = env->home() + "/" + name;
+        EXPECT_TRUE(image.SaveFile(path, type)) << name;
+        return path;
+    }
+
+    // Files of a folder of the local directory.
+    wxArrayString Files(const std::string& folder)
+    {
+        wxArrayString files;
+        wxDir::GetAllFiles(local(folder), &files, wxEmptyString, wxDIR_FILES);
+        return files;
+    }
+
+    wxRibbonGallery* HeaderGallery()
+    {
+        return Gallery(frame->m_headerImagePanel, ID_GALLERY_HEADER);
+    }
+
+    // Uploads path on the active page; returns the new image's file name.
+    wxString Upload(const wxString& path, const std::string& kindFolder)
+    {
+        const wxArrayString before = Files(kindFolder);
+        prompter->files.push_back(path);
+        Click(ID_BACKGROUND_FILE);
+        const wxArrayString after = Files(kindFolder);
+        for (const wxString& file : after)
+            if (before.Index(file) == wxNOT_FOUND)
+                return wxFileName(file).GetFullName();
+        return wxString();
+    }
+};
+}
+
+TEST_F(BackgroundTest, HeaderColourUploadPickRepeatAndPositionReachItsRule)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    wxRibbonGallery* gallery = HeaderGallery();
+    ASSERT_NE(gallery, nullptr);
+    const unsigned int items = gallery->GetCount();
+    ASSERT_GE(items, 2u) << "no-image item and the shipped header images";
+
+    // Colour.
+    prompter->colours.push_back(wxColour(0x33, 0x66, 0x99));
+    int before = loads();
+    Click(ID_BACKGROUND_COLOR);
+    EXPECT_NE(Rule(kHeaderRule).find("background-color:#336699;"), std::string::npos)
+        << Rule(kHeaderRule);
+    EXPECT_EQ(frame->m_appHash["header_background_color"], "#336699");
+    EXPECT_TRUE(WaitForLoad(before));
+
+    // Upload: the dialog's texts, the copy, its thumbnail and a new item.
+    const wxString name =
+        Upload(Picture("photo.png", *wxRED, wxBITMAP_TYPE_PNG), "/common/backgrounds/header");
+    ASSERT_FALSE(name.empty()) << "no image copied";
+    ASSERT_FALSE(prompter->asked.empty());
+    EXPECT_EQ(prompter->asked.back().text, "Choose a file to open");
+    EXPECT_EQ(prompter->asked.back().wildcard,
+              "Image Files (*.jpg, *.png, *gif)|*.jpg;*.png;*.gif");
+    EXPECT_TRUE(name.EndsWith(".png")) << name;
+    EXPECT_TRUE(name.BeforeLast('.').IsNumber()) << name;
+    const wxString thumbnail = local("/temp/common_backgrounds_header_") + name;
+    ASSERT_TRUE(FileExists(std::string(thumbnail.utf8_str())));
+    wxImage thumb(thumbnail, wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(thumb.GetSize(), wxSize(64, 40));
+    ASSERT_EQ(gallery->GetCount(), items + 1);
+    EXPECT_EQ(frame->GetImageUrl(gallery, gallery->GetItem(items)), thumbnail);
+    EXPECT_EQ(frame->m_appHash["header_background_image"], "none") << "an upload applies nothing";
+
+    // Gallery pick of the uploaded image.
+    const wxString value = "/common/backgrounds/header/" + name;
+    before = loads();
+    Pick(gallery, items);
+    EXPECT_EQ(frame->m_appHash["header_background_image"], value);
+    EXPECT_NE(
+        Rule(kHeaderRule).find("background-image:url(../.." + std::string(value.utf8_str()) + ");"),
+        std::string::npos)
+        << Rule(kHeaderRule);
+    EXPECT_TRUE(WaitForLoad(before));
+    // The gallery marks the stored image.
+    gallery->SetSelection(gallery->GetItem(0));
+    wxUpdateUIEvent update(ID_GALLERY_HEADER);
+    update.SetEventObject(gallery);
+    gallery->ProcessWindowEvent(update);
+    EXPECT_EQ(gallery->GetSelection(), gallery->GetItem(items));
+
+    // Repeat: the page entered with the profile's "repeat-x"; go through
+    // "Repeat-y" and back to "Repeat-x".
+    EXPECT_EQ(frame->m_pageRepeatIds[kHeader], ID_TILE_REPEAT_X);
+    ChooseFromMenu(ID_BACKGROUND_TILE, ID_TILE_REPEAT_Y);
+    EXPECT_NE(Rule(kHeaderRule).find("background-repeat:repeat-y;"), std::string::npos)
+        << Rule(kHeaderRule);
+    ChooseFromMenu(ID_BACKGROUND_TILE, ID_TILE_REPEAT_X);
+    EXPECT_EQ(frame->m_appHash["header_background_repeat"], "repeat-x");
+    EXPECT_EQ(frame->m_pageRepeatIds[kHeader], ID_TILE_REPEAT_X);
+
+    // Position.
+    before = loads();
+    ChooseFromMenu(ID_BACKGROUND_ALIGN, ID_BACKGROUND_CENTER_BOTTOM);
+    EXPECT_EQ(frame->m_appHash["header_background_position"], "center bottom");
+    EXPECT_EQ(frame->m_pagePositionIds[kHeader], ID_BACKGROUND_CENTER_BOTTOM);
+    EXPECT_TRUE(WaitForLoad(before));
+
+    // The whole header rule, every value where it belongs.
+    EXPECT_EQ(Rule(kHeaderRule),
+              "border-style:solid; border-width:0px; border-color:#163A5C; "
+              "background-color:#336699; border-radius:0px; box-shadow:none; "
+              "background-repeat:repeat-x; background-position:center bottom; "
+              "background-image:url(../.." +
+                  std::string(value.utf8_str()) +
+                  "); height:120px; color:#FFFFFF; position:relative; overflow:hidden; ");
+
+    // The preview shows the uploaded red picture at the bottom of the header.
+    Screenshot("header-background");
+}
+
+TEST_F(BackgroundTest, CommonPagesColourAndRepeatGoToTheBodyRule)
+{
+    MakeFrame();
+    ASSERT_EQ(frame->m_pageIndex, kCommon);
+    prompter->colours.push_back(wxColour(0xAB, 0xCD, 0xEF));
+    Click(ID_BACKGROUND_COLOR);
+    EXPECT_NE(Rule("body").find("background:#ABCDEF;"), std::string::npos) << Rule("body");
+    EXPECT_EQ(frame->m_appHash.count("common_background_color"), 0u)
+        << "no configuration value for the whole page";
+
+    ChooseFromMenu(ID_BACKGROUND_TILE, ID_TILE_REPEAT_X);
+    EXPECT_EQ(frame->m_appHash["common_background_repeat"], "repeat-x");
+    EXPECT_NE(Rule("body").find("background-repeat:repeat-x;"), std::string::npos) << Rule("body");
+
+    // The next colour dialog starts from this page's last pick.
+    prompter->colours.push_back(wxColour());
+    Click(ID_BACKGROUND_COLOR);
+    EXPECT_EQ(frame->m_colourData.GetColour(), wxColour(0xAB, 0xCD, 0xEF));
+}
+
+TEST_F(BackgroundTest, EachPageKeepsItsOwnRepeatAndPositionMarks)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    ChooseFromMenu(ID_BACKGROUND_TILE, ID_TILE_REPEAT_Y);
+    ChooseFromMenu(ID_BACKGROUND_ALIGN, ID_BACKGROUND_RIGHT_TOP);
+    GoToPage(kFooter);
+    ChooseFromMenu(ID_BACKGROUND_TILE, ID_TILE_REPEAT_NO);
+    ChooseFromMenu(ID_BACKGROUND_ALIGN, ID_BACKGROUND_LEFT_BOTTOM);
+    EXPECT_TRUE(Checked(ID_TILE_REPEAT_NO));
+    EXPECT_FALSE(Checked(ID_TILE_REPEAT_Y));
+    EXPECT_TRUE(Checked(ID_BACKGROUND_LEFT_BOTTOM));
+    EXPECT_FALSE(Checked(ID_BACKGROUND_RIGHT_TOP));
+
+    GoToPage(kHeader);
+    EXPECT_TRUE(Checked(ID_TILE_REPEAT_Y));
+    EXPECT_FALSE(Checked(ID_TILE_REPEAT_NO));
+    EXPECT_TRUE(Checked(ID_BACKGROUND_RIGHT_TOP));
+    EXPECT_FALSE(Checked(ID_BACKGROUND_LEFT_BOTTOM));
+    EXPECT_EQ(frame->m_pageRepeatIds[kHeader], ID_TILE_REPEAT_Y);
+    EXPECT_EQ(frame->m_pagePositionIds[kFooter], ID_BACKGROUND_LEFT_BOTTOM);
+
+    // Entering a page restores its codes from the stored texts, and a later
+    // box write (a border change) carries them.
+    frame->m_appHash["header_background_position"] = "center bottom";
+    frame->m_appHash["header_background_repeat"] = "Repeat-x"; // a label, not a CSS text
+    GoToPage(kFooter);
+    GoToPage(kHeader);
+    EXPECT_EQ(frame->m_pagePositionIds[kHeader], ID_BACKGROUND_CENTER_BOTTOM);
+    EXPECT_EQ(frame->m_pageRepeatIds[kHeader], ID_TILE_REPEAT_Y) << "unknown text keeps the code";
+    prompter->numbers.push_back(2);
+    Click(ID_BORDER_WIDTH);
+    EXPECT_NE(Rule(kHeaderRule).find("background-position:center bottom;"), std::string::npos)
+        << Rule(kHeaderRule);
+    EXPECT_NE(Rule(kHeaderRule).find("background-repeat:repeat-y;"), std::string::npos)
+        << Rule(kHeaderRule);
+}
+
+TEST_F(BackgroundTest, RemoveResetsTheRegion)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    prompter->colours.push_back(wxColour(0x10, 0x20, 0x30));
+    Click(ID_BACKGROUND_COLOR);
+    Pick(HeaderGallery(), 1);
+    ASSERT_NE(frame->m_appHash["header_background_image"], "none");
+    Click(ID_BACKGROUND_REMOVE);
+    EXPECT_EQ(frame->m_appHash["header_background_color"], "transparent");
+    EXPECT_EQ(frame->m_appHash["header_background_image"], "none");
+    EXPECT_NE(Rule(kHeaderRule).find("background-color:transparent;"), std::string::npos)
+        << Rule(kHeaderRule);
+    EXPECT_NE(Rule(kHeaderRule).find("background-image:none;"), std::string::npos)
+        << Rule(kHeaderRule);
+
+    // A column: border and paddings to 0px, its boxes without images, and
+    // the stored colour left alone.
+    GoToPage(kColLeft);
+    frame->m_appHash["col-left_background_color"] = "#445566";
+    prompter->numbers.push_back(4);
+    Click(ID_BORDER_WIDTH); // also writes the 5px paddings
+    ASSERT_NE(Rule("div.col-left .container-box").find("padding-top:5px;"), std::string::npos);
+    const int before = loads();
+    Click(ID_BACKGROUND_REMOVE);
+    EXPECT_NE(Rule(".col-left").find("border-width:0px;"), std::string::npos) << Rule(".col-left");
+    EXPECT_NE(Rule(".col-left").find("background-color:transparent;"), std::string::npos)
+        << Rule(".col-left");
+    EXPECT_EQ(Rule("div.col-left .container-box"),
+              "padding-top:0px; padding-left:0px; background-image:none; ");
+    EXPECT_EQ(frame->m_appHash["col-left_background_color"], "#445566");
+    EXPECT_TRUE(WaitForLoad(before)) << "Remove always reloads";
+
+    // Menu Area: ".nav-container" and "#nav" lose their colour.
+    GoToPage(kMenu);
+    Click(ID_BACKGROUND_REMOVE);
+    EXPECT_NE(Rule(".nav-container").find("background-color:transparent;"), std::string::npos)
+        << Rule(".nav-container");
+}
+
+TEST_F(BackgroundTest, TwoUploadsInTheSameSecondKeepBothImages)
+{
+    // One frozen second and a random source that repeats itself.
+    std::vector<int> draws = {42, 42, 42, 7};
+    background::Uploads().now = [] { return wxDateTime(7, wxDateTime::May, 2024, 9, 3, 4); };
+    background::Uploads().random = [&draws]
+    {
+        const int n = draws.front();
+        if (draws.size() > 1)
+            draws.erase(draws.begin());
+        return n;
+    };
+    MakeFrame();
+    GoToPage(kHeader);
+    wxRibbonGallery* gallery = HeaderGallery();
+    const unsigned int items = gallery->GetCount();
+
+    const wxString first =
+        Upload(Picture("one.png", *wxRED, wxBITMAP_TYPE_PNG), "/common/backgrounds/header");
+    const wxString second =
+        Upload(Picture("two.png", *wxBLUE, wxBITMAP_TYPE_PNG), "/common/backgrounds/header");
+    EXPECT_EQ(first, "20244793442.png");
+    EXPECT_EQ(second, "2024479347.png");
+    EXPECT_EQ(ReadFile(local("/common/backgrounds/header/20244793442.png")),
+              ReadFile(env->home() + "/one.png"));
+    EXPECT_EQ(ReadFile(local("/common/backgrounds/header/2024479347.png")),
+              ReadFile(env->home() + "/two.png"));
+    EXPECT_EQ(gallery->GetCount(), items + 2);
+}
+
+TEST_F(BackgroundTest, UploadWithoutThumbnailAddsNoItemAndGifThumbnailIsAJpeg)
+{
+    MakeFrame();
+    GoToPage(kFooter);
+    wxRibbonGallery* gallery = Gallery(frame->m_footerImagePanel, ID_GALLERY_FOOTER);
+    ASSERT_NE(gallery, nullptr);
+    const unsigned int items = gallery->GetCount();
+
+    WriteFile(env->home() + "/broken.png", "not a picture");
+    const wxString broken = Upload(env->home() + "/broken.png", "/common/backgrounds/footer");
+    EXPECT_FALSE(broken.empty()) << "the copy stays";
+    EXPECT_EQ(gallery->GetCount(), items) << "no item without a thumbnail";
+
+    // Cancelling the dialog changes nothing.
+    prompter->files.push_back(wxString());
+    Click(ID_BACKGROUND_FILE);
+    EXPECT_EQ(gallery->GetCount(), items);
+
+    wxImage gif;
+    wxImage image(40, 40);
+    image.SetRGB(wxRect(0, 0, 40, 40), 0, 200, 0);
+    ASSERT_TRUE(wxQuantize::Quantize(image, gif, 8));
+    ASSERT_TRUE(gif.SaveFile(env->home() + "/anim.gif", wxBITMAP_TYPE_GIF));
+    const wxString name = Upload(env->home() + "/anim.gif", "/common/backgrounds/footer");
+    ASSERT_TRUE(name.EndsWith(".gif")) << name;
+    ASSERT_EQ(gallery->GetCount(), items + 1);
+    const wxString thumb = frame->GetImageUrl(gallery, gallery->GetItem(items));
+    EXPECT_EQ(thumb, local("/temp/common_backgrounds_footer_") + name.BeforeLast('.') + ".jpg");
+    EXPECT_TRUE(wxImage(thumb, wxBITMAP_TYPE_JPEG).IsOk());
+
+    // Picking it maps the JPEG thumbnail back to the GIF image.
+    Pick(gallery, items);
+    EXPECT_EQ(frame->m_appHash["footer_background_image"], "/common/backgrounds/footer/" + name);
+}
+
+TEST_F(BackgroundTest, OnlyUsableImageValuesReachTheStylesheet)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    // Values from an opened theme document that lead elsewhere, would end
+    // the url and add CSS of their own, or name no file.
+    for (const char* value : {"/common/backgrounds/header/../../../../etc/passwd",
+                              "/common/backgrounds/header/x.png); color:red; x:url(y",
+                              "/common/backgrounds/header/missing.png"})
+    {
+        frame->m_regeneratePending = true;
+        frame->m_reloadPending = true;
+        frame->GenerateCSSBox(kHeaderRule, "none", 6, "1", "0", "#000000", "#FFFFFF", value,
+                              ID_TILE_REPEAT_NO, ID_BACKGROUND_LEFT_TOP, ID_BOX_WHOLE);
+        EXPECT_NE(Rule(kHeaderRule).find("background-image:none;"), std::string::npos)
+            << value << ": " << Rule(kHeaderRule);
+        EXPECT_EQ(Stylesheet().find("color:red"), std::string::npos) << value;
+    }
+
+    // A thumbnail whose image name holds "_" reads back as a wrong value;
+    // on Common Pages it counts as no image instead of being written.
+    GoToPage(kCommon);
+    wxImage picture(64, 40);
+    const wxString odd = local("/temp/common_backgrounds_uploaded_my_pic.png");
+    ASSERT_TRUE(picture.SaveFile(odd, wxBITMAP_TYPE_PNG));
+    frame->AddExtraImagePanel(frame->m_commonImagePanel, odd, ID_GALLERY_COMMON);
+    wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
+    ASSERT_NE(gallery, nullptr);
+    Pick(gallery, gallery->GetCount() - 1);
+    EXPECT_EQ(frame->m_appHash["common_background_image"], "none");
+    EXPECT_NE(Rule("body").find("background-image:none;"), std::string::npos) << Rule("body");
+}

@@ -1,0 +1,377 @@
+// Background styling without a window: the repeat and position tables,
+// thumbnail names and how they map back, upload names, which background
+// image values may be used, and the thumbnails themselves.
+#include <set>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/quantize.h>
+
+#include "app/identifiers.h"
+#include "styling/background/backgroundrules.h"
+#include "tests/support/tempdir.h"
+
+using namespace background;
+
+TEST(BackgroundCodes, CssTextOfEveryCodeAndTheFallbacks)
+{
+    const std::pair<int, const char*> repeat[] = {
+        {ID_TILE_REPEAT_NO, "no-repeat"},
+        {ID_TILE_REPEAT, "repeat"},
+        {ID_TILE_REPEAT_X, "repeat-x"},
+        {ID_TILE_REPEAT_Y, "repeat-y"},
+        {6041, "no-repeat"},
+        {6046, "no-repeat"},
+        {0, "no-repeat"},
+    };
+    for (const auto& [code, css] : repeat)
+        EXPECT_EQ(RepeatCss(code), css) << code;
+
+    const std::pair<int, const char*> position[] = {
+        {ID_BACKGROUND_LEFT_TOP, "left top"},
+        {ID_BACKGROUND_LEFT_CENTER, "left center"},
+        {ID_BACKGROUND_LEFT_BOTTOM, "left bottom"},
+        {ID_BACKGROUND_RIGHT_TOP, "right top"},
+        {ID_BACKGROUND_RIGHT_CENTER, "right center"},
+        {ID_BACKGROUND_RIGHT_BOTTOM, "right bottom"},
+        {ID_BACKGROUND_CENTER_TOP, "center top"},
+        {ID_BACKGROUND_CENTER_CENTER, "center center"},
+        {ID_BACKGROUND_CENTER_BOTTOM, "center bottom"},
+        {6045, "left top"},
+        {6055, "left top"},
+    };
+    for (const auto& [code, css] : position)
+        EXPECT_EQ(PositionCss(code), css) << code;
+}
+
+TEST(BackgroundCodes, MenuLabelsInOrder)
+{
+    std::vector<wxString> labels;
+    for (const CssCode& entry : RepeatCodes())
+        labels.push_back(entry.label);
+    for (const CssCode& entry : PositionCodes())
+        labels.push_back(entry.label);
+    const std::vector<wxString> expected = {
+        "No Repeat",   "Repeat",        "Repeat-x",     "Repeat-y",     "Left Top",
+        "Left Center", "Left Bottom",   "Right Top",    "Right Center", "Right Bottom",
+        "Center Top",  "Center Center", "Center Bottom"};
+    EXPECT_EQ(labels, expected);
+    EXPECT_EQ(RepeatCodes().front().code, ID_TILE_REPEAT_NO);
+    EXPECT_EQ(PositionCodes().back().code, ID_BACKGROUND_CENTER_BOTTOM);
+}
+
+TEST(BackgroundCodes, RestoreTakesOnlyExactTexts)
+{
+    for (const CssCode& entry : RepeatCodes())
+        EXPECT_EQ(RepeatCodeForCss(entry.css), entry.code);
+    for (const CssCode& entry : PositionCodes())
+        EXPECT_EQ(PositionCodeForCss(entry.css), entry.code);
+    // Labels, other case, blanks, the other table's texts: no code.
+    for (const char* text : {"", "Repeat-x", "REPEAT", " repeat", "repeat ", "left top"})
+        EXPECT_EQ(RepeatCodeForCss(text), 0) << text;
+    for (const char* text : {"", "Center Bottom", "left  top", "lefttop", "repeat"})
+        EXPECT_EQ(PositionCodeForCss(text), 0) << text;
+}
+
+TEST(ThumbnailNames, NamingAndTheGifRule)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"header", "sky.jpg", "common_backgrounds_header_sky.jpg"},
+        {"patterns", "dots.png", "common_backgrounds_patterns_dots.png"},
+        {"footer", "wave.gif", "common_backgrounds_footer_wave.jpg"},
+        // Upper-case GIF: a JPEG thumbnail that keeps its name.
+        {"footer", "wave.GIF", "common_backgrounds_footer_wave.GIF"},
+        {"uploaded", "a.gif.gif", "common_backgrounds_uploaded_a.jpg.gif"},
+        {"menu", "noext", "common_backgrounds_menu_noext"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ThumbnailFileName(c.kind, c.file), c.name) << c.file;
+}
+
+TEST(ThumbnailNames, GifRuleNeverTouchesAFolder)
+{
+    EXPECT_EQ(WrittenThumbnailPath("/home/u/my.gif/Resources/temp/common_backgrounds_header_x.gif",
+                                   "gif"),
+              "/home/u/my.gif/Resources/temp/common_backgrounds_header_x.jpg");
+    EXPECT_EQ(WrittenThumbnailPath("/home/u/my.gif/Resources/temp/common_backgrounds_header_x.png",
+                                   "png"),
+              "/home/u/my.gif/Resources/temp/common_backgrounds_header_x.png");
+    EXPECT_EQ(WrittenThumbnailPath("/a.gif/temp/common_backgrounds_header_x.GIF", "GIF"),
+              "/a.gif/temp/common_backgrounds_header_x.GIF");
+}
+
+TEST(ThumbnailNames, ParsedBackInPairs)
+{
+    struct Case
+    {
+        const char* path;
+        const char* kind;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"/l/temp/common_backgrounds_header_sky.jpg", "header", "sky.jpg"},
+        {"common_backgrounds_patterns_dots.png", "patterns", "dots.png"},
+        // Folders with "_" before the last "/" do not count.
+        {"/my_dir/te_mp/common_backgrounds_footer_w.png", "footer", "w.png"},
+        // Odd number of parts: the last part is the kind, no file.
+        {"/l/temp/common_backgrounds_header_my_sky.jpg", "sky.jpg", ""},
+        {"single.png", "single.png", ""},
+        // Adjacent "_" give an empty part.
+        {"common__backgrounds_x.png", "backgrounds", "x.png"},
+        {"/l/common/backgrounds/shared/no-image-theme-builder.jpg", "no-image-theme-builder.jpg",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        wxString kind, file;
+        ParseThumbnailName(c.path, &kind, &file);
+        EXPECT_EQ(kind, c.kind) << c.path;
+        EXPECT_EQ(file, c.file) << c.path;
+    }
+}
+
+TEST(ThumbnailNames, ImageOfAThumbnailWithFallbacks)
+{
+    struct Case
+    {
+        std::set<wxString> present;
+        const char* file;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{"x.jpg", "x.gif"}, "x.jpg", "x.jpg"},
+        {{"x.gif"}, "x.jpg", "x.gif"},
+        {{"x.png", "x.gif"}, "x.jpg", "x.png"},
+        {{"x.png"}, "x.jpg", "x.png"},
+        {{}, "x.jpg", "x.jpg"},
+        // Lower case only.
+        {{"x.GIF"}, "x.JPG", "x.JPG"},
+        // Only the first "jpg" changes.
+        {{"jpg.gif"}, "jpg.jpg", "jpg.jpg"},
+        {{"gif.jpg"}, "jpg.jpg", "gif.jpg"},
+        {{"png.jpg"}, "jpg.jpg", "png.jpg"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            ResolveImageFileName(c.file, [&](const wxString& n) { return c.present.count(n) > 0; }),
+            c.result)
+            << c.file;
+}
+
+TEST(ThumbnailNames, ValueToThumbnailName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/common/backgrounds/header/sky.jpg", "common_backgrounds_header_sky.jpg"},
+        {"/common/backgrounds/footer/w.gif", "common_backgrounds_footer_w.jpg"},
+        {"\\common\\backgrounds\\footer\\w.png", "common_backgrounds_footer_w.png"},
+        {"/common/backgrounds/x/a.gif.gif", "common_backgrounds_x_a.jpg.jpg"},
+    };
+    for (const auto& [value, name] : cases)
+        EXPECT_EQ(ThumbnailNameForValue(value), name) << value;
+}
+
+TEST(UploadNames, StampAndName)
+{
+    const wxDateTime may7(7, wxDateTime::May, 2024, 9, 3, 4);
+    EXPECT_EQ(UploadStamp(may7, 42), "20244793442");
+    const wxDateTime dec31(31, wxDateTime::Dec, 2023, 23, 59, 58);
+    EXPECT_EQ(UploadStamp(dec31, 0), "202311312359580");
+    EXPECT_EQ(UploadName("20244793442", "PNG"), "20244793442.PNG");
+    EXPECT_EQ(UploadName("1", ""), "1.");
+    EXPECT_EQ(ExtensionOf("/a.b/c"), "");
+    EXPECT_EQ(ExtensionOf("/a/c.JPG"), "JPG");
+}
+
+class UploadSourceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Uploads().now = [] { return wxDateTime(7, wxDateTime::May, 2024, 9, 3, 4); };
+        Uploads().random = [this]
+        {
+            const int n = draws.empty() ? 42 : draws.front();
+            if (!draws.empty())
+                draws.erase(draws.begin());
+            return n;
+        };
+    }
+    void TearDown() override { ResetUploadSource(); }
+    std::vector<int> draws;
+};
+
+TEST_F(UploadSourceTest, TakenNameDrawsAgainInTheSameForm)
+{
+    draws = {42, 42, 7};
+    std::set<wxString> taken;
+    const wxString first =
+        FreeUploadName("png", [&](const wxString& n) { return taken.count(n) > 0; });
+    EXPECT_EQ(first, "20244793442.png");
+    taken.insert(first);
+    const wxString second =
+        FreeUploadName("png", [&](const wxString& n) { return taken.count(n) > 0; });
+    EXPECT_EQ(second, "2024479347.png");
+}
+
+TEST_F(UploadSourceTest, GivesUpWhenEveryDrawIsTaken)
+{
+    // Always 42 and always taken: no endless loop and no name.
+    EXPECT_EQ(FreeUploadName("jpg", [](const wxString&) { return true; }), "");
+}
+
+TEST(UploadNames, DefaultSourceIsSeededAndInRange)
+{
+    ResetUploadSource();
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i)
+    {
+        const int n = Uploads().random();
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, 1000);
+        seen.insert(n);
+    }
+    EXPECT_GT(seen.size(), 100u);
+}
+
+TEST(BackgroundValues, OnlyNoneOrAPlainFileOfAKnownKind)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"none", true},
+        {"/common/backgrounds/header/sky.jpg", true},
+        {"/common/backgrounds/uploaded/20244793442.PNG", true},
+        {"/common/backgrounds/patterns/a-b.c.gif", true},
+        {"", false},
+        {"None", false},
+        {"/common/backgrounds/other/sky.jpg", false},
+        {"/common/backgrounds/shared/no-image-theme-builder.jpg", false},
+        {"/common/backgrounds/header/../../../etc/passwd", false},
+        {"/common/backgrounds/header/..", false},
+        {"/common/backgrounds/header/.hidden.png", false},
+        {"/common/backgrounds/header/", false},
+        {"/common/backgrounds/header", false},
+        {"/common/backgrounds/header/a/b.png", false},
+        {"/common/backgrounds/header/x.png) ; color:red", false},
+        {"/common/backgrounds/header/x.png\"", false},
+        {"/common/backgrounds/header/my_sky.png", false},
+        {"/common/backgrounds/header/sky.png\n", false},
+        {"common/backgrounds/header/sky.png", false},
+        {"url(/common/backgrounds/header/sky.png)", false},
+    };
+    for (const auto& [value, ok] : cases)
+        EXPECT_EQ(IsBackgroundValueForm(value), ok) << value;
+}
+
+TEST(BackgroundValues, UsableOnlyWhenTheFileIsThere)
+{
+    TempDir dir;
+    WriteFile(dir.path() + "/common/backgrounds/header/sky.jpg", "x");
+    WriteFile(dir.path() + "/common/backgrounds/header/folder.png/.keep", "");
+    EXPECT_TRUE(IsUsableBackgroundValue(dir.path(), "none"));
+    EXPECT_TRUE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/sky.jpg"));
+    EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/gone.jpg"));
+    EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/folder.png"));
+    EXPECT_EQ(UsableBackgroundValue(dir.path(), "/common/backgrounds/header/gone.jpg"), "none");
+    EXPECT_EQ(UsableBackgroundValue(dir.path(), ""), "none");
+    EXPECT_EQ(UsableBackgroundValue(dir.path(), "/common/backgrounds/header/sky.jpg"),
+              "/common/backgrounds/header/sky.jpg");
+}
+
+namespace
+{
+// A picture whose top half is red and bottom half blue.
+wxImage TwoBands(int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, y < height / 2 ? 255 : 0, 0, y < height / 2 ? 0 : 255);
+    return image;
+}
+
+void AddHandlers()
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
+        wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+}
+}
+
+TEST(Thumbnails, FormatSizeAndTheKeptRows)
+{
+    AddHandlers();
+    TempDir dir;
+    const wxString src = dir.path() + "/src";
+    const wxString temp = dir.path() + "/temp";
+    WriteFile(std::string(temp.utf8_str()) + "/.keep", "");
+    WriteFile(std::string(src.utf8_str()) + "/.keep", "");
+    ASSERT_TRUE(TwoBands(200, 50).SaveFile(src + "/wide.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(TwoBands(20, 20).SaveFile(src + "/small.JPG", wxBITMAP_TYPE_JPEG));
+    wxImage gif;
+    ASSERT_TRUE(wxQuantize::Quantize(TwoBands(80, 80), gif, 16)); // GIF needs a palette
+    ASSERT_TRUE(gif.SaveFile(src + "/anim.gif", wxBITMAP_TYPE_GIF));
+    // A PNG under a JPEG name is loaded by its content.
+    ASSERT_TRUE(TwoBands(64, 64).SaveFile(src + "/mislabelled.jpg", wxBITMAP_TYPE_PNG));
+
+    struct Case
+    {
+        const char* file;
+        const char* thumb;
+        wxBitmapType type;
+    };
+    const Case cases[] = {
+        {"wide.png", "common_backgrounds_header_wide.png", wxBITMAP_TYPE_PNG},
+        {"small.JPG", "common_backgrounds_header_small.JPG", wxBITMAP_TYPE_JPEG},
+        {"anim.gif", "common_backgrounds_header_anim.jpg", wxBITMAP_TYPE_JPEG},
+        {"mislabelled.jpg", "common_backgrounds_header_mislabelled.jpg", wxBITMAP_TYPE_JPEG},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(MakeThumbnail(wxSize(64, 40), src + "/" + c.file,
+                                  temp + "/common_backgrounds_header_" + c.file))
+            << c.file;
+        const wxString path = temp + "/" + c.thumb;
+        ASSERT_TRUE(FileExists(std::string(path.utf8_str()))) << c.thumb;
+        wxImage thumb;
+        ASSERT_TRUE(thumb.LoadFile(path, c.type)) << c.thumb << " is not of the expected type";
+        EXPECT_EQ(thumb.GetSize(), wxSize(64, 40)) << c.file;
+        // Squeezed to 64x64 and cut: rows up to 31 are red; a plain squeeze
+        // to 64x40 would make row 25 blue.
+        EXPECT_GT(thumb.GetRed(10, 25), 180) << c.file;
+        EXPECT_LT(thumb.GetBlue(10, 25), 80) << c.file;
+        EXPECT_GT(thumb.GetBlue(10, 38), 180) << c.file;
+    }
+    EXPECT_FALSE(FileExists(std::string(temp.utf8_str()) + "/common_backgrounds_header_anim.gif"));
+}
+
+TEST(Thumbnails, NoThumbnailWithoutAFormatOrAnImage)
+{
+    AddHandlers();
+    TempDir dir;
+    WriteFile(dir.path() + "/temp/.keep", "");
+    WriteFile(dir.path() + "/broken.png", "not a picture");
+    WriteFile(dir.path() + "/pic.bmp", "BM");
+    WriteFile(dir.path() + "/noext", "x");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/broken.png", "/temp/t_broken.png"},
+        {"/pic.bmp", "/temp/t_pic.bmp"},
+        {"/noext", "/temp/t_noext"},
+        {"/missing.jpg", "/temp/t_missing.jpg"},
+    };
+    wxLogNull quiet;
+    for (const auto& [source, thumb] : cases)
+    {
+        EXPECT_FALSE(MakeThumbnail(wxSize(64, 40), dir.path() + source, dir.path() + thumb))
+            << source;
+        EXPECT_FALSE(FileExists(dir.path() + thumb)) << source;
+    }
+}
