@@ -1,0 +1,205 @@
+// New documents: the New tool, the New pull-down menu of profiles and their
+// versions, and the Open pull-down menu of recent files.
+#include "app/corvale.h"
+
+#include <wx/dir.h>
+#include <wx/filehistory.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/regex.h>
+
+#include "app/prompts.h"
+#include "document/styledocument.h"
+#include "document/themedocument.h"
+
+namespace
+{
+// Prefixes of the configuration keys that keep a New-menu entry's profile
+// version, each followed by the entry's identifier.
+const char* const kListCode = "list_profile_code_";
+const char* const kListHtmlDemo = "list_profile_html_demo_";
+const char* const kListDirectCopy = "list_profile_direct_copy_";
+const char* const kListExportProfile = "list_profile_export_profile_";
+const char* const kListCssContent = "list_profile_css_content_";
+
+// New-menu identifiers lie past the main window's fixed list.
+int NextProfileMenuId()
+{
+    return static_cast<int>(wxNewId()) + ID_PROFILE_MENU_BASE;
+}
+
+wxString IdText(int id)
+{
+    return wxString::Format("%i", id);
+}
+
+// The question asked before unsaved work is thrown away; true to go on.
+bool ConfirmDiscard(MyFrame* frame)
+{
+    if (!frame->m_modified)
+        return true;
+    return Prompts().Message(_("The file has not been saved, do you want to create a new file?"),
+                             _("Please confirm"), wxYES_NO | wxICON_QUESTION, frame) == wxYES;
+}
+}
+
+void MyFrame::ToolNewFile(wxCommandEvent& event)
+{
+    if (!ConfirmDiscard(this))
+    {
+        event.Skip();
+        return;
+    }
+    m_fileName = _("New");
+    m_filePath = wxEmptyString;
+
+    const wxString sep = wxFileName::GetPathSeparator();
+    GetXmlProfileDetails(GetLocalDirUsed() + sep + "profiles" + sep + m_appHash["profile_folder"] +
+                         sep + "profile_details.xml");
+    const wxString stylePath = GetLocalDirUsed() + sep + "profiles" + sep +
+                               m_appHash["profile_folder"] + sep + m_appHash["css_content"];
+    if (LoadXmlDocument(m_styleDocument, stylePath))
+    {
+        DeleteCustomLogo();
+        m_historyReset = true;
+        m_reloadPending = true;
+        m_regeneratePending = true;
+        m_fontControlsResync = true;
+        xmlToStyle("", "", "");
+        m_reloadPending = true;
+        reloadURI();
+    }
+    SetTitle(m_appTitle + " - " + m_fileName);
+}
+
+void MyFrame::ToolNewFileDropDown(wxCommandEvent& event)
+{
+    wxMenu* menu = static_cast<wxMenu*>(event.GetClientData());
+    if (menu && menu->GetMenuItemCount() == 0)
+        GenerateNewFileMenu(menu);
+}
+
+void MyFrame::ToolOpenFileDropDown(wxCommandEvent& event)
+{
+    wxMenu* menu = static_cast<wxMenu*>(event.GetClientData());
+    if (menu && menu->GetMenuItemCount() == 0)
+        GenerateOpenFileMenu(menu);
+}
+
+void MyFrame::GenerateNewFileMenu(wxMenu* menu)
+{
+    const wxString profiles = GetLocalDirUsed() + "/profiles";
+    wxArrayString folders;
+    {
+        wxLogNull quiet;
+        wxDir dir(profiles);
+        if (dir.IsOpened())
+        {
+            wxString folder;
+            for (bool more = dir.GetFirst(&folder, "*", wxDIR_DIRS); more;
+                 more = dir.GetNext(&folder))
+                folders.Add(folder);
+        }
+    }
+
+    int id = NextProfileMenuId();
+    for (const wxString& folder : folders)
+    {
+        const themedoc::ProfileMenuInfo info =
+            themedoc::ReadProfileMenuInfo(folder, profiles + "/" + folder + "/profile_details.xml");
+        if (!info.HasVersion())
+        {
+            id = NextProfileMenuId();
+            menu->Append(id, info.label, info.label, wxITEM_NORMAL);
+            SetConfigValue(kListCode + IdText(id), folder, true);
+            SetConfigValue(kListHtmlDemo + IdText(id), "html_demo", true);
+            SetConfigValue(kListDirectCopy + IdText(id), "direct_copy", true);
+            SetConfigValue(kListExportProfile + IdText(id), "export_profile.xml", true);
+            SetConfigValue(kListCssContent + IdText(id), "css_content.xml", true);
+            continue;
+        }
+        for (const auto& version : info.versions)
+        {
+            if (version.empty())
+                continue;
+            for (const auto& [name, text] : version)
+            {
+                if (name == "name")
+                    menu->Append(id, text, text, wxITEM_NORMAL);
+                else if (name == "demo_dir")
+                    SetConfigValue(kListHtmlDemo + IdText(id), text, true);
+                else if (name == "export_dir")
+                    SetConfigValue(kListDirectCopy + IdText(id), text, true);
+                else if (name == "export_profile")
+                    SetConfigValue(kListExportProfile + IdText(id), text, true);
+                else if (name == "css_content")
+                    SetConfigValue(kListCssContent + IdText(id), text, true);
+            }
+            SetConfigValue(kListCode + IdText(id), folder, true);
+            id = NextProfileMenuId();
+        }
+    }
+    menu->Connect(wxID_ANY, wxEVT_MENU, wxCommandEventHandler(MyFrame::OnMenuProfile), nullptr,
+                  this);
+}
+
+void MyFrame::OnMenuProfile(wxCommandEvent& event)
+{
+    if (!ConfirmDiscard(this))
+    {
+        event.Skip();
+        return;
+    }
+    m_fileName = _("New");
+    m_filePath = wxEmptyString;
+    SetTitle(m_appTitle + " - " + m_fileName);
+
+    const wxString id = IdText(event.GetId());
+    const wxString code = m_appHash[kListCode + id];
+    const wxString demoDir = m_appHash[kListHtmlDemo + id];
+    const wxString exportDir = m_appHash[kListDirectCopy + id];
+    const wxString exportProfile = m_appHash[kListExportProfile + id];
+    const wxString cssContent = m_appHash[kListCssContent + id];
+    if (code.empty())
+    {
+        m_appHash["html_demo"] = demoDir;
+        m_appHash["direct_copy"] = exportDir;
+        m_appHash["export_profile"] = exportProfile;
+        m_appHash["css_content"] = cssContent;
+        return;
+    }
+    // Shown directly, not through the reload: a fresh theme is not unsaved
+    // work, so neither the mark nor the "*" go up.
+    if (StartNewTheme(code, demoDir, exportDir, exportProfile, cssContent))
+    {
+        m_webView->LoadURL(DemoPageUrl());
+        m_webView->ClearHistory();
+    }
+}
+
+void MyFrame::GenerateOpenFileMenu(wxMenu* menu)
+{
+    wxFileHistory history(9, wxID_FILE1);
+    // Whole paths, so the chosen entry's label gives back the file to open.
+    history.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    {
+        wxFileConfig config("Vorn_Corvale");
+        history.Load(config);
+    }
+    if (history.GetCount() > 0)
+        history.AddFilesToMenu(menu);
+    menu->Connect(wxID_ANY, wxEVT_MENU, wxCommandEventHandler(MyFrame::OnMenuFileDropdown),
+                  nullptr, this);
+}
+
+void MyFrame::OnMenuFileDropdown(wxCommandEvent& event)
+{
+    wxMenu* menu = wxDynamicCast(event.GetEventObject(), wxMenu);
+    wxMenuItem* item = menu ? menu->FindItem(event.GetId()) : nullptr;
+    if (!item)
+        return;
+    wxString path = wxMenuItem::GetLabelText(item->GetItemLabel());
+    wxRegEx position("^([0-9]) ");
+    position.ReplaceFirst(&path, wxEmptyString);
+    OpenFileAction(path);
+}

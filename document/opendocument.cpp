@@ -1,0 +1,107 @@
+// Opening a theme document: the toolbar's Open tool and the open itself.
+// Reading and routing the archive's entries is done by themedocument.
+#include "app/corvale.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "app/prompts.h"
+#include "document/themedocument.h"
+
+void MyFrame::ToolOpenFile(wxCommandEvent& event)
+{
+    (void)event;
+    const wxString path =
+        Prompts().AskFile(this, _("Choose a file to open"), wxEmptyString, wxEmptyString,
+                          _("Corvale (*.qvt,*.qvx)|*.qvt"), wxFD_OPEN);
+    if (path.empty())
+        return;
+    SetTitle(m_appTitle + " - " + m_fileName);
+    AddText("File to be openned: " + path);
+    OpenFileAction(path);
+}
+
+void MyFrame::OpenFileAction(wxString path)
+{
+    if (!wxFileName::FileExists(path))
+    {
+        ShowMessage(_("Unable to find the file ") + path, this);
+        return;
+    }
+
+    m_historyReset = false;
+    wxBusyCursor busy;
+    SetStatusText(_("Opening file.."));
+    m_gauge->SetValue(0);
+
+    const wxString localDir = GetLocalDirUsed();
+    const themedoc::ThemeDirs dirs = themedoc::MakeThemeDirs(localDir, m_appHash["profile_folder"]);
+    themedoc::OpenResult opened;
+    wxXmlDocument style;
+    const wxFileName file(path);
+    if (file.IsOk() && file.HasName())
+    {
+        themedoc::VersionValues current;
+        current.htmlDemo = m_appHash["html_demo"];
+        current.directCopy = m_appHash["direct_copy"];
+        current.exportProfile = m_appHash["export_profile"];
+        current.cssContent = m_appHash["css_content"];
+        opened = themedoc::OpenThemeArchive(path, dirs, current, &style);
+        m_gauge->SetValue(50);
+        for (const wxString& line : opened.trace)
+            AddText(line);
+    }
+
+    // Images the archive put into their folders get their gallery items,
+    // whatever becomes of the rest of the open: they are on disk now.
+    wxRibbonPanel* const panels[] = {m_commonImagePanel, m_headerImagePanel, m_footerImagePanel};
+    for (const themedoc::RestoredImage& image : opened.images)
+    {
+        themedoc::ThumbnailPlan plan;
+        if (!themedoc::ThumbnailForRestoredImage(localDir, image, &plan))
+            continue;
+        // An image from which no thumbnail could be made gets no item.
+        if (CreateThumb(image.path, plan.thumbnail))
+            AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery);
+    }
+
+    if (!opened.ok)
+    {
+        // Not a theme document: the open document, its name, path and
+        // values stay as they were.
+        ShowMessage(_("Unable to open the file"), this);
+        SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
+        m_gauge->SetValue(100);
+        SetStatusText(wxEmptyString);
+        return;
+    }
+
+    m_fileName = file.GetFullName();
+    m_filePath = path;
+
+    m_appHash["html_demo"] = opened.values.htmlDemo;
+    m_appHash["direct_copy"] = opened.values.directCopy;
+    m_appHash["export_profile"] = opened.values.exportProfile;
+    m_appHash["css_content"] = opened.values.cssContent;
+
+    const wxString profileDir = localDir + "/profiles/" + m_appHash["profile_folder"];
+    CopyLogo(profileDir + "/custom_logo.png");
+    GetXmlProfileDetails(opened.profileDetailsStaged ? dirs.stagingDir + "/profile_details.xml"
+                                                     : profileDir + "/profile_details.xml");
+
+    m_styleDocument = style;
+    m_historyReset = true;
+    m_reloadPending = true;
+    m_regeneratePending = true;
+    m_fontControlsResync = true;
+    xmlToStyle("", "", "");
+    m_reloadPending = true;
+    reloadURI();
+
+    LoadHtmlPageCurrent();
+    CheckBackgroundTilePosition();
+    SaveFileHistory(path);
+
+    m_gauge->SetValue(100);
+    SetStatusText(wxEmptyString);
+}

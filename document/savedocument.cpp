@@ -1,0 +1,94 @@
+// Saving the theme document: the toolbar's Save and Save As tools and the
+// Save tool's enabling. The archive itself is written by themedocument.
+#include "app/corvale.h"
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "app/prompts.h"
+#include "document/themedocument.h"
+
+void MyFrame::SaveAction(wxString path, wxString name)
+{
+    const themedoc::ThemeDirs dirs =
+        themedoc::MakeThemeDirs(GetLocalDirUsed(), m_appHash["profile_folder"]);
+    themedoc::VersionValues values;
+    values.htmlDemo = m_appHash["html_demo"];
+    values.directCopy = m_appHash["direct_copy"];
+    values.exportProfile = m_appHash["export_profile"];
+    values.cssContent = m_appHash["css_content"];
+
+    wxString error;
+    bool saved = themedoc::StageThemeFiles(dirs, values, m_styleDocument, m_profileDocument, &error);
+    if (saved)
+    {
+        wxBusyCursor busy;
+        m_gauge->SetValue(0);
+        SetStatusText(_("Saving file... "));
+        AddText("File: " + path);
+
+        const std::vector<wxString> images{m_appHash["common_background_image"],
+                                           m_appHash["header_background_image"],
+                                           m_appHash["footer_background_image"]};
+        const std::vector<themedoc::ArchiveSource> sources =
+            themedoc::ThemeArchiveSources(dirs, values.cssContent, images);
+        saved = themedoc::WriteThemeArchive(
+            path, sources,
+            [this](size_t index) {
+                if (index == 1)
+                    m_gauge->SetValue(50);
+            },
+            &error);
+
+        m_gauge->SetValue(100);
+        SetStatusText(wxEmptyString);
+    }
+    if (!saved)
+    {
+        // The document keeps its name, path and unsaved mark, and the
+        // recent files are left alone: nothing was saved.
+        AddText("Save failed: " + error);
+        ShowMessage(_("Unable to save the file ") + path, this);
+        return;
+    }
+
+    m_fileName = name;
+    m_filePath = path;
+    SetTitle(m_appTitle + " - " + m_fileName);
+    m_modified = false;
+    SaveFileHistory(path);
+}
+
+void MyFrame::SaveFileAsAction()
+{
+    const wxString path =
+        Prompts().AskFile(this, _("Save File As _?"), wxEmptyString, m_fileName,
+                          _("Corvale (*.qvt,*.qvx)|*.qvt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (path.empty())
+        return;
+    SaveAction(path, wxFileName(path).GetFullName());
+}
+
+void MyFrame::ToolSaveFile(wxCommandEvent& event)
+{
+    (void)event;
+    if (m_filePath.empty())
+    {
+        SaveFileAsAction();
+        return;
+    }
+    // A successful save sets the title and lowers the unsaved mark itself;
+    // a failed one must leave both showing the unsaved state.
+    SaveAction(m_filePath, m_fileName);
+}
+
+void MyFrame::ToolSaveFileAs(wxCommandEvent& event)
+{
+    (void)event;
+    SaveFileAsAction();
+}
+
+void MyFrame::OnSaveUpdateUI(wxUpdateUIEvent& event)
+{
+    event.Enable(m_modified);
+}

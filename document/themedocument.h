@@ -1,0 +1,168 @@
+// The theme document without a window: the version record, the staged
+// files, the archive written on save, and the reading of an archive on
+// open with every entry routed to, and confined within, its folder.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class wxXmlDocument;
+
+namespace themedoc
+{
+// The profile version a document was made with: the four file and folder
+// names that the version record carries.
+struct VersionValues
+{
+    wxString htmlDemo;      // "html_demo"
+    wxString directCopy;    // "direct_copy"
+    wxString exportProfile; // "export_profile"
+    wxString cssContent;    // "css_content"
+};
+
+// What the four keys take when no version record is read.
+VersionValues DefaultVersionValues();
+
+// The version record's exact text (LF line ends, none after the last line).
+std::string VersionRecordText(const VersionValues& values);
+
+// The values a version record gives. present: whether the document held a
+// record at all; current: the values in force, kept for elements the
+// record lacks. A record that does not load or has another root counts as
+// none (defaults); a name that would leave its folder takes its default.
+VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
+                                   const VersionValues& current);
+
+// Splits a relative name into its components, dropping empty and "."
+// components. False for an absolute name, one with a backslash or a ".."
+// component, or one that leaves nothing.
+bool SplitConfinedName(const wxString& name, std::vector<wxString>* components);
+
+// Whether path lies inside folder (or is folder itself), compared component
+// by component after resolving "." and "..", never by text prefix.
+bool IsInsideFolder(const wxString& folder, const wxString& path);
+
+// The text entries' form: each line (ended by LF, CR LF or CR) followed by
+// one LF, with one empty line more when the content ends with a line end.
+std::string TextEntryBytes(const std::string& content);
+
+// ---- Saving ---------------------------------------------------------------
+
+// One entry of the archive to write, read from a file.
+struct ArchiveSource
+{
+    wxString name;   // entry name
+    wxString path;   // file whose content the entry takes
+    bool text = false; // copied through TextEntryBytes, else byte for byte
+};
+
+// Folders a theme document is written from and read into.
+struct ThemeDirs
+{
+    wxString localDir;   // the local directory, no trailing separator
+    wxString stagingDir; // localDir + "/temp/save"
+    wxString profileDir; // localDir + "/profiles/" + profile folder
+};
+ThemeDirs MakeThemeDirs(const wxString& localDir, const wxString& profileFolder);
+
+// Writes the version record and the two XML documents into the staging
+// folder. False (with a reason) when any of them cannot be written.
+bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
+                     const wxXmlDocument& styleDocument, const wxXmlDocument& profileDocument,
+                     wxString* error);
+
+// The entries of a theme document, in archive order: the style entry, the
+// profile details, the version record, then an image entry for each of the
+// three background image values that names an existing file.
+std::vector<ArchiveSource> ThemeArchiveSources(const ThemeDirs& dirs, const wxString& cssContent,
+                                               const std::vector<wxString>& imageValues);
+
+// Writes the archive to a temporary file beside target, flushes it to disk
+// and renames it over target, so a failure leaves any earlier file whole.
+// onEntry is told the index of each entry as it begins. False (with a
+// reason) when anything fails; no temporary file is then left behind.
+bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
+                       const std::function<void(size_t)>& onEntry, wxString* error);
+
+// ---- Opening --------------------------------------------------------------
+
+enum class EntryKind
+{
+    Image,          // a background image, into its kind folder
+    ProfileDetails, // "profile_details.xml", into the staging folder
+    VersionRecord,  // "version.xml", into the staging folder
+    Style,          // the working style document, into the staging folder
+    ProfileFile,    // any other name, into the profile folder
+    Skipped         // a name that would leave its folder, or a bad image name
+};
+
+struct EntryRoute
+{
+    EntryKind kind = EntryKind::Skipped;
+    wxString target;    // where the entry is written
+    wxString imageKind; // background kind of an image entry
+    wxString imageFile; // file name of an image entry
+};
+
+// Where an entry goes. rawName is the name as the archive stores it (before
+// the zip reader drops a leading "/"); styleNames are the names under which
+// the style entry is staged.
+EntryRoute RouteEntry(const wxString& name, const std::string& rawName, const ThemeDirs& dirs,
+                      const std::vector<wxString>& styleNames);
+
+// An image that an open wrote into its kind folder.
+struct RestoredImage
+{
+    wxString path;
+    wxString kind;
+    wxString file;
+};
+
+// The gallery thumbnail of a restored image of the kinds that a gallery
+// shows ("uploaded", "header", "footer").
+struct ThumbnailPlan
+{
+    wxString thumbnail; // path passed to the thumbnail maker
+    wxString shown;     // path of the thumbnail as written (".gif" -> ".jpg")
+    int gallery = 0;    // gallery identifier
+    int panel = 0;      // 0 whole page, 1 header, 2 footer
+};
+bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& image,
+                               ThumbnailPlan* plan);
+
+// The result of reading a theme document into the folders.
+struct OpenResult
+{
+    // False: not a theme document (no zip, no entries, no style entry, a
+    // style entry that could not be staged). Nothing of the open document
+    // may then change.
+    bool ok = false;
+    VersionValues values;        // the version record's values, resolved
+    bool profileDetailsStaged = false;
+    std::vector<RestoredImage> images; // images written by this open
+    std::vector<wxString> trace;       // trace lines for the debug log
+};
+
+// Reads the archive at path: takes the version record and the entry names
+// first and stops there when the file is no theme document; otherwise
+// extracts each entry by RouteEntry, and ok holds only when the staged
+// style document loads with the root "css" (then it is put in *style).
+// current: the version values in force.
+OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
+                            const VersionValues& current, wxXmlDocument* style);
+
+// ---- New menu -------------------------------------------------------------
+
+// What the New menu takes from one profile folder's details.
+struct ProfileMenuInfo
+{
+    wxString label; // the folder name, or the profile's title
+    // Each version's children in document order, as (element name, text).
+    std::vector<std::vector<std::pair<wxString, wxString>>> versions;
+    bool HasVersion() const;
+};
+ProfileMenuInfo ReadProfileMenuInfo(const wxString& folder, const wxString& detailsPath);
+}

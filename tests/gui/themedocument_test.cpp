@@ -1,0 +1,643 @@
+// Theme documents in the main window: Save, Save As and Open through the
+// toolbar, a save -> open round trip, saves that fail, files that are no
+// theme document, New, and the New and Open pull-down menus.
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sys/resource.h>
+
+#include <wx/fileconf.h>
+#include <wx/image.h>
+#include <wx/sstream.h>
+
+#include "tests/support/fixture.h"
+#include "tests/support/zipinspect.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kHeader = "div.header-container .header";
+
+std::string Serialised(const wxXmlDocument& document)
+{
+    wxStringOutputStream out;
+    document.Save(out, 2);
+    return std::string(out.GetString().utf8_str());
+}
+
+std::string SerialisedFile(const std::string& path)
+{
+    wxXmlDocument document;
+    EXPECT_TRUE(document.Load(wxString::FromUTF8(path.c_str()), "UTF-8")) << path;
+    return Serialised(document);
+}
+
+wxArrayString RecentFiles()
+{
+    wxFileConfig config("Vorn_Corvale");
+    wxArrayString files;
+    for (int i = 1; i <= 9; ++i)
+    {
+        wxString value;
+        if (!config.Read(wxString::Format("file%d", i), &value) || value.empty())
+            break;
+        files.Add(value);
+    }
+    return files;
+}
+
+void WritePng(const std::string& path, unsigned char shade)
+{
+    wxImage image(80, 50);
+    image.SetRGB(wxRect(0, 0, 80, 50), shade, 255 - shade, 90);
+    ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG)) << path;
+}
+
+class ThemeDocumentTest : public FrameTest
+{
+protected:
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    }
+
+    // The pull-down menu of a tool, filled as its arrow would have it filled.
+    void Fill(int id, wxMenu* menu)
+    {
+        wxCommandEvent fill(wxEVT_FILL_MENU, id);
+        fill.SetClientData(menu);
+        frame->ProcessWindowEvent(fill);
+    }
+
+    // The declarations of the header's rule in the generated stylesheet.
+    std::string HeaderRule() const
+    {
+        const std::string css = ReadFile(local("/profiles/magento/css_content.css"));
+        const std::string opening = std::string("}") + kHeader + " {";
+        const size_t at = css.find(opening);
+        if (at == std::string::npos)
+            return "<no header rule>";
+        const size_t end = css.find("}", at + 1);
+        return css.substr(at + opening.size(), end - at - opening.size());
+    }
+
+    bool SaveEnabled()
+    {
+        wxUpdateUIEvent event(ID_TOOL_SAVE_FILE);
+        frame->OnSaveUpdateUI(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    }
+
+    // An edit through the document engine, ending in the reload that marks
+    // the document unsaved.
+    void Align(const wxString& value)
+    {
+        const int before = loads();
+        frame->SetConfigValue("header_align", value, false);
+        frame->modifyXML(kHeader, "text-align", value, false, "");
+        frame->xmlToStyle("", "", "");
+        frame->reloadURI();
+        ASSERT_TRUE(WaitForLoad(before));
+    }
+
+    void UseImage(const wxString& key, const wxString& selector, const wxString& value)
+    {
+        frame->SetConfigValue(key, value, false);
+        frame->modifyXML(selector, "background-image",
+                         value == "none" ? value : "url(../../.." + value + ")", false, "");
+        frame->xmlToStyle("", "", "");
+    }
+
+    wxString Title(const wxString& name, bool unsaved) const
+    {
+        return frame->m_appTitle + " - " + name + (unsaved ? "*" : "");
+    }
+
+    // Messages shown since the last clear, in order.
+    std::vector<wxString> Messages() const
+    {
+        std::vector<wxString> texts;
+        for (const auto& asked : prompter->asked)
+            if (asked.kind == "message")
+                texts.push_back(asked.text);
+        return texts;
+    }
+
+    TempDir documents; // where the user keeps theme documents
+    std::string Document(const std::string& name) const { return documents.path() + "/" + name; }
+};
+
+// What must not change when an open or a save fails.
+struct SavedState
+{
+    wxString name, path, title, cssContent, htmlDemo, align;
+    std::string style;
+    bool modified;
+
+    static SavedState Of(MyFrame* f)
+    {
+        return {f->m_fileName,           f->m_filePath,        f->GetTitle(),
+                f->m_appHash["css_content"], f->m_appHash["html_demo"],
+                f->m_appHash["header_align"], Serialised(f->m_styleDocument), f->m_modified};
+    }
+    void ExpectSame(const SavedState& o, const std::string& what) const
+    {
+        EXPECT_EQ(name, o.name) << what;
+        EXPECT_EQ(path, o.path) << what;
+        EXPECT_EQ(title, o.title) << what;
+        EXPECT_EQ(cssContent, o.cssContent) << what;
+        EXPECT_EQ(htmlDemo, o.htmlDemo) << what;
+        EXPECT_EQ(align, o.align) << what;
+        EXPECT_TRUE(style == o.style) << what << ": the working style document changed";
+        EXPECT_EQ(modified, o.modified) << what;
+    }
+};
+}
+
+TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
+{
+    MakeFrame();
+    WritePng(local("/common/backgrounds/uploaded/mine.png"), 40);
+    WritePng(local("/common/backgrounds/header/banner.png"), 200);
+    const std::string mine = ReadFile(local("/common/backgrounds/uploaded/mine.png"));
+    const std::string banner = ReadFile(local("/common/backgrounds/header/banner.png"));
+    UseImage("common_background_image", "body", "/common/backgrounds/uploaded/mine.png");
+    UseImage("header_background_image", kHeader, "/common/backgrounds/header/banner.png");
+    frame->m_appHash["footer_background_image"] = "none";
+    Align("center");
+    ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
+
+    // A new document: Save goes through Save As, which proposes "New".
+    const std::string path = Document("theme.qvt");
+    prompter->files.push_back(wxString::FromUTF8(path.c_str()));
+    Command(ID_TOOL_SAVE_FILE);
+    ASSERT_FALSE(prompter->asked.empty());
+    const auto& dialog = prompter->asked.back();
+    EXPECT_EQ(dialog.kind, "file");
+    EXPECT_EQ(dialog.text, "Save File As _?");
+    EXPECT_EQ(dialog.defaultFile, "New");
+    EXPECT_EQ(dialog.wildcard, "Corvale (*.qvt,*.qvx)|*.qvt");
+    EXPECT_EQ(dialog.style & (wxFD_SAVE | wxFD_OVERWRITE_PROMPT), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_TRUE(Messages().empty());
+
+    EXPECT_EQ(frame->GetTitle(), Title("theme.qvt", false));
+    EXPECT_EQ(frame->m_fileName, "theme.qvt");
+    EXPECT_EQ(frame->m_filePath, wxString::FromUTF8(path.c_str()));
+    EXPECT_FALSE(SaveEnabled());
+    EXPECT_EQ(frame->m_gauge->GetValue(), 100);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
+    ASSERT_FALSE(RecentFiles().empty());
+    EXPECT_EQ(RecentFiles()[0], wxString::FromUTF8(path.c_str()));
+
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    std::vector<std::string> names;
+    for (const ZipListing& entry : entries)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"css_content.xml", "profile_details.xml",
+                                               "version.xml",
+                                               "images/common/backgrounds/uploaded/mine.png",
+                                               "images/common/backgrounds/header/banner.png"}));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[2].content, "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                                  "<version code=\"1.7.x\"> \n"
+                                  "    <demo_dir><![CDATA[html_demo]]></demo_dir> \n"
+                                  "    <export_dir><![CDATA[direct_copy]]></export_dir> \n"
+                                  "    <export_profile><![CDATA[export_profile.xml]]>"
+                                  "</export_profile> \n"
+                                  "    <css_content><![CDATA[css_content.xml]]></css_content> \n"
+                                  "</version>\n");
+    EXPECT_EQ(entries[3].content, mine);
+    EXPECT_EQ(entries[4].content, banner);
+    const std::string savedStyle = Serialised(frame->m_styleDocument);
+
+    // Start over, and lose the images, so the open must bring them back.
+    prompter->messages.push_back(wxYES);
+    Command(ID_TOOL_NEW_FILE);
+    ASSERT_EQ(frame->m_appHash["header_align"], "");
+    fs::remove(local("/common/backgrounds/uploaded/mine.png"));
+    fs::remove(local("/common/backgrounds/header/banner.png"));
+    fs::remove(local("/temp/common_backgrounds_uploaded_mine.png"));
+    fs::remove(local("/temp/common_backgrounds_header_banner.png"));
+
+    const int before = loads();
+    prompter->asked.clear();
+    prompter->files.push_back(wxString::FromUTF8(path.c_str()));
+    Command(ID_TOOL_OPEN_FILE);
+    // Taken at once: once events run, the font controls may apply their
+    // values to the document again.
+    EXPECT_TRUE(Serialised(frame->m_styleDocument) == savedStyle);
+    ASSERT_FALSE(prompter->asked.empty());
+    EXPECT_EQ(prompter->asked[0].text, "Choose a file to open");
+    EXPECT_EQ(prompter->asked[0].wildcard, "Corvale (*.qvt,*.qvx)|*.qvt");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(WaitForLoad(before));
+
+    EXPECT_EQ(frame->m_fileName, "theme.qvt");
+    EXPECT_EQ(frame->m_filePath, wxString::FromUTF8(path.c_str()));
+    EXPECT_EQ(frame->GetTitle(), Title("theme.qvt", true));
+    EXPECT_EQ(frame->m_appHash["header_align"], "center");
+    EXPECT_EQ(frame->m_appHash["common_background_image"], "/common/backgrounds/uploaded/mine.png");
+    EXPECT_EQ(frame->m_appHash["header_background_image"], "/common/backgrounds/header/banner.png");
+    EXPECT_EQ(frame->m_appHash["css_content"], "css_content.xml");
+    EXPECT_NE(HeaderRule().find("text-align:center; "), std::string::npos) << HeaderRule();
+    EXPECT_EQ(ReadFile(local("/common/backgrounds/uploaded/mine.png")), mine);
+    EXPECT_EQ(ReadFile(local("/common/backgrounds/header/banner.png")), banner);
+    EXPECT_TRUE(FileExists(local("/temp/common_backgrounds_uploaded_mine.png")));
+    EXPECT_TRUE(FileExists(local("/temp/common_backgrounds_header_banner.png")));
+    EXPECT_EQ(frame->m_gauge->GetValue(), 100);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
+    bool snapshots = false;
+    for (const auto& entry : fs::directory_iterator(local("/history")))
+        snapshots |= entry.path().extension() == ".xml";
+    EXPECT_FALSE(snapshots) << "an open starts the history afresh";
+}
+
+TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
+{
+    MakeFrame();
+    Align("center");
+    const wxString path = wxString::FromUTF8(Document("kept.qvt").c_str());
+    frame->SaveAction(path, "kept.qvt");
+    ASSERT_FALSE(frame->m_modified);
+    const std::string good = ReadFile(Document("kept.qvt"));
+    ASSERT_FALSE(good.empty());
+    const wxArrayString recent = RecentFiles();
+
+    // Incompressible, so the archive outgrows the size limit of one case.
+    {
+        wxImage noise(400, 400);
+        unsigned seed = 7;
+        unsigned char* data = noise.GetData();
+        for (int i = 0; i < 400 * 400 * 3; ++i)
+            data[i] = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+        ASSERT_TRUE(noise.SaveFile(wxString::FromUTF8(local("/common/backgrounds/footer/noise.png").c_str()),
+                                   wxBITMAP_TYPE_PNG));
+    }
+    WriteFile(Document("a-file"), "not a folder");
+
+    struct Case
+    {
+        const char* what;
+        bool saveTool;      // Save on the document's own path, else Save As
+        std::string target; // Save As target
+        bool breakStage;    // the staging folder is a file
+        rlim_t sizeLimit;   // 0: none
+    };
+    const Case cases[] = {
+        {"the stage cannot be written", true, "", true, 0},
+        {"the disk fills up", true, "", false, 128 * 1024},
+        {"a folder that does not exist", false, Document("no/such/folder/t.qvt"), false, 0},
+        {"a folder that is a file", false, Document("a-file/t.qvt"), false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        Align(frame->m_appHash["header_align"] == "center" ? "right" : "center");
+        UseImage("footer_background_image", "div.footer-container .footer",
+                 c.sizeLimit ? "/common/backgrounds/footer/noise.png" : "none");
+        frame->reloadURI();
+        const SavedState before = SavedState::Of(frame);
+        ASSERT_TRUE(before.title.EndsWith("*"));
+        if (c.breakStage)
+        {
+            fs::rename(local("/temp/save"), local("/temp/save-aside"));
+            WriteFile(local("/temp/save"), "a file in the way");
+        }
+        prompter->asked.clear();
+        if (!c.saveTool)
+            prompter->files.push_back(wxString::FromUTF8(c.target.c_str()));
+
+        struct rlimit old;
+        getrlimit(RLIMIT_FSIZE, &old);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit)
+        {
+            struct rlimit limited = old;
+            limited.rlim_cur = c.sizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        Command(c.saveTool ? ID_TOOL_SAVE_FILE : ID_TOOL_SAVE_FILE_AS);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        if (c.breakStage)
+        {
+            fs::remove(local("/temp/save"));
+            fs::rename(local("/temp/save-aside"), local("/temp/save"));
+        }
+        const std::vector<wxString> messages = Messages();
+        ASSERT_EQ(messages.size(), 1u) << c.what;
+        const wxString target = c.saveTool ? path : wxString::FromUTF8(c.target.c_str());
+        EXPECT_EQ(messages[0], "Unable to save the file " + target) << c.what;
+        EXPECT_EQ(prompter->asked.back().caption, "Message") << c.what;
+        SavedState::Of(frame).ExpectSame(before, c.what);
+        EXPECT_TRUE(SaveEnabled()) << c.what;
+        EXPECT_EQ(ReadFile(Document("kept.qvt")), good) << c.what;
+        EXPECT_EQ(RecentFiles(), recent) << c.what;
+        std::set<std::string> files;
+        for (const auto& entry : fs::directory_iterator(documents.path()))
+            files.insert(entry.path().filename().string());
+        EXPECT_EQ(files, (std::set<std::string>{"kept.qvt", "a-file"})) << c.what;
+    }
+
+    // With the obstacles gone the same document saves again.
+    frame->m_appHash["footer_background_image"] = "none";
+    Align("justify");
+    Command(ID_TOOL_SAVE_FILE);
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle(), Title("kept.qvt", false));
+    EXPECT_NE(ReadFile(Document("kept.qvt")), good);
+}
+
+TEST_F(ThemeDocumentTest, SaveAsCancelledChangesNothing)
+{
+    MakeFrame();
+    Align("right");
+    const SavedState before = SavedState::Of(frame);
+    prompter->files.push_back(wxString());
+    Command(ID_TOOL_SAVE_FILE_AS);
+    SavedState::Of(frame).ExpectSame(before, "cancelled");
+    EXPECT_TRUE(SaveEnabled());
+    EXPECT_TRUE(RecentFiles().empty());
+}
+
+TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
+{
+    MakeFrame();
+    Align("center");
+    const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
+    frame->SaveAction(kept, "kept.qvt"); // leaves a staged copy behind
+    Align("right");
+    const std::string style = ReadFile(local("/temp/save/css_content.xml"));
+    const std::string version = ReadFile(local("/temp/save/version.xml"));
+    const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
+
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool notZip;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"not a zip", {}, true, false},
+        {"an empty zip", {}, false, false},
+        {"no style document", {{"version.xml", version}, {"profile_details.xml", "<corvale/>"}},
+         false, false},
+        {"a style document that is no XML", {{"css_content.xml", "<css><tag>"}}, false, false},
+        {"../x", {{"css_content.xml", style}, {"../x", "x"}, {"../../../x", "x"}}, false, true},
+        {"/abs", {{"css_content.xml", style}, {outsideRoot + "/abs", "x"}}, false, true},
+        {"images/../../x", {{"css_content.xml", style}, {"images/../../x", "x"},
+                            {"images/../../../../x", "x"}},
+         false, true},
+        {"imagesX/y", {{"css_content.xml", style}, {"imagesX/y", "y"}}, false, true},
+    };
+    std::vector<std::pair<std::string, ZipEntries>> zips;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string path = Document("crafted" + std::to_string(i) + ".qvt");
+        if (cases[i].notZip)
+            WriteFile(path, "this is not a zip archive");
+        else
+            zips.emplace_back(path, cases[i].entries);
+    }
+    ASSERT_TRUE(MakeZips(zips));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const std::string path = Document("crafted" + std::to_string(i) + ".qvt");
+        frame->m_modified = true;
+        frame->reloadURI();
+        // The font controls re-apply their values once after a load; let
+        // that edit happen before the state is taken.
+        EXPECT_TRUE(PumpUntil([this] { return !frame->m_fontControlsResync; }, 10000));
+        Pump(50);
+        const SavedState before = SavedState::Of(frame);
+        prompter->asked.clear();
+        frame->OpenFileAction(wxString::FromUTF8(path.c_str()));
+        Pump(50);
+
+        if (c.opens)
+        {
+            EXPECT_TRUE(Messages().empty()) << c.what;
+            EXPECT_EQ(frame->m_fileName, wxString::Format("crafted%d.qvt", int(i))) << c.what;
+        }
+        else
+        {
+            ASSERT_EQ(Messages().size(), 1u) << c.what;
+            EXPECT_EQ(Messages()[0], "Unable to open the file") << c.what;
+            SavedState::Of(frame).ExpectSame(before, c.what);
+            EXPECT_EQ(frame->m_gauge->GetValue(), 100) << c.what;
+        }
+        // Nothing beside the local directory, nor at its top.
+        std::set<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(outsideRoot))
+            beside.insert(entry.path().filename().string());
+        EXPECT_EQ(beside, std::set<std::string>{"Resources"}) << c.what;
+        EXPECT_FALSE(FileExists(local("/x"))) << c.what;
+        EXPECT_FALSE(FileExists(local("/profiles/x"))) << c.what;
+        EXPECT_FALSE(FileExists(local("/X/y"))) << c.what;
+        EXPECT_FALSE(FileExists(Document("x"))) << c.what;
+
+        // Start the next case from the saved document again.
+        frame->OpenFileAction(kept);
+        ASSERT_EQ(frame->m_fileName, "kept.qvt");
+    }
+
+    // A file that is not there is reported by name and changes nothing.
+    const SavedState before = SavedState::Of(frame);
+    prompter->asked.clear();
+    frame->m_gauge->SetValue(30);
+    frame->OpenFileAction(kept + ".missing");
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
+    SavedState::Of(frame).ExpectSame(before, "missing file");
+    EXPECT_EQ(frame->m_gauge->GetValue(), 30);
+}
+
+TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
+{
+    MakeFrame();
+    Align("center");
+    ASSERT_NE(HeaderRule().find("text-align:center; "), std::string::npos) << HeaderRule();
+
+    const SavedState before = SavedState::Of(frame);
+    prompter->asked.clear();
+    prompter->messages.push_back(wxNO);
+    Command(ID_TOOL_NEW_FILE);
+    ASSERT_EQ(prompter->asked.size(), 1u);
+    EXPECT_EQ(prompter->asked[0].text,
+              "The file has not been saved, do you want to create a new file?");
+    EXPECT_EQ(prompter->asked[0].caption, "Please confirm");
+    EXPECT_EQ(prompter->asked[0].style & wxYES_NO, wxYES_NO);
+    SavedState::Of(frame).ExpectSame(before, "answered No");
+
+    frame->m_filePath = "/somewhere/old.qvt";
+    prompter->messages.push_back(wxYES);
+    Command(ID_TOOL_NEW_FILE);
+    EXPECT_EQ(frame->m_fileName, "New");
+    EXPECT_TRUE(frame->m_filePath.empty());
+    EXPECT_EQ(frame->GetTitle(), Title("New", false));
+    EXPECT_TRUE(frame->m_modified) << "closing still asks about unsaved work";
+    EXPECT_EQ(frame->m_appHash["css_content"], "css_content.xml");
+    EXPECT_EQ(Serialised(frame->m_styleDocument),
+              SerialisedFile(local("/profiles/magento/css_content.xml")));
+    EXPECT_EQ(frame->m_appHash["header_align"], "");
+    EXPECT_EQ(HeaderRule().find("text-align:center"), std::string::npos) << HeaderRule();
+
+    // Saved work is thrown away without a question.
+    frame->m_modified = false;
+    prompter->asked.clear();
+    Command(ID_TOOL_NEW_FILE);
+    EXPECT_TRUE(prompter->asked.empty());
+}
+
+TEST_F(ThemeDocumentTest, NewMenuListsEveryProfileVersionAndStartsOnTheChosenOne)
+{
+    // Two profiles of our own beside the shipped ones: one without versions
+    // but with a title, one without readable details.
+    WriteFile(local("/profiles/plain/profile_details.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
+              "<title>Plain Profile</title></configuration></corvale>\n");
+    fs::create_directories(local("/profiles/zeta"));
+    MakeFrame();
+
+    wxMenu menu;
+    Fill(ID_TOOL_NEW_FILE, &menu);
+    std::vector<wxString> labels;
+    std::map<wxString, int> ids;
+    for (wxMenuItem* item : menu.GetMenuItems())
+    {
+        labels.push_back(item->GetItemLabelText());
+        ids[item->GetItemLabelText()] = item->GetId();
+        EXPECT_GT(item->GetId(), ID_PROFILE_MENU_BASE);
+        EXPECT_EQ(item->GetHelp(), item->GetItemLabelText());
+    }
+    EXPECT_GT(frame->m_pendingChanges, 0) << "recording the entries counts as changes";
+    auto at = [&labels](const wxString& label) {
+        return std::find(labels.begin(), labels.end(), label) - labels.begin();
+    };
+    // Versions in document order, one after another; folders without
+    // versions once, under their title or their name.
+    const wxString magento[] = {"Magento 1.9 - Harbour", "Magento 1.9 - Terracotta",
+                                "Magento 1.6 to 1.8 - Harbour"};
+    ASSERT_LT(size_t(at(magento[0])), labels.size());
+    EXPECT_EQ(at(magento[1]), at(magento[0]) + 1);
+    EXPECT_EQ(at(magento[2]), at(magento[0]) + 2);
+    EXPECT_LT(size_t(at("Plain Profile")), labels.size());
+    EXPECT_LT(size_t(at("zeta")), labels.size());
+    std::set<int> distinct;
+    for (const auto& [label, id] : ids)
+        distinct.insert(id);
+    EXPECT_EQ(distinct.size(), labels.size()) << "one identifier per entry";
+
+    const wxString terracotta = wxString::Format("%i", ids[magento[1]]);
+    EXPECT_EQ(frame->m_appHash["list_profile_code_" + terracotta], "magento");
+    EXPECT_EQ(frame->m_appHash["list_profile_css_content_" + terracotta],
+              "css_content_terracotta.xml");
+    const wxString plain = wxString::Format("%i", ids["Plain Profile"]);
+    EXPECT_EQ(frame->m_appHash["list_profile_code_" + plain], "plain");
+    EXPECT_EQ(frame->m_appHash["list_profile_export_profile_" + plain], "export_profile.xml");
+
+    // The menu is built once: a second fill adds nothing.
+    Fill(ID_TOOL_NEW_FILE, &menu);
+    EXPECT_EQ(menu.GetMenuItemCount(), labels.size());
+
+    // Choosing with unsaved work asks first; No changes nothing.
+    Align("center");
+    const SavedState before = SavedState::Of(frame);
+    prompter->messages.push_back(wxNO);
+    Choose(&menu, ids[magento[1]]);
+    SavedState::Of(frame).ExpectSame(before, "answered No");
+
+    int loaded = loads();
+    prompter->messages.push_back(wxYES);
+    Choose(&menu, ids[magento[1]]);
+    EXPECT_EQ(Serialised(frame->m_styleDocument),
+              SerialisedFile(local("/profiles/magento/css_content_terracotta.xml")));
+    EXPECT_TRUE(WaitForLoad(loaded));
+    EXPECT_EQ(frame->m_appHash["profile_folder"], "magento");
+    EXPECT_EQ(frame->m_appHash["css_content"], "css_content_terracotta.xml");
+    EXPECT_EQ(frame->m_appHash["export_profile"], "export_profile.xml");
+    EXPECT_EQ(frame->GetTitle(), Title("New", false));
+    EXPECT_TRUE(frame->m_modified) << "the mark keeps its value";
+    EXPECT_TRUE(frame->m_filePath.empty());
+    EXPECT_EQ(frame->m_webView->GetCurrentURL(), frame->DemoPageUrl());
+
+    // Another profile's version switches the profile folder.
+    const auto other = std::find_if(labels.begin(), labels.end(), [](const wxString& label) {
+        return label.StartsWith("Boutique");
+    });
+    if (other != labels.end())
+    {
+        frame->m_modified = false;
+        loaded = loads();
+        Choose(&menu, ids[*other]);
+        EXPECT_TRUE(WaitForLoad(loaded));
+        EXPECT_EQ(frame->m_appHash["profile_folder"], "boutique");
+        EXPECT_FALSE(frame->m_modified);
+    }
+
+    // A profile without a style document switches its values and keeps the
+    // working style document as it was.
+    const std::string kept = Serialised(frame->m_styleDocument);
+    frame->m_modified = false;
+    Choose(&menu, ids["Plain Profile"]);
+    EXPECT_EQ(frame->m_appHash["profile_folder"], "plain");
+    EXPECT_EQ(frame->m_appHash["css_content"], "css_content.xml");
+    EXPECT_EQ(frame->m_appHash["html_demo"], "html_demo");
+    EXPECT_TRUE(Serialised(frame->m_styleDocument) == kept);
+    EXPECT_EQ(frame->m_fileName, "New");
+}
+
+TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChosenOne)
+{
+    MakeFrame();
+    Align("center");
+    const std::string folder = Document("R&D themes");
+    fs::create_directories(folder);
+    const wxString ampersand = wxString::FromUTF8((folder + "/Spring & Summer.qvt").c_str());
+    frame->SaveAction(ampersand, "Spring & Summer.qvt");
+    ASSERT_TRUE(FileExists(folder + "/Spring & Summer.qvt"));
+    frame->SaveAction(wxString::FromUTF8(Document("other.qvt").c_str()), "other.qvt");
+
+    // Ten recent files recorded: the menu shows the nine newest.
+    for (int i = 9; i >= 1; --i)
+        frame->SaveFileHistory(wxString::FromUTF8(Document("old" + std::to_string(i) + ".qvt").c_str()));
+    frame->SaveFileHistory(ampersand);
+    ASSERT_EQ(RecentFiles().size(), 9u);
+
+    wxMenu menu;
+    Fill(ID_TOOL_OPEN_FILE, &menu);
+    ASSERT_EQ(menu.GetMenuItemCount(), 9u);
+    const wxArrayString recent = RecentFiles();
+    for (size_t i = 0; i < 9; ++i)
+    {
+        wxMenuItem* item = menu.FindItem(wxID_FILE1 + int(i));
+        ASSERT_NE(item, nullptr) << i;
+        wxString path = recent[i];
+        path.Replace("&", "&&");
+        EXPECT_EQ(item->GetItemLabel(), wxString::Format("&%d ", int(i) + 1) + path) << i;
+    }
+    Fill(ID_TOOL_OPEN_FILE, &menu);
+    EXPECT_EQ(menu.GetMenuItemCount(), 9u);
+
+    const int before = loads();
+    frame->m_fileName = "before";
+    Choose(&menu, wxID_FILE1);
+    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_EQ(frame->m_filePath, ampersand);
+    EXPECT_EQ(frame->m_fileName, "Spring & Summer.qvt");
+
+    // A recent file that is gone is reported, and the list keeps it.
+    prompter->asked.clear();
+    Choose(&menu, wxID_FILE1 + 1);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
+    EXPECT_EQ(RecentFiles().size(), 9u);
+}

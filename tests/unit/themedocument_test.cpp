@@ -1,0 +1,624 @@
+// The theme document without a window: the version record, the archive a
+// save writes (read back by an independent zip reader), the open's routing
+// and confinement of entries against crafted archives, and saves that fail.
+#include <csignal>
+#include <filesystem>
+#include <set>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include "app/identifiers.h"
+#include "document/themedocument.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/zipinspect.h"
+
+namespace fs = std::filesystem;
+using namespace themedoc;
+
+namespace
+{
+const char* const kStyle =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<css>\n  <tag>\n    <body>\n      <css_entry>\n"
+    "        <color variable_name=\"common_font_color\" variable_value=\"#123456\">#123456</color>\n"
+    "      </css_entry>\n    </body>\n  </tag>\n</css>\n";
+
+const char* const kDetails = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<corvale>\n  <configuration>\n    <title>Atelier</title>\n"
+                             "  </configuration>\n</corvale>\n";
+
+wxXmlDocument Parse(const std::string& xml)
+{
+    wxXmlDocument document;
+    wxStringInputStream in(wxString::FromUTF8(xml.c_str()));
+    EXPECT_TRUE(document.Load(in, "UTF-8")) << xml;
+    return document;
+}
+
+std::string Serialised(const wxXmlDocument& document)
+{
+    wxStringOutputStream out;
+    document.Save(out, 2);
+    return std::string(out.GetString().utf8_str());
+}
+
+// Every file below root (links included), as paths relative to root.
+std::set<std::string> AllFiles(const std::string& root)
+{
+    std::set<std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it)
+        if (!it->is_directory() || it->is_symlink())
+            files.insert(fs::relative(it->path(), root).string());
+    return files;
+}
+
+// A local directory inside a scratch folder, so that anything written
+// beside it (outside it) can be seen.
+class ThemeArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        local = scratch.path() + "/Resources";
+        for (const char* folder :
+             {"/temp/save", "/profiles/atelier", "/common/backgrounds/patterns",
+              "/common/backgrounds/uploaded", "/common/backgrounds/header",
+              "/common/backgrounds/footer", "/common/backgrounds/menu",
+              "/common/backgrounds/breadcrumb", "/common/backgrounds/shared"})
+            fs::create_directories(local + folder);
+        dirs = MakeThemeDirs(local, "atelier");
+    }
+
+    // Saves the style and details documents with the given images; the
+    // archive's path.
+    std::string Save(const std::vector<wxString>& images, const VersionValues& values,
+                     const std::string& name = "theme.qvt")
+    {
+        wxString error;
+        EXPECT_TRUE(StageThemeFiles(dirs, values, Parse(kStyle), Parse(kDetails), &error))
+            << error;
+        const std::string path = scratch.path() + "/" + name;
+        std::vector<size_t> begun;
+        EXPECT_TRUE(WriteThemeArchive(path, ThemeArchiveSources(dirs, values.cssContent, images),
+                                      [&begun](size_t i) { begun.push_back(i); }, &error))
+            << error;
+        std::vector<size_t> expected;
+        for (size_t i = 0; i < begun.size(); ++i)
+            expected.push_back(i);
+        EXPECT_EQ(begun, expected);
+        return path;
+    }
+
+    TempDir scratch;
+    std::string local;
+    ThemeDirs dirs;
+};
+
+const std::string kImagePng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, '\x01');
+const std::string kImageJpg = std::string("\xff\xd8\xff\xe0", 4) + std::string(200, '\x02');
+}
+
+TEST(ThemeVersionRecord, TextIsExactlyTheRecordFormat)
+{
+    const VersionValues values{"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"};
+    EXPECT_EQ(VersionRecordText(values),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+              "<version code=\"1.7.x\"> \n"
+              "    <demo_dir><![CDATA[html_dark]]></demo_dir> \n"
+              "    <export_dir><![CDATA[copy_dark]]></export_dir> \n"
+              "    <export_profile><![CDATA[export_dark.xml]]></export_profile> \n"
+              "    <css_content><![CDATA[css_dark.xml]]></css_content> \n"
+              "</version>");
+}
+
+TEST(ThemeVersionRecord, ReadBackWithDefaultsAndNamesKeptInTheirFolders)
+{
+    const VersionValues current{"cur_demo", "cur_copy", "cur_export.xml", "cur_css.xml"};
+    auto record = [](const std::string& children) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<version code=\"1.7.x\">" + children +
+               "</version>";
+    };
+    struct Case
+    {
+        const char* what;
+        bool present;
+        std::string bytes;
+        VersionValues expected;
+    };
+    const VersionValues defaults = DefaultVersionValues();
+    const Case cases[] = {
+        {"no record", false, "", defaults},
+        {"not XML", true, "<version><demo_dir>", defaults},
+        {"another root", true, "<other><demo_dir>x</demo_dir></other>", defaults},
+        {"full record, CDATA and text", true,
+         record("<demo_dir><![CDATA[html_v2]]></demo_dir><export_dir>copy_v2</export_dir>"
+                "<export_profile>export_v2.xml</export_profile>"
+                "<css_content><![CDATA[css_v2.xml]]></css_content>"),
+         {"html_v2", "copy_v2", "export_v2.xml", "css_v2.xml"}},
+        {"elements missing keep the values in force", true,
+         record("<css_content>css_v2.xml</css_content><unknown>z</unknown>"),
+         {"cur_demo", "cur_copy", "cur_export.xml", "css_v2.xml"}},
+        {"no children at all still counts as read", true, record(""), current},
+        {"a nested demo folder stays inside", true, record("<demo_dir>demos/v2</demo_dir>"),
+         {"demos/v2", "cur_copy", "cur_export.xml", "cur_css.xml"}},
+        {"names leaving their folder take the defaults", true,
+         record("<demo_dir>../../x</demo_dir><export_dir>/etc</export_dir>"
+                "<export_profile>a/../../b.xml</export_profile>"
+                "<css_content>../css.xml</css_content>"),
+         defaults},
+        {"a style document name must be a plain file name", true,
+         record("<css_content>sub/css.xml</css_content>"),
+         {"cur_demo", "cur_copy", "cur_export.xml", "css_content.xml"}},
+    };
+    for (const Case& c : cases)
+    {
+        const VersionValues got = ResolveVersionRecord(c.present, c.bytes, current);
+        EXPECT_EQ(got.htmlDemo, c.expected.htmlDemo) << c.what;
+        EXPECT_EQ(got.directCopy, c.expected.directCopy) << c.what;
+        EXPECT_EQ(got.exportProfile, c.expected.exportProfile) << c.what;
+        EXPECT_EQ(got.cssContent, c.expected.cssContent) << c.what;
+    }
+
+    // The record the program writes reads back to the values it was made of.
+    const VersionValues values{"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"};
+    const VersionValues back = ResolveVersionRecord(true, VersionRecordText(values), current);
+    EXPECT_EQ(back.htmlDemo, values.htmlDemo);
+    EXPECT_EQ(back.directCopy, values.directCopy);
+    EXPECT_EQ(back.exportProfile, values.exportProfile);
+    EXPECT_EQ(back.cssContent, values.cssContent);
+}
+
+TEST(ThemeTextEntry, EveryLineEndsWithOneLineFeed)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\nb\n", "a\nb\n\n"}, // a final line end yields one empty line more
+        {"a\nb", "a\nb\n"},
+        {"a\r\nb\r\n", "a\nb\n\n"},
+        {"a\rb", "a\nb\n"},
+        {"a\n\nb", "a\n\nb\n"},
+        {"", "\n"},
+        {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9\n"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TextEntryBytes(in), out) << in;
+}
+
+TEST(ThemeNames, ComponentsDecideWhatLiesInsideAFolder)
+{
+    struct Case
+    {
+        const char* folder;
+        const char* path;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/out", "/out/a", true},
+        {"/out", "/out", true},
+        {"/out", "/out-evil/a", false}, // a text prefix is not a folder prefix
+        {"/out", "/outx", false},
+        {"/out", "/out/a/../b", true},
+        {"/out", "/out/../x", false},
+        {"/out/", "/out/./a", true},
+        {"/a/b", "/a", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
+
+    std::vector<wxString> parts;
+    ASSERT_TRUE(SplitConfinedName("a/./b//c.txt", &parts));
+    EXPECT_EQ(parts, (std::vector<wxString>{"a", "b", "c.txt"}));
+    for (const char* bad : {"", "/abs", "../x", "a/../b", "a\\b", ".", "./"})
+        EXPECT_FALSE(SplitConfinedName(bad, &parts)) << bad;
+}
+
+TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
+{
+    const ThemeDirs dirs = MakeThemeDirs("/L", "atelier");
+    const std::vector<wxString> styleNames{"css_content.xml"};
+    struct Case
+    {
+        const char* name;
+        const char* raw; // as the archive stores it
+        EntryKind kind;
+        const char* target;
+    };
+    const Case cases[] = {
+        {"css_content.xml", "css_content.xml", EntryKind::Style, "/L/temp/save/css_content.xml"},
+        {"profile_details.xml", "profile_details.xml", EntryKind::ProfileDetails,
+         "/L/temp/save/profile_details.xml"},
+        {"version.xml", "version.xml", EntryKind::VersionRecord, "/L/temp/save/version.xml"},
+        {"images/common/backgrounds/uploaded/a.png", "images/common/backgrounds/uploaded/a.png",
+         EntryKind::Image, "/L/common/backgrounds/uploaded/a.png"},
+        {"images/common/backgrounds/footer/b.GIF", "images/common/backgrounds/footer/b.GIF",
+         EntryKind::Image, "/L/common/backgrounds/footer/b.GIF"},
+        {"logo.png", "logo.png", EntryKind::ProfileFile, "/L/profiles/atelier/logo.png"},
+        {"html_demo/x.html", "html_demo/x.html", EntryKind::ProfileFile,
+         "/L/profiles/atelier/html_demo/x.html"},
+        // Names that would leave their folder, and malformed image names.
+        {"../x", "../x", EntryKind::Skipped, ""},
+        {"a/../../x", "a/../../x", EntryKind::Skipped, ""},
+        {"abs", "/abs", EntryKind::Skipped, ""}, // the reader dropped the "/"
+        {"images/../../x", "images/../../x", EntryKind::Skipped, ""},
+        {"imagesX/y", "imagesX/y", EntryKind::Skipped, ""},
+        {"images/common/backgrounds/../../../x", "images/common/backgrounds/../../../x",
+         EntryKind::Skipped, ""},
+        {"images/common/backgrounds/uploaded/sub/a.png",
+         "images/common/backgrounds/uploaded/sub/a.png", EntryKind::Skipped, ""},
+        {"images/common/backgrounds/shared/no-image-theme-builder.jpg",
+         "images/common/backgrounds/shared/no-image-theme-builder.jpg", EntryKind::Skipped, ""},
+        {"images/common/backgrounds/uploaded/..", "images/common/backgrounds/uploaded/..",
+         EntryKind::Skipped, ""},
+        {"x/images/common/backgrounds/uploaded/a.png", "x/images/common/backgrounds/uploaded/a.png",
+         EntryKind::Skipped, ""},
+        {"a\\..\\..\\x", "a\\..\\..\\x", EntryKind::Skipped, ""},
+        {"sub/../css_content.xml", "sub/../css_content.xml", EntryKind::Skipped, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const EntryRoute route = RouteEntry(c.name, c.raw, dirs, styleNames);
+        EXPECT_EQ(static_cast<int>(route.kind), static_cast<int>(c.kind)) << c.raw;
+        EXPECT_EQ(route.target.ToStdString(), c.target) << c.raw;
+    }
+}
+
+TEST(ThemeThumbnails, RestoredImagesOfGalleryKindsGetOneEach)
+{
+    struct Case
+    {
+        const char* kind;
+        const char* file;
+        bool made;
+        int gallery;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"uploaded", "a.png", true, ID_GALLERY_COMMON, "/L/temp/common_backgrounds_uploaded_a.png"},
+        {"header", "b.jpg", true, ID_GALLERY_HEADER, "/L/temp/common_backgrounds_header_b.jpg"},
+        {"footer", "c.gif", true, ID_GALLERY_FOOTER, "/L/temp/common_backgrounds_footer_c.jpg"},
+        {"footer", "d.GIF", true, ID_GALLERY_FOOTER, "/L/temp/common_backgrounds_footer_d.GIF"},
+        {"patterns", "e.png", false, 0, ""},
+        {"menu", "f.png", false, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        ThumbnailPlan plan;
+        const bool made = ThumbnailForRestoredImage("/L", {"", c.kind, c.file}, &plan);
+        EXPECT_EQ(made, c.made) << c.kind << "/" << c.file;
+        if (!made)
+            continue;
+        EXPECT_EQ(plan.gallery, c.gallery) << c.file;
+        EXPECT_EQ(plan.shown, c.shown) << c.file;
+        EXPECT_EQ(plan.thumbnail,
+                  wxString("/L/temp/common_backgrounds_") + c.kind + "_" + c.file);
+    }
+}
+
+TEST(ThemeProfileMenu, VersionsTitlesAndUnreadableDetails)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char* what;
+        const char* details; // null: no file
+        const char* label;
+        size_t versions;
+        bool hasVersion;
+    };
+    const Case cases[] = {
+        {"versions in order", "<corvale><configuration><title>T</title></configuration><versions>"
+                              "<version><name>One</name><css_content>a.xml</css_content></version>"
+                              "<version><name>Two</name></version></versions></corvale>",
+         "T", 2, true},
+        {"no versions: the title", "<corvale><configuration><title>Plain</title>"
+                                   "</configuration></corvale>",
+         "Plain", 0, false},
+        {"only empty versions", "<corvale><versions><version/><version></version></versions>"
+                                "</corvale>",
+         "folder", 2, false},
+        {"another root", "<other><configuration><title>X</title></configuration></other>",
+         "folder", 0, false},
+        {"not XML", "<corvale><configuration>", "folder", 0, false},
+        {"no details", nullptr, "folder", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string path = dir.path() + "/profile_details.xml";
+        fs::remove(path);
+        if (c.details)
+            WriteFile(path, c.details);
+        const ProfileMenuInfo info = ReadProfileMenuInfo("folder", path);
+        EXPECT_EQ(info.label, c.label) << c.what;
+        EXPECT_EQ(info.versions.size(), c.versions) << c.what;
+        EXPECT_EQ(info.HasVersion(), c.hasVersion) << c.what;
+    }
+    WriteFile(dir.path() + "/profile_details.xml",
+              "<corvale><versions><version><code>c</code><name>N</name><demo_dir>d</demo_dir>"
+              "</version></versions></corvale>");
+    const ProfileMenuInfo info = ReadProfileMenuInfo("f", dir.path() + "/profile_details.xml");
+    ASSERT_EQ(info.versions.size(), 1u);
+    EXPECT_EQ(info.versions[0], (std::vector<std::pair<wxString, wxString>>{
+                                    {"code", "c"}, {"name", "N"}, {"demo_dir", "d"}}));
+}
+
+TEST_F(ThemeArchiveTest, SaveWritesTheEntriesInOrderWithTheirExactBytes)
+{
+    WriteFile(local + "/common/backgrounds/uploaded/a.png", kImagePng);
+    WriteFile(local + "/common/backgrounds/header/b.jpg", kImageJpg);
+    const VersionValues values{"html_demo", "direct_copy", "export_profile.xml", "css_v2.xml"};
+    // The header and the footer share an image: two entries of one name.
+    const std::string path = Save({"/common/backgrounds/uploaded/a.png",
+                                   "/common/backgrounds/header/b.jpg",
+                                   "/common/backgrounds/header/b.jpg"},
+                                  values);
+
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    std::vector<std::string> names;
+    for (const ZipListing& entry : entries)
+    {
+        names.push_back(entry.name);
+        EXPECT_EQ(entry.compressType, 8) << entry.name; // deflate
+        EXPECT_FALSE(entry.isDir) << entry.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"css_v2.xml", "profile_details.xml", "version.xml",
+                                               "images/common/backgrounds/uploaded/a.png",
+                                               "images/common/backgrounds/header/b.jpg",
+                                               "images/common/backgrounds/header/b.jpg"}));
+    ASSERT_EQ(entries.size(), 6u);
+    // Text entries: the staged file line by line, each line ending with LF.
+    const std::string staged = ReadFile(local + "/temp/save/css_v2.xml");
+    EXPECT_EQ(entries[0].content, staged + "\n");
+    EXPECT_EQ(entries[0].content.substr(entries[0].content.size() - 2), "\n\n");
+    EXPECT_EQ(entries[1].content, ReadFile(local + "/temp/save/profile_details.xml") + "\n");
+    EXPECT_EQ(entries[2].content, VersionRecordText(values) + "\n");
+    EXPECT_EQ(entries[2].content.substr(entries[2].content.size() - 11), "</version>\n");
+    EXPECT_EQ(entries[3].content, kImagePng);
+    EXPECT_EQ(entries[4].content, kImageJpg);
+    EXPECT_EQ(entries[5].content, kImageJpg);
+    // No temporary file is left beside the document.
+    EXPECT_EQ(AllFiles(scratch.path()).count("theme.qvt"), 1u);
+    for (const std::string& file : AllFiles(scratch.path()))
+        EXPECT_EQ(file.find(".theme.qvt"), std::string::npos) << file;
+}
+
+TEST_F(ThemeArchiveTest, ImagesOnlyWhenNamedAndPresent)
+{
+    WriteFile(local + "/common/backgrounds/uploaded/a.png", kImagePng);
+    WriteFile(scratch.path() + "/secret.txt", "outside");
+    const std::string path =
+        Save({"none", "", "/common/backgrounds/footer/missing.png"}, DefaultVersionValues());
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    EXPECT_EQ(entries.size(), 3u);
+
+    // A value that would reach outside the background folders is not archived.
+    const std::string other =
+        Save({"/common/backgrounds/../../../secret.txt", "/common/backgrounds/uploaded/a.png", ""},
+             DefaultVersionValues(), "other.qvt");
+    ASSERT_TRUE(ListZip(other, &entries));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[3].name, "images/common/backgrounds/uploaded/a.png");
+}
+
+TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
+{
+    WriteFile(local + "/common/backgrounds/uploaded/a.png", kImagePng);
+    WriteFile(local + "/common/backgrounds/footer/c.gif", "GIF89a-footer");
+    const VersionValues values{"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"};
+    const std::string path = Save({"/common/backgrounds/uploaded/a.png", "none",
+                                   "/common/backgrounds/footer/c.gif"},
+                                  values);
+    const std::string savedStyle = ReadFile(local + "/temp/save/css_dark.xml");
+
+    // Open on another local directory where neither image nor stage exists.
+    TempDir other;
+    const std::string otherLocal = other.path() + "/Resources";
+    for (const char* folder : {"/temp/save", "/profiles/atelier", "/common/backgrounds/uploaded",
+                               "/common/backgrounds/footer"})
+        fs::create_directories(otherLocal + folder);
+    const ThemeDirs otherDirs = MakeThemeDirs(otherLocal, "atelier");
+    wxXmlDocument style;
+    const OpenResult opened =
+        OpenThemeArchive(path, otherDirs, {"html_demo", "direct_copy", "export_profile.xml",
+                                           "css_content.xml"},
+                         &style);
+    ASSERT_TRUE(opened.ok);
+    EXPECT_EQ(opened.values.htmlDemo, "html_dark");
+    EXPECT_EQ(opened.values.directCopy, "copy_dark");
+    EXPECT_EQ(opened.values.exportProfile, "export_dark.xml");
+    EXPECT_EQ(opened.values.cssContent, "css_dark.xml");
+    EXPECT_TRUE(opened.profileDetailsStaged);
+    EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
+    EXPECT_EQ(ReadFile(otherLocal + "/temp/save/css_dark.xml"), savedStyle + "\n");
+    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), kImagePng);
+    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/footer/c.gif"), "GIF89a-footer");
+    ASSERT_EQ(opened.images.size(), 2u);
+    EXPECT_EQ(opened.images[0].kind, "uploaded");
+    EXPECT_EQ(opened.images[1].file, "c.gif");
+    // The style entry went to the stage, not over a template of the profile.
+    EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/css_dark.xml"));
+
+    // A second open finds the images in place and neither writes nor lists them.
+    WriteFile(otherLocal + "/common/backgrounds/uploaded/a.png", "edited by the user");
+    const OpenResult again = OpenThemeArchive(path, otherDirs, opened.values, &style);
+    ASSERT_TRUE(again.ok);
+    EXPECT_TRUE(again.images.empty());
+    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), "edited by the user");
+}
+
+TEST_F(ThemeArchiveTest, CraftedArchivesWriteNothingOutsideAndBadOnesNothingAtAll)
+{
+    const std::string style = kStyle;
+    const std::string version = VersionRecordText(DefaultVersionValues());
+    const std::string outside = scratch.path() + "/escaped";
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool notZip;
+        bool ok;
+        std::set<std::string> written; // new files, relative to the scratch folder
+    };
+    const std::set<std::string> staged{"Resources/temp/save/css_content.xml",
+                                       "Resources/temp/save/version.xml"};
+    const Case cases[] = {
+        {"../x", {{"css_content.xml", style}, {"version.xml", version}, {"../x", "x"},
+                  {"../../x", "x"}, {"logo.png", "after"}},
+         false, true, [&] {
+             auto s = staged;
+             s.insert("Resources/profiles/atelier/logo.png");
+             return s;
+         }()},
+        {"/abs", {{"css_content.xml", style}, {"version.xml", version}, {"/abs", "x"},
+                  {outside, "x"}},
+         false, true, staged},
+        {"images/../../x", {{"css_content.xml", style}, {"version.xml", version},
+                            {"images/../../x", "x"}, {"images/../../../escaped", "x"}},
+         false, true, staged},
+        {"imagesX/y", {{"css_content.xml", style}, {"version.xml", version}, {"imagesX/y", "y"},
+                       {"images", "z"}},
+         false, true, staged},
+        {"a name through a link", {{"css_content.xml", style}, {"version.xml", version},
+                                   {"link/escaped", "x"}},
+         false, true, staged},
+        {"not a zip", {}, true, false, {}},
+        {"an empty zip", {}, false, false, {}},
+        {"no style document", {{"version.xml", version}, {"profile_details.xml", kDetails},
+                               {"images/common/backgrounds/uploaded/n.png", "n"}},
+         false, false, {}},
+        {"a style document that is no XML", {{"css_content.xml", "<css><tag>"}},
+         false, false, {"Resources/temp/save/css_content.xml"}},
+    };
+    // A link inside the profile folder that points outside the local directory.
+    fs::create_directory_symlink(scratch.path(), local + "/profiles/atelier/link");
+    // A stale stage of an earlier open must not pass for this document's content.
+    WriteFile(local + "/temp/save/css_content.xml", style);
+    const bool rootAbsExisted = FileExists("/abs");
+    TempDir archives;
+    std::vector<std::pair<std::string, ZipEntries>> zips;
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const std::string path = archives.path() + "/crafted" + std::to_string(i) + ".qvt";
+        if (cases[i].notZip)
+            WriteFile(path, "this is not a zip archive at all");
+        else
+            zips.emplace_back(path, cases[i].entries);
+    }
+    ASSERT_TRUE(MakeZips(zips));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const std::string path = archives.path() + "/crafted" + std::to_string(i) + ".qvt";
+        // The stage is cleared so that new files show; the stale copy returns
+        // for the cases that lack a style entry.
+        for (const char* name : {"/temp/save/css_content.xml", "/temp/save/version.xml",
+                                 "/temp/save/profile_details.xml"})
+            fs::remove(local + name);
+        fs::remove(local + "/profiles/atelier/logo.png");
+        if (!c.ok)
+            WriteFile(local + "/temp/save/css_content.xml", style);
+        const auto before = AllFiles(scratch.path());
+
+        wxXmlDocument got = Parse("<css><untouched/></css>");
+        const OpenResult opened = OpenThemeArchive(path, dirs, DefaultVersionValues(), &got);
+        EXPECT_EQ(opened.ok, c.ok) << c.what;
+        if (!c.ok)
+            EXPECT_EQ(Serialised(got), Serialised(Parse("<css><untouched/></css>"))) << c.what;
+
+        const auto after = AllFiles(scratch.path());
+        std::set<std::string> added;
+        for (const std::string& file : after)
+            if (!before.count(file))
+                added.insert(file);
+        std::set<std::string> expected = c.written;
+        if (!c.ok)
+            expected.erase("Resources/temp/save/css_content.xml"); // the stale copy was there
+        EXPECT_EQ(added, expected) << c.what;
+        EXPECT_FALSE(FileExists(outside)) << c.what;
+        EXPECT_FALSE(FileExists(scratch.path() + "/x")) << c.what;
+        EXPECT_FALSE(FileExists(local + "/x")) << c.what;
+        EXPECT_FALSE(FileExists(scratch.path() + "/y")) << c.what;
+        if (!rootAbsExisted)
+            EXPECT_FALSE(FileExists("/abs")) << c.what;
+    }
+}
+
+TEST_F(ThemeArchiveTest, AFailedWriteLeavesTheEarlierDocumentWhole)
+{
+    WriteFile(local + "/common/backgrounds/uploaded/big.png", std::string(200000, '\0'));
+    {
+        // Incompressible, so the archive outgrows the size limit below.
+        std::string noise(200000, '\0');
+        unsigned seed = 12345;
+        for (char& ch : noise)
+            ch = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+        WriteFile(local + "/common/backgrounds/uploaded/big.png", noise);
+    }
+    const std::string good = Save({}, DefaultVersionValues());
+    const std::string goodBytes = ReadFile(good);
+    WriteFile(scratch.path() + "/plain-file", "a file, not a folder");
+
+    struct Case
+    {
+        const char* what;
+        std::string target;
+        std::vector<ArchiveSource> extra;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        {"folder missing", scratch.path() + "/no/such/folder/t.qvt", {}, 0},
+        {"parent is a file", scratch.path() + "/plain-file/t.qvt", {}, 0},
+        {"a source vanished", good, {{"images/x.png", local + "/gone.png", false}}, 0},
+        {"the disk fills up", good,
+         {{"images/common/backgrounds/uploaded/big.png",
+           local + "/common/backgrounds/uploaded/big.png", false}},
+         64 * 1024},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<ArchiveSource> sources =
+            ThemeArchiveSources(dirs, "css_content.xml", {});
+        sources.insert(sources.end(), c.extra.begin(), c.extra.end());
+        const auto before = AllFiles(scratch.path());
+
+        struct rlimit old;
+        getrlimit(RLIMIT_FSIZE, &old);
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        if (c.sizeLimit)
+        {
+            struct rlimit limited = old;
+            limited.rlim_cur = c.sizeLimit;
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        wxString error;
+        const bool written = WriteThemeArchive(c.target, sources, nullptr, &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(written) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(ReadFile(good), goodBytes) << c.what;
+        EXPECT_EQ(AllFiles(scratch.path()), before) << c.what << ": a file was left behind";
+    }
+}
+
+TEST_F(ThemeArchiveTest, StagingFailsWithoutItsFolderOrAValidName)
+{
+    wxString error;
+    fs::remove_all(local + "/temp/save");
+    EXPECT_FALSE(StageThemeFiles(dirs, DefaultVersionValues(), Parse(kStyle), Parse(kDetails),
+                                 &error));
+    fs::create_directories(local + "/temp/save");
+    VersionValues escaping = DefaultVersionValues();
+    escaping.cssContent = "../../profiles/atelier/css_content.xml";
+    EXPECT_FALSE(StageThemeFiles(dirs, escaping, Parse(kStyle), Parse(kDetails), &error));
+    EXPECT_FALSE(
+        StageThemeFiles(dirs, DefaultVersionValues(), Parse(kStyle), wxXmlDocument(), &error));
+    EXPECT_TRUE(StageThemeFiles(dirs, DefaultVersionValues(), Parse(kStyle), Parse(kDetails),
+                                &error))
+        << error;
+}
