@@ -1,0 +1,104 @@
+// The preview page model: which region the active ribbon page styles, which
+// demo page shows it, the reload after an edit and the help overlay script.
+#include "app/corvale.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/ribbon/page.h>
+
+#include "app/language.h"
+#include "document/pageurl.h"
+
+namespace
+{
+struct PageCode
+{
+    int id;
+    const char* code;
+};
+
+const PageCode kPageCodes[] = {
+    {ID_PAGE_COMMON, "common"},     {ID_PAGE_HEADER, "header"},
+    {ID_PAGE_FOOTER, "footer"},     {ID_PAGE_SIDE, "side"},
+    {ID_PAGE_MENU, "menu"},         {ID_PAGE_BREADCRUMBS, "breadcrumbs"},
+    {ID_PAGE_COL_LEFT, "col-left"}, {ID_PAGE_COL_MAIN, "col-main"},
+    {ID_PAGE_COL_RIGHT, "col-right"},
+};
+}
+
+wxString PageCodeForId(int pageId)
+{
+    for (const PageCode& page : kPageCodes)
+        if (page.id == pageId)
+            return page.code;
+    return "common";
+}
+
+wxString MyFrame::GetCurrentPageCode()
+{
+    wxRibbonPage* page = m_ribbon ? m_ribbon->GetPage(m_ribbon->GetActivePage()) : nullptr;
+    return PageCodeForId(page ? page->GetId() : wxID_ANY);
+}
+
+wxString MyFrame::DemoPageUrl()
+{
+    wxString folder = m_appHash["profile_folder"];
+    if (folder.empty())
+        folder = "magento";
+    const wxString demo = m_appHash["demo_" + GetCurrentPageCode()];
+    const wxString pagePath =
+        demo.empty() ? wxString("/profiles/default_page.html") : "/profiles/" + folder + "/" + demo;
+    return FileUrl(GetLocalDirUsed() + pagePath);
+}
+
+void MyFrame::LoadHtmlPageCurrent()
+{
+    const int index = m_ribbon ? m_ribbon->GetActivePage() : 0;
+    AddText(wxString::Format("Product page list clicked. %i", index));
+    m_pageIndex = index;
+    const wxString key = wxString::Format("%i", index);
+    m_borderColourData.SetColour(m_pageBorderColours.Find(key));
+    m_boxColourData.SetColour(m_pageBackgroundColours.Find(key));
+    wxRibbonPage* page = m_ribbon ? m_ribbon->GetPage(index) : nullptr;
+    AddText(wxString::Format("Page changed : %i", page ? page->GetId() : wxID_ANY));
+    m_webView->LoadURL(DemoPageUrl());
+    m_webView->ClearHistory();
+}
+
+void MyFrame::reloadURI()
+{
+    if (!m_reloadPending)
+        return;
+    m_webView->ClearSelection();
+    m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+    m_webView->ClearHistory();
+    SetTitle(m_appTitle + " - " + m_fileName + "*");
+    m_modified = true;
+}
+
+wxString HelpLanguageName(int storedLanguage)
+{
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(ToolkitLanguage(storedLanguage));
+    // A system language the toolkit does not know gets the English help.
+    return info ? info->CanonicalName : wxString("en_US");
+}
+
+void MyFrame::injectJs(bool show)
+{
+    const wxString script =
+        show ? "showHelp('" + HelpLanguageName(m_language) + "')" : wxString("hideHelp()");
+    wxLogNull quiet; // a page without the help functions ignores the call
+    m_webView->RunScript(script);
+}
+
+void MyFrame::OnHelpClick(wxCommandEvent& event)
+{
+    m_helpMode = event.IsChecked();
+    injectJs(m_helpMode);
+}
+
+void MyFrame::OnLocationLoadedMain(wxWebViewEvent& event)
+{
+    (void)event;
+    injectJs(m_helpMode);
+}

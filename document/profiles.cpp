@@ -1,0 +1,166 @@
+// The profile details document and how it becomes configuration values.
+// Profile details also arrive inside theme documents from anywhere, so every
+// folder and file name taken from them is checked before it is used.
+#include "document/profiles.h"
+
+#include <wx/intl.h>
+#include <wx/tokenzr.h>
+
+#include "app/corvale.h"
+#include "app/prompts.h"
+#include "document/styledocument.h"
+
+bool IsPlainName(const wxString& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == wxString::npos &&
+           name.find('\\') == wxString::npos && name.find('\0') == wxString::npos;
+}
+
+bool IsInsideRelativePath(const wxString& path)
+{
+    if (path.empty() || path[0] == '/' || path.find('\\') != wxString::npos ||
+        path.find('\0') != wxString::npos)
+        return false;
+    wxStringTokenizer parts(path, "/", wxTOKEN_RET_EMPTY_ALL);
+    while (parts.HasMoreTokens())
+        if (parts.GetNextToken() == "..")
+            return false;
+    return true;
+}
+
+ProfileDetailsLoad LoadProfileDetails(wxXmlDocument& document, const wxString& path)
+{
+    if (!LoadXmlDocument(document, path))
+        return ProfileDetailsLoad::Unreadable;
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || root->GetName() != "corvale")
+        return ProfileDetailsLoad::WrongRoot;
+    return ProfileDetailsLoad::Loaded;
+}
+
+namespace
+{
+struct ConfigurationElement
+{
+    const char* element;
+    const char* key;
+};
+
+const ConfigurationElement kConfiguration[] = {
+    {"code", "profile_code"},
+    {"title", "profile_title"},
+    {"profile_directory", "profile_folder"},
+    {"default_export_code", "default_export_code"},
+    {"default_export_author", "default_export_author"},
+    {"default_export_version", "default_export_version"},
+    {"demo_common", "demo_common"},
+    {"demo_header", "demo_header"},
+    {"demo_footer", "demo_footer"},
+    {"demo_side", "demo_side"},
+    {"demo_menu", "demo_menu"},
+    {"demo_breadcrumbs", "demo_breadcrumbs"},
+    {"demo_col-left", "demo_col-left"},
+    {"demo_col-main", "demo_col-main"},
+    {"demo_col-right", "demo_col-right"},
+};
+
+const char* KeyOf(const wxString& element)
+{
+    for (const ConfigurationElement& entry : kConfiguration)
+        if (element == entry.element)
+            return entry.key;
+    return nullptr;
+}
+
+wxString ChildText(const wxXmlNode* parent, const char* name)
+{
+    // The later of two elements of one name wins, as everywhere in the
+    // profile details.
+    wxString text;
+    for (const wxXmlNode* child = parent->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name)
+            text = ElementText(child);
+    return text;
+}
+}
+
+std::vector<std::pair<wxString, wxString>> ProfileConfigurationValues(
+    const wxXmlDocument& document)
+{
+    std::vector<std::pair<wxString, wxString>> values;
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || root->GetName() != "corvale")
+        return values;
+    for (const wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
+    {
+        if (section->GetType() != wxXML_ELEMENT_NODE || section->GetName() != "configuration")
+            continue;
+        for (const wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+        {
+            if (child->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const char* key = KeyOf(child->GetName());
+            if (!key)
+                continue;
+            const wxString text = ElementText(child);
+            // The profile folder lies directly below "profiles"; a demo page
+            // lies inside the profile folder.
+            if (child->GetName() == "profile_directory" && !IsPlainName(text))
+                continue;
+            if (child->GetName().StartsWith("demo_") && !text.empty() &&
+                !IsInsideRelativePath(text))
+                continue;
+            values.emplace_back(key, text);
+        }
+    }
+    return values;
+}
+
+bool ProfileVersion::NamesAreSafe() const
+{
+    return IsInsideRelativePath(demoDir) && IsInsideRelativePath(exportDir) &&
+           IsInsideRelativePath(exportProfile) && IsInsideRelativePath(cssContent);
+}
+
+std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document)
+{
+    std::vector<ProfileVersion> versions;
+    const wxXmlNode* root = document.GetRoot();
+    if (!root || root->GetName() != "corvale")
+        return versions;
+    for (const wxXmlNode* section = root->GetChildren(); section; section = section->GetNext())
+    {
+        if (section->GetType() != wxXML_ELEMENT_NODE || section->GetName() != "versions")
+            continue;
+        for (const wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+        {
+            if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "version")
+                continue;
+            ProfileVersion version;
+            version.code = ChildText(child, "code");
+            version.name = ChildText(child, "name");
+            version.demoDir = ChildText(child, "demo_dir");
+            version.exportDir = ChildText(child, "export_dir");
+            version.exportProfile = ChildText(child, "export_profile");
+            version.cssContent = ChildText(child, "css_content");
+            versions.push_back(version);
+        }
+    }
+    return versions;
+}
+
+void MyFrame::GetXmlProfileDetails(wxString path)
+{
+    switch (LoadProfileDetails(m_profileDocument, path))
+    {
+    case ProfileDetailsLoad::Unreadable:
+        return;
+    case ProfileDetailsLoad::WrongRoot:
+        ShowMessage(_("Your main xml file has been corrupted!"), this);
+        return;
+    case ProfileDetailsLoad::Loaded:
+        break;
+    }
+    for (const auto& [key, text] : ProfileConfigurationValues(m_profileDocument))
+        SetConfigValue(key, text, true);
+}

@@ -1,0 +1,433 @@
+// The working style document: loading and saving, selector paths and the one
+// edit primitive through which every style change reaches it.
+#include "document/styledocument.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "document/documentcore.h"
+
+bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
+{
+    // Load into a scratch document and take its tree over only on success,
+    // so a broken or missing file never disturbs the document in use.
+    wxXmlDocument loaded;
+    {
+        wxLogNull quiet;
+        if (!wxFileExists(path) || !loaded.Load(path, "UTF-8"))
+            return false;
+    }
+    document.SetDocumentNode(loaded.DetachDocumentNode());
+    document.SetVersion(loaded.GetVersion());
+    document.SetFileEncoding(loaded.GetFileEncoding());
+    return true;
+}
+
+void AppendUtf8(std::string& out, const wxString& text)
+{
+    // Names and values are nearly always plain ASCII: copy those straight.
+    const size_t length = text.length();
+    const size_t start = out.size();
+    out.resize(start + length);
+    char* ascii = &out[0] + start;
+    size_t i = 0;
+    for (wxString::const_iterator c = text.begin(); c != text.end(); ++c, ++i)
+    {
+        const wxUint32 code = (*c).GetValue();
+        if (code >= 0x80)
+        {
+            out.resize(start + i);
+            for (; c != text.end(); ++c)
+            {
+                const wxUint32 u = (*c).GetValue();
+                if (u < 0x80)
+                    out.push_back(char(u));
+                else if (u < 0x800)
+                {
+                    out.push_back(char(0xC0 | (u >> 6)));
+                    out.push_back(char(0x80 | (u & 0x3F)));
+                }
+                else if (u < 0x10000)
+                {
+                    out.push_back(char(0xE0 | (u >> 12)));
+                    out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+                    out.push_back(char(0x80 | (u & 0x3F)));
+                }
+                else
+                {
+                    out.push_back(char(0xF0 | (u >> 18)));
+                    out.push_back(char(0x80 | ((u >> 12) & 0x3F)));
+                    out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+                    out.push_back(char(0x80 | (u & 0x3F)));
+                }
+            }
+            return;
+        }
+        ascii[i] = char(code);
+    }
+}
+
+bool WriteFileBytes(const wxString& path, const std::string& bytes)
+{
+    // Written over the old content and then cut to length, instead of
+    // emptying the file first: ext4 flushes a file emptied by truncation
+    // when it is closed, which made every edit wait for the disk. Failures
+    // go to the toolkit's log in the toolkit's own words.
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+    {
+        wxLogSysError(wxGetTranslation("can't open file '%s'", "wxstd"), path);
+        return false;
+    }
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();)
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += size_t(n);
+    }
+    ok = ok && ::ftruncate(fd, off_t(bytes.size())) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        wxLogSysError(wxGetTranslation("can't write to file '%s'", "wxstd"), path);
+    return ok;
+}
+
+namespace
+{
+// Appends text escaped as the toolkit's XML writer escapes it.
+void AppendEscaped(std::string& out, const wxString& text, bool attribute)
+{
+    size_t plain = 0; // start of the run not yet appended
+    const size_t length = text.length();
+    for (size_t i = 0; i < length; ++i)
+    {
+        const char* escape = nullptr;
+        switch (text[i].GetValue())
+        {
+        case '<': escape = "&lt;"; break;
+        case '>': escape = "&gt;"; break;
+        case '&': escape = "&amp;"; break;
+        case '\r': escape = "&#xD;"; break;
+        case '"': escape = attribute ? "&quot;" : nullptr; break;
+        case '\t': escape = attribute ? "&#x9;" : nullptr; break;
+        case '\n': escape = attribute ? "&#xA;" : nullptr; break;
+        default: break;
+        }
+        if (!escape)
+            continue;
+        AppendUtf8(out, text.substr(plain, i - plain));
+        out.append(escape);
+        plain = i + 1;
+    }
+    if (plain == 0)
+        AppendUtf8(out, text);
+    else
+        AppendUtf8(out, text.substr(plain));
+}
+
+void AppendIndent(std::string& out, int indent)
+{
+    out.push_back('\n');
+    out.append(size_t(indent), ' ');
+}
+
+bool AppendNode(std::string& out, const wxXmlNode* node, int indent, int step)
+{
+    switch (node->GetType())
+    {
+    case wxXML_ELEMENT_NODE:
+    {
+        out.push_back('<');
+        AppendUtf8(out, node->GetName());
+        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+        {
+            out.push_back(' ');
+            AppendUtf8(out, a->GetName());
+            out.append("=\"");
+            AppendEscaped(out, a->GetValue(), true);
+            out.push_back('"');
+        }
+        const wxXmlNode* child = node->GetChildren();
+        if (!child)
+        {
+            out.append("/>");
+            return true;
+        }
+        out.push_back('>');
+        const wxXmlNode* previous = nullptr;
+        for (; child; child = child->GetNext())
+        {
+            if (child->GetType() != wxXML_TEXT_NODE)
+                AppendIndent(out, indent + step);
+            if (!AppendNode(out, child, indent + step, step))
+                return false;
+            previous = child;
+        }
+        if (previous && previous->GetType() != wxXML_TEXT_NODE)
+            AppendIndent(out, indent);
+        out.append("</");
+        AppendUtf8(out, node->GetName());
+        out.push_back('>');
+        return true;
+    }
+    case wxXML_TEXT_NODE:
+        if (node->GetNoConversion())
+            return false;
+        AppendEscaped(out, node->GetContent(), false);
+        return true;
+    case wxXML_CDATA_SECTION_NODE:
+        out.append("<![CDATA[");
+        AppendUtf8(out, node->GetContent());
+        out.append("]]>");
+        return true;
+    case wxXML_COMMENT_NODE:
+        out.append("<!--");
+        AppendUtf8(out, node->GetContent());
+        out.append("-->");
+        return true;
+    case wxXML_PI_NODE:
+        out.append("<?");
+        AppendUtf8(out, node->GetName());
+        out.push_back(' ');
+        AppendUtf8(out, node->GetContent());
+        out.append("?>");
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The document as the toolkit's writer gives it for a UTF-8 file, without
+// its conversion of every piece through the system's character set library
+// (the snapshot of every edit is written this way). False for anything it
+// does not cover; the toolkit's writer then does it.
+bool SerializeUtf8(const wxXmlDocument& document, std::string& out)
+{
+    if (!document.IsOk() || document.GetFileEncoding().CmpNoCase(wxS("UTF-8")) != 0 ||
+        !document.GetDoctype().GetRootName().empty())
+        return false;
+    out.append("<?xml version=\"");
+    AppendUtf8(out, document.GetVersion());
+    out.append("\" encoding=\"");
+    AppendUtf8(out, document.GetFileEncoding());
+    out.append("\"?>\n");
+    for (const wxXmlNode* node = document.GetDocumentNode()->GetChildren(); node;
+         node = node->GetNext())
+    {
+        if (!AppendNode(out, node, 0, 2))
+            return false;
+        out.push_back('\n');
+    }
+    return true;
+}
+}
+
+bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path)
+{
+    // One buffer per thread, kept between calls: a snapshot is written after
+    // every edit, and a fresh large buffer each time costs more than the
+    // writing itself.
+    thread_local std::string bytes;
+    bytes.clear();
+    if (!SerializeUtf8(document, bytes))
+    {
+        bytes.clear();
+        wxMemoryOutputStream memory;
+        if (!document.Save(memory, 2))
+            return false;
+        bytes.resize(memory.GetLength());
+        if (!bytes.empty())
+            memory.CopyTo(&bytes[0], bytes.size());
+    }
+    wxLogNull quiet; // callers report failures in their own words
+    return WriteFileBytes(path, bytes);
+}
+
+namespace
+{
+// Names compared and looked up for every element of a walk, made once.
+const wxString kPredecessors(wxS("predecessors"));
+const wxString kPseudo(wxS("pseudo"));
+const wxString kVariableName(wxS("variable_name"));
+const wxString kVariableValue(wxS("variable_value"));
+const wxString kCssEntry(wxS("css_entry"));
+}
+
+bool HasStyleRoot(const wxXmlDocument& document)
+{
+    const wxXmlNode* root = document.GetRoot();
+    return root && root->GetName() == wxS("css");
+}
+
+bool StyleGroupPrefix(const wxXmlNode* group, wxString& prefix)
+{
+    if (group->GetType() != wxXML_ELEMENT_NODE)
+        return false;
+    const wxString& name = group->GetName();
+    if (name == wxS("tag"))
+        prefix.clear();
+    else if (name == wxS("class"))
+        prefix = wxS(".");
+    else if (name == wxS("ids"))
+        prefix = wxS("#");
+    else
+        return false;
+    return true;
+}
+
+wxString StyleSelectorPath(const wxString& groupPrefix, const wxXmlNode* selector)
+{
+    wxString path;
+    const wxString predecessors = selector->GetAttribute(kPredecessors);
+    if (!predecessors.empty())
+        path << predecessors << wxS(' ');
+    path << groupPrefix << selector->GetName();
+    const wxString pseudo = selector->GetAttribute(kPseudo);
+    if (!pseudo.empty())
+        path << wxS(':') << pseudo;
+    return path;
+}
+
+std::vector<wxString> SplitSelectorPaths(const wxString& selectors)
+{
+    std::vector<wxString> tokens;
+    size_t start = 0;
+    while (start < selectors.length())
+    {
+        const size_t bar = selectors.find('|', start);
+        if (bar == wxString::npos)
+        {
+            tokens.push_back(selectors.substr(start));
+            break;
+        }
+        tokens.push_back(selectors.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return tokens;
+}
+
+wxString ElementText(const wxXmlNode* element)
+{
+    return element->GetNodeContent();
+}
+
+void SetElementText(wxXmlNode* element, const wxString& text)
+{
+    for (wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
+        {
+            child->SetContent(text);
+            return;
+        }
+    }
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxEmptyString, text));
+}
+
+namespace
+{
+// A bound property keeps exactly its two variable attributes, the value one
+// refreshed from the configuration values.
+void RebindVariable(wxXmlNode* property, const wxString& name, const wxString& value)
+{
+    wxXmlAttribute* first = property->GetAttributes();
+    if (first && first->GetName() == kVariableName && first->GetNext() &&
+        first->GetNext()->GetName() == kVariableValue && !first->GetNext()->GetNext())
+    {
+        first->GetNext()->SetValue(value);
+        return;
+    }
+    // Rebuild the attribute list from scratch; the toolkit has no call that
+    // clears it, so remove each one by name.
+    while (wxXmlAttribute* attribute = property->GetAttributes())
+    {
+        const wxString attributeName = attribute->GetName();
+        if (!property->DeleteAttribute(attributeName))
+            break;
+    }
+    property->AddAttribute(kVariableName, name);
+    property->AddAttribute(kVariableValue, value);
+}
+}
+
+int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
+                        const wxString& selectors, const wxString& property,
+                        const wxString& value, bool toggle, const wxString& alternative)
+{
+    int corrupted = 0;
+    wxString current = value;
+    wxString prefix;
+    for (const wxString& token : SplitSelectorPaths(selectors))
+    {
+        if (!HasStyleRoot(document))
+        {
+            ++corrupted;
+            continue;
+        }
+        if (token.empty())
+            continue;
+        for (wxXmlNode* group = document.GetRoot()->GetChildren(); group; group = group->GetNext())
+        {
+            if (!StyleGroupPrefix(group, prefix))
+                continue;
+            for (wxXmlNode* selector = group->GetChildren(); selector; selector = selector->GetNext())
+            {
+                if (selector->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                // Cheap rejection before building the whole path: the token
+                // must at least contain the element's name.
+                if (token.find(selector->GetName()) == wxString::npos)
+                    continue;
+                if (StyleSelectorPath(prefix, selector) != token)
+                    continue;
+                for (wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+                {
+                    if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
+                        continue;
+                    for (wxXmlNode* element = entry->GetChildren(); element;
+                         element = element->GetNext())
+                    {
+                        if (element->GetType() != wxXML_ELEMENT_NODE ||
+                            element->GetName() != property)
+                            continue;
+                        if (toggle && ElementText(element) == current)
+                            current = alternative;
+                        const wxString variable = element->GetAttribute(kVariableName);
+                        if (!variable.empty())
+                            RebindVariable(element, variable, config[variable]);
+                        SetElementText(element, current);
+                    }
+                }
+            }
+        }
+    }
+    return corrupted;
+}
+
+void DocumentCore::ModifyXml(const wxString& selectors, const wxString& property,
+                             const wxString& value, bool toggle, const wxString& alternative)
+{
+    const int corrupted = ModifyStyleDocument(m_state.styleDocument, m_state.config, selectors,
+                                              property, value, toggle, alternative);
+    for (int i = 0; i < corrupted; ++i)
+        m_ui.Message(_("Your main xml file has been corrupted!"));
+}
+
+void MyFrame::modifyXML(wxString selectors, wxString property, wxString value, bool toggle,
+                        wxString alternative)
+{
+    FrameDocumentUi ui(*this);
+    DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
+        .ModifyXml(selectors, property, value, toggle, alternative);
+}

@@ -1,0 +1,55 @@
+// The working style document: a theme's CSS rules as XML (root "css";
+// groups "tag", "class", "ids"; one element per selector; "css_entry"
+// elements holding one element per property).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+#include <wx/xml/xml.h>
+
+#include "app/corvale.h"
+
+// Appends text to out encoded as UTF-8.
+void AppendUtf8(std::string& out, const wxString& text);
+
+// Loads path as UTF-8 with the default flags. A failed load leaves document
+// exactly as it was; nothing is logged.
+bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
+
+// Saves with the indent step 2; false on failure, nothing logged.
+bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path);
+// Writes bytes as the whole content of path; false on failure, which the
+// toolkit's log reports.
+bool WriteFileBytes(const wxString& path, const std::string& bytes);
+
+// True when the document's root element is named "css".
+bool HasStyleRoot(const wxXmlDocument& document);
+
+// The prefix of a group element ("" for "tag", "." for "class", "#" for
+// "ids"); false for any other element.
+bool StyleGroupPrefix(const wxXmlNode* group, wxString& prefix);
+
+// The selector path of a selector element below a group with that prefix:
+// predecessors and a blank, the prefix, the name, ":" and the pseudo-class.
+wxString StyleSelectorPath(const wxString& groupPrefix, const wxXmlNode* selector);
+
+// The "|"-separated tokens of an edit's selectors: every "|" separates, a
+// trailing one adds no token, blanks are kept.
+std::vector<wxString> SplitSelectorPaths(const wxString& selectors);
+
+// The text of an element: its first text (or CDATA) child, else "".
+wxString ElementText(const wxXmlNode* element);
+// Sets the first text child, adding one when there is none.
+void SetElementText(wxXmlNode* element, const wxString& text);
+
+// Sets property to value in every rule named by one of the selector paths;
+// with toggle, a property already holding value switches the value to
+// alternative for the rest of the call. A bound property (variable_name)
+// gets variable_value from config. Creates nothing. Returns the number of
+// tokens that found the document without its "css" root (each of which the
+// caller reports).
+int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
+                        const wxString& selectors, const wxString& property,
+                        const wxString& value, bool toggle, const wxString& alternative);

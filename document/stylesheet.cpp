@@ -1,0 +1,244 @@
+// Stylesheet generation: the whole working style document becomes one line
+// of CSS in the profile's "css_content.css" (or, for an export, a file of the
+// export's own with the background images copied beside it).
+#include <filesystem>
+#include <system_error>
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+#include "document/documentcore.h"
+#include "document/styledocument.h"
+
+namespace
+{
+// Appended once after the last rule when the document rounds the corners of
+// "select"; it gives WebKit-based browsers the select box's border styles.
+const char* const kClosingBlock =
+    " @media screen and (-webkit-min-device-pixel-ratio:0) {    /* CSS Statements that only "
+    "apply on webkit-based browsers (Chrome, Safari, etc.) */    select { border-style: solid "
+    "none solid solid; }}";
+
+namespace fs = std::filesystem;
+
+const wxString kBackgroundImage(wxS("background-image"));
+const wxString kAlternative(wxS("alternative"));
+const wxString kCssEntry(wxS("css_entry"));
+const wxString kVariableName(wxS("variable_name"));
+const wxString kVariableValue(wxS("variable_value"));
+
+void AppendPlain(std::string& css, const wxString& name, const wxString& value)
+{
+    AppendUtf8(css, name);
+    css.push_back(':');
+    AppendUtf8(css, value);
+    css.append("; ");
+}
+
+fs::path FsPath(const wxString& path)
+{
+    return fs::path(path.utf8_string());
+}
+
+// True when path, with its "..", "." and links resolved, lies inside folder.
+// Compared component by component, so "/a/bc" is not inside "/a/b".
+bool LiesInside(const wxString& path, const wxString& folder)
+{
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(FsPath(path), error);
+    if (error)
+        return false;
+    const fs::path base = fs::weakly_canonical(FsPath(folder), error);
+    if (error)
+        return false;
+    auto f = file.begin();
+    for (auto b = base.begin(); b != base.end(); ++b, ++f)
+    {
+        if (b->empty()) // the trailing "/" of a folder path
+            continue;
+        if (f == file.end() || *f != *b)
+            return false;
+    }
+    return f != file.end();
+}
+}
+
+wxString DocumentCore::StylesheetPath()
+{
+    return m_localDir + wxS("/profiles/") + m_state.config[wxS("profile_folder")] +
+           wxS("/css_content.css");
+}
+
+wxString DocumentCore::ExportImageName(const wxString& sourcePath)
+{
+    // Every image goes into one folder under its own name; an image of the
+    // same name from another background kind gets the kind in front.
+    const wxFileName source(sourcePath);
+    const wxString kind = source.GetDirs().empty() ? wxString() : source.GetDirs().Last();
+    wxString name = source.GetFullName();
+    for (int attempt = 0;; ++attempt)
+    {
+        auto found = m_exportNames.find(name);
+        if (found == m_exportNames.end())
+        {
+            m_exportNames[name] = sourcePath;
+            return name;
+        }
+        if (found->second == sourcePath)
+            return name;
+        name = attempt == 0 ? kind + "-" + source.GetFullName()
+                            : wxString::Format("%s-%i-%s", kind, attempt, source.GetFullName());
+    }
+}
+
+wxString DocumentCore::CheckBackgroundImageCss(const wxString& name, const wxString& value,
+                                               const wxString& imageCopyDir,
+                                               const wxString& imageUrlPrefix)
+{
+    std::string declaration;
+    AppendDeclaration(declaration, name, value, imageCopyDir, imageUrlPrefix);
+    return wxString::FromUTF8(declaration.data(), declaration.size());
+}
+
+void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, const wxString& value,
+                                     const wxString& imageCopyDir, const wxString& imageUrlPrefix)
+{
+    if (value.empty())
+        return;
+    if (name != kBackgroundImage || imageCopyDir.empty() || imageUrlPrefix.empty() ||
+        value == wxS("none"))
+    {
+        AppendPlain(css, name, value);
+        return;
+    }
+
+    wxString imagePath = value;
+    imagePath.Replace(wxS(")"), wxString());
+    imagePath.Replace(wxS("url(../../common"), m_localDir + wxS("/common"));
+    const wxFileName image(imagePath);
+    // Only the shared background images travel with an export: a value
+    // naming any other file (a theme document can carry any text here) is
+    // left as it is and nothing is copied.
+    if (image.GetFullName() == wxS("..") || !wxFileExists(imagePath) ||
+        !LiesInside(imagePath, m_localDir + wxS("/common/backgrounds")))
+    {
+        AppendPlain(css, name, value);
+        return;
+    }
+
+    const wxString copyName = ExportImageName(image.GetFullPath());
+    AppendUtf8(css, name);
+    css.append(":url(");
+    AppendUtf8(css, imageUrlPrefix);
+    AppendUtf8(css, copyName);
+    css.append("); ");
+    wxLogNull quiet; // a failed copy leaves the rewritten declaration
+    wxCopyFile(imagePath, imageCopyDir + copyName, true);
+}
+
+bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopyDir,
+                              const wxString& imageUrlPrefix)
+{
+    if (!m_state.regeneratePending)
+        return false;
+    m_state.pendingChanges = 0;
+    m_exportNames.clear();
+    m_ui.BeginProgress(_("Processing theme query..."));
+
+    if (!HasStyleRoot(m_state.styleDocument))
+    {
+        m_ui.Message(_("Your main xml file has been corrupted!"));
+        m_ui.EndProgress();
+        return true;
+    }
+
+    // One buffer per thread, kept between calls (see SaveXmlDocument).
+    thread_local std::string css;
+    css.clear();
+    int progress = 0;
+    bool closingBlock = false;
+    wxString prefix;
+    for (const wxXmlNode* group = m_state.styleDocument.GetRoot()->GetChildren(); group;
+         group = group->GetNext())
+    {
+        if (!StyleGroupPrefix(group, prefix))
+            continue;
+        progress += 33;
+        if (progress >= 99)
+            progress = 100;
+        m_ui.Progress(progress);
+
+        for (const wxXmlNode* selector = group->GetChildren(); selector;
+             selector = selector->GetNext())
+        {
+            if (selector->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            AppendUtf8(css, StyleSelectorPath(prefix, selector));
+            const wxString alternative = selector->GetAttribute(kAlternative);
+            if (!alternative.empty())
+            {
+                css.append(", ");
+                AppendUtf8(css, alternative);
+            }
+            css.append(" {");
+            const bool isSelect = selector->GetName() == wxS("select");
+            for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+            {
+                if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
+                    continue;
+                for (const wxXmlNode* property = entry->GetChildren(); property;
+                     property = property->GetNext())
+                {
+                    if (property->GetType() != wxXML_ELEMENT_NODE)
+                        continue;
+                    const wxString text = ElementText(property);
+                    wxString variable;
+                    if (property->GetAttribute(kVariableName, &variable) && !variable.empty())
+                    {
+                        const wxString variableValue = property->GetAttribute(kVariableValue);
+                        m_ui.Trace(wxS("Variable name: ") + variable);
+                        m_ui.Trace(wxS("Variable value: ") + variableValue);
+                        // A document may come from anywhere (a theme document,
+                        // a snapshot): it restores settings, never where the
+                        // program reads or writes.
+                        if (!IsProfileKey(variable))
+                            m_state.config[variable] = variableValue;
+                    }
+                    if (isSelect && property->GetName() == wxS("border-radius") &&
+                        !text.empty() && text != wxS("0px") && text != wxS("none"))
+                        closingBlock = true;
+                    AppendDeclaration(css, property->GetName(), text, imageCopyDir,
+                                      imageUrlPrefix);
+                }
+            }
+            css.append(" }");
+        }
+    }
+    if (closingBlock)
+        css.append(kClosingBlock);
+    css.push_back('\n');
+
+    const wxString target = outPath.empty() ? StylesheetPath() : outPath;
+    GenerateBackupFile();
+    WriteFileBytes(target, css); // a failure goes to the toolkit's log only
+    m_ui.EndProgress();
+    return true;
+}
+
+void MyFrame::xmlToStyle(wxString outPath, wxString imageCopyDir, wxString imageUrlPrefix)
+{
+    FrameDocumentUi ui(*this);
+    DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
+        .XmlToStyle(outPath, imageCopyDir, imageUrlPrefix);
+}
+
+wxString MyFrame::CheckBackgroundImageCss(wxString name, wxString value, wxString imageCopyDir,
+                                          wxString imageUrlPrefix)
+{
+    FrameDocumentUi ui(*this);
+    return DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
+        .CheckBackgroundImageCss(name, value, imageCopyDir, imageUrlPrefix);
+}

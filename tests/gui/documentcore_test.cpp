@@ -1,0 +1,122 @@
+// The document engine through the main window: the edit road with the
+// window's gauge and status bar, messages through the prompt layer, the
+// Undo and Redo tools and the profile details reader.
+#include <cstdio>
+
+#include <wx/filename.h>
+
+#include "tests/support/fixture.h"
+
+namespace
+{
+const char* const kHeader = "div.header-container .header";
+
+bool ToolEnabled(MyFrame* frame, int id)
+{
+    wxUpdateUIEvent event(id);
+    if (id == ID_TOOL_UNDO)
+        frame->OnUndoUpdateUI(event);
+    else
+        frame->OnRedoUpdateUI(event);
+    return event.GetSetEnabled() && event.GetEnabled();
+}
+
+void Align(MyFrame* frame, const wxString& value)
+{
+    frame->SetConfigValue("header_align", value, false);
+    frame->modifyXML(kHeader, "text-align", value, false, "");
+    frame->xmlToStyle("", "", "");
+}
+}
+
+using DocumentCoreFrameTest = FrameTest;
+
+TEST_F(DocumentCoreFrameTest, EditRoadWritesStylesheetAndSnapshots)
+{
+    MakeFrame();
+    const std::string css = local("/profiles/magento/css_content.css");
+    ASSERT_TRUE(FileExists(css)) << "the constructor generates the stylesheet";
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_UNDO)) << "a fresh load leaves no snapshot";
+
+    Align(frame, "right");
+    EXPECT_NE(ReadFile(css).find(std::string(kHeader) + " {"), std::string::npos);
+    EXPECT_NE(ReadFile(css).find("text-align:right; "), std::string::npos);
+    EXPECT_EQ(frame->m_pendingChanges, 0);
+    EXPECT_EQ(frame->m_gauge->GetValue(), 100);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
+    EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_UNDO));
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_REDO));
+
+    // The same value again with nothing pending changes nothing at all.
+    const std::string before = ReadFile(css);
+    std::remove(css.c_str());
+    frame->SetConfigValue("header_align", "right", false);
+    EXPECT_FALSE(frame->m_regeneratePending);
+    frame->xmlToStyle("", "", "");
+    EXPECT_FALSE(FileExists(css));
+    WriteFile(css, before);
+}
+
+TEST_F(DocumentCoreFrameTest, UndoAndRedoToolsRestoreTheState)
+{
+    MakeFrame();
+    Align(frame, "right");
+    wxSleep(1); // snapshots of one second replace each other
+    Align(frame, "center");
+    ASSERT_EQ(frame->m_appHash["header_align"], "center");
+
+    frame->m_modified = false;
+    wxCommandEvent undo(wxEVT_MENU, ID_TOOL_UNDO);
+    frame->ProcessWindowEvent(undo);
+    EXPECT_EQ(frame->m_appHash["header_align"], "right");
+    EXPECT_TRUE(frame->m_modified) << "the reload marks the document unsaved";
+    EXPECT_TRUE(frame->GetTitle().EndsWith("*"));
+    EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_REDO));
+
+    wxCommandEvent redo(wxEVT_MENU, ID_TOOL_REDO);
+    frame->ProcessWindowEvent(redo);
+    EXPECT_EQ(frame->m_appHash["header_align"], "center");
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_REDO));
+    EXPECT_NE(ReadFile(local("/profiles/magento/css_content.css")).find("text-align:center; "),
+              std::string::npos);
+}
+
+TEST_F(DocumentCoreFrameTest, CorruptedDocumentMessagesGoThroughThePromptLayer)
+{
+    MakeFrame();
+    frame->m_styleDocument.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "broken"));
+    prompter->asked.clear();
+    frame->modifyXML("body|a", "color", "red", false, "");
+    ASSERT_EQ(prompter->asked.size(), 2u);
+    for (const auto& asked : prompter->asked)
+    {
+        EXPECT_EQ(asked.kind, "message");
+        EXPECT_EQ(asked.text, "Your main xml file has been corrupted!");
+        EXPECT_EQ(asked.caption, "Message");
+    }
+}
+
+TEST_F(DocumentCoreFrameTest, ProfileDetailsBecomeConfigurationValues)
+{
+    MakeFrame();
+    const std::string details = local("/profiles/test_details.xml");
+    WriteFile(details, "<corvale><configuration><title>Shop</title>"
+                       "<profile_directory>../..</profile_directory>"
+                       "<demo_header>../../../etc/passwd</demo_header>"
+                       "<demo_footer>html_demo/footer.html</demo_footer>"
+                       "</configuration></corvale>");
+    frame->m_appHash["demo_header"] = "html_demo/header/index.html";
+    prompter->asked.clear();
+    frame->GetXmlProfileDetails(wxString::FromUTF8(details.c_str()));
+    EXPECT_TRUE(prompter->asked.empty());
+    EXPECT_EQ(frame->m_appHash["profile_title"], "Shop");
+    EXPECT_EQ(frame->m_appHash["profile_folder"], "magento");
+    EXPECT_EQ(frame->m_appHash["demo_header"], "html_demo/header/index.html");
+    EXPECT_EQ(frame->m_appHash["demo_footer"], "html_demo/footer.html");
+
+    WriteFile(details, "<profile><configuration><title>Other</title></configuration></profile>");
+    frame->GetXmlProfileDetails(wxString::FromUTF8(details.c_str()));
+    ASSERT_EQ(prompter->asked.size(), 1u);
+    EXPECT_EQ(prompter->asked[0].text, "Your main xml file has been corrupted!");
+    EXPECT_EQ(frame->m_appHash["profile_title"], "Shop");
+}

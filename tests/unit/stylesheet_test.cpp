@@ -1,0 +1,281 @@
+// Stylesheet generation: the exact one-line text, the gauge, the variables,
+// the regeneration flag and the export mode with its image copies.
+#include <filesystem>
+
+#include "tests/unit/docengine_support.h"
+
+namespace
+{
+const std::string kClosingBlock =
+    " @media screen and (-webkit-min-device-pixel-ratio:0) {    /* CSS Statements that only apply "
+    "on webkit-based browsers (Chrome, Safari, etc.) */    select { border-style: solid none solid "
+    "solid; }}";
+
+const char* const kFixture = R"(<?xml version="1.0" encoding="UTF-8"?>
+<css>
+  <tag>
+    <body><css_entry><background-color>#FFFFFF</background-color></css_entry></body>
+    <a pseudo="hover"><css_entry><color>#FF0000</color></css_entry><css_entry><text-decoration>underline</text-decoration></css_entry></a>
+    <select><css_entry><border-radius>4px</border-radius><border-color></border-color></css_entry></select>
+  </tag>
+  <notagroup><x><css_entry><color>red</color></css_entry></x></notagroup>
+  <class>
+    <header predecessors="div.header-container" alternative=".page-header"><css_entry><text-align>left</text-align><height variable_name="header_height" variable_value="90"></height></css_entry><junk><color>blue</color></junk></header>
+    <empty/>
+  </class>
+  <ids><logo><css_entry><margin-left>10px</margin-left></css_entry></logo></ids>
+</css>
+)";
+}
+
+using StylesheetTest = EngineTest;
+
+TEST_F(StylesheetTest, ByteExactLineForASmallDocument)
+{
+    ASSERT_EQ(kClosingBlock.size(), 196u);
+    UseDocument(kFixture);
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    EXPECT_EQ(Stylesheet(), "body {background-color:#FFFFFF;  }"
+                            "a:hover {color:#FF0000; text-decoration:underline;  }"
+                            "select {border-radius:4px;  }"
+                            "div.header-container .header, .page-header {text-align:left;  }"
+                            ".empty { }"
+                            "#logo {margin-left:10px;  }" +
+                                kClosingBlock + "\n");
+    EXPECT_EQ(store.config["header_height"], "90"); // copied although its text is empty
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(StylesheetTest, ClosingBlockOnlyForRoundedSelect)
+{
+    struct Case
+    {
+        const char* rules;
+        bool closing;
+    };
+    const Case cases[] = {
+        {"<select><css_entry><border-radius>5px</border-radius></css_entry></select>", true},
+        {"<select><css_entry><border-radius>0px</border-radius></css_entry></select>", false},
+        {"<select><css_entry><border-radius>none</border-radius></css_entry></select>", false},
+        {"<select><css_entry><border-radius></border-radius></css_entry></select>", false},
+        {"<input><css_entry><border-radius>5px</border-radius></css_entry></input>", false},
+        {"<select><css_entry><border-top-left-radius>5px</border-top-left-radius></css_entry></select>",
+         false},
+        {"<select><css_entry><border-radius>2px</border-radius></css_entry></select>"
+         "<select pseudo=\"focus\"><css_entry><border-radius>3px</border-radius></css_entry></select>",
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        UseDocument(std::string("<css><tag>") + c.rules + "</tag><class>" + c.rules +
+                    "</class></css>");
+        ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+        const std::string css = Stylesheet();
+        const size_t at = css.find(kClosingBlock);
+        if (c.closing)
+        {
+            ASSERT_NE(at, std::string::npos) << c.rules;
+            EXPECT_EQ(at + kClosingBlock.size() + 1, css.size()) << "once, at the end: " << c.rules;
+        }
+        else
+            EXPECT_EQ(at, std::string::npos) << c.rules;
+    }
+}
+
+TEST_F(StylesheetTest, GaugeStepsPerGroup)
+{
+    UseDocument("<css><tag/><junk/><class/><ids/><tag/><other/></css>");
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    EXPECT_EQ(ui.progress, (std::vector<int>{0, 33, 66, 100, 100, 100}));
+    ASSERT_EQ(ui.statuses.size(), 1u);
+    EXPECT_EQ(ui.statuses[0], "Processing theme query...");
+    EXPECT_EQ(ui.ended, 1);
+
+    // An empty root: one empty line, gauge from 0 straight to 100, and
+    // still a snapshot.
+    ui = RecordingUi();
+    store.historyReset = false;
+    UseDocument("<css/>");
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    EXPECT_EQ(Stylesheet(), "\n");
+    EXPECT_EQ(ui.progress, (std::vector<int>{0, 100}));
+    EXPECT_EQ(SnapshotFolder(wxString::FromUTF8((local + "/history/").c_str())).List(kUndoPrefix).size(),
+              1u);
+}
+
+TEST_F(StylesheetTest, LoweredFlagDoesNothing)
+{
+    UseDocument(kFixture);
+    store.regeneratePending = false;
+    store.historyReset = false;
+    store.pendingChanges = 3;
+    EXPECT_FALSE(Core().XmlToStyle("", "", ""));
+    EXPECT_FALSE(FileExists(local + "/profiles/magento/css_content.css"));
+    EXPECT_EQ(store.pendingChanges, 3);
+    EXPECT_TRUE(ui.progress.empty());
+    EXPECT_TRUE(ui.statuses.empty());
+    EXPECT_FALSE(store.config.count("header_height"));
+    EXPECT_TRUE(SnapshotFolder(wxString::FromUTF8((local + "/history/").c_str()))
+                    .List(kUndoPrefix)
+                    .empty());
+}
+
+TEST_F(StylesheetTest, CorruptedDocumentWritesNothing)
+{
+    WriteFile(local + "/profiles/magento/css_content.css", "old\n");
+    WriteFile(local + "/history/notes.xml", "<x/>");
+    UseDocument("<style><tag/></style>");
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Your main xml file has been corrupted!");
+    EXPECT_EQ(Stylesheet(), "old\n");
+    EXPECT_EQ(ui.ended, 1);
+    EXPECT_EQ(ui.progress.back(), 100);
+    EXPECT_TRUE(store.historyReset) << "no snapshot step ran";
+    EXPECT_TRUE(FileExists(local + "/history/notes.xml"));
+}
+
+TEST_F(StylesheetTest, OutputFollowsTheProfileFolderOrTheGivenPath)
+{
+    UseDocument(kFixture);
+    store.config["profile_folder"] = "other";
+    store.config["css_content"] = "renamed.xml"; // names the document, not the stylesheet
+    WriteFile(local + "/profiles/other/.keep", "");
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    EXPECT_TRUE(FileExists(local + "/profiles/other/css_content.css"));
+
+    const std::string out = local + "/temp/export/theme.css";
+    ASSERT_TRUE(Core().XmlToStyle(wxString::FromUTF8(out.c_str()), "", ""));
+    EXPECT_EQ(ReadFile(out), ReadFile(local + "/profiles/other/css_content.css"));
+}
+
+TEST_F(StylesheetTest, VariablesRestoreSettingsButNeverProfileKeys)
+{
+    // A theme document can carry any variable; those naming where the
+    // program reads and writes are ignored, the settings are restored.
+    UseDocument(R"(<css><tag><body><css_entry>
+        <color variable_name="profile_folder" variable_value="../../../tmp">#000</color>
+        <color variable_name="css_content" variable_value="/etc/passwd">#000</color>
+        <color variable_name="html_demo" variable_value="..">#000</color>
+        <color variable_name="direct_copy" variable_value="/">#000</color>
+        <color variable_name="export_profile" variable_value="../x.xml">#000</color>
+        <color variable_name="demo_header" variable_value="../../secret.html">#000</color>
+        <color variable_name="list_profile_code_6200" variable_value="..">#000</color>
+        <width variable_name="page_width" variable_value="960">960px</width>
+        <width variable_name="page_width" variable_value="980">980px</width>
+        <margin variable_name="header_margin" variable_value="4"></margin>
+      </css_entry></body></tag></css>)");
+    store.config["css_content"] = "css_content.xml";
+    store.config["html_demo"] = "html_demo";
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    EXPECT_EQ(store.config["profile_folder"], "magento");
+    EXPECT_EQ(store.config["css_content"], "css_content.xml");
+    EXPECT_EQ(store.config["html_demo"], "html_demo");
+    EXPECT_EQ(store.config["direct_copy"], "");
+    EXPECT_EQ(store.config["export_profile"], "");
+    EXPECT_EQ(store.config["demo_header"], "");
+    EXPECT_EQ(store.config["list_profile_code_6200"], "");
+    EXPECT_EQ(store.config["page_width"], "980"); // the last binding wins
+    EXPECT_EQ(store.config["header_margin"], "4");
+    EXPECT_TRUE(FileExists(local + "/profiles/magento/css_content.css"));
+}
+
+class ExportModeTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        out = local + "/temp/export/theme.css";
+        WriteFile(local + "/common/backgrounds/patterns/dots.png", "patterns-dots");
+        WriteFile(local + "/common/backgrounds/header/dots.png", "header-dots");
+        WriteFile(local + "/secret.png", "inside the local directory, outside backgrounds");
+        WriteFile(dir.path() + "/outside.png", "outside the local directory");
+        std::filesystem::create_symlink(dir.path() + "/outside.png",
+                                        local + "/common/backgrounds/patterns/link.png");
+    }
+
+    std::string Rule(const std::string& selector, const std::string& value)
+    {
+        return "<" + selector + "><css_entry><background-image>" + value +
+               "</background-image></css_entry></" + selector + ">";
+    }
+
+    std::string Export(const wxString& copyDir, const wxString& prefix)
+    {
+        EXPECT_TRUE(Core().XmlToStyle(wxString::FromUTF8(out.c_str()), copyDir, prefix));
+        return ReadFile(out);
+    }
+
+    std::string images() const { return local + "/temp/export/images/"; }
+    wxString imagesDir() const { return wxString::FromUTF8(images().c_str()); }
+    std::string out;
+};
+
+TEST_F(ExportModeTest, SharedBackgroundsAreCopiedAndPointedAtTheCopy)
+{
+    UseDocument("<css><tag>" + Rule("body", "url(../../common/backgrounds/patterns/dots.png)") +
+                Rule("div", "url(../../common/backgrounds/header/dots.png)") +
+                Rule("p", "url(../../common/backgrounds/patterns/dots.png)") +
+                Rule("span", "none") + Rule("em", "url(../../common/backgrounds/patterns/gone.png)") +
+                "<b><css_entry><background-color>url(../../common/backgrounds/patterns/dots.png)"
+                "</background-color></css_entry></b></tag></css>");
+    EXPECT_EQ(Export(imagesDir(), "images/"),
+              "body {background-image:url(images/dots.png);  }"
+              // same file name from another kind: kept apart
+              "div {background-image:url(images/header-dots.png);  }"
+              "p {background-image:url(images/dots.png);  }"
+              "span {background-image:none;  }"
+              "em {background-image:url(../../common/backgrounds/patterns/gone.png);  }"
+              "b {background-color:url(../../common/backgrounds/patterns/dots.png);  }\n");
+    EXPECT_EQ(ReadFile(images() + "dots.png"), "patterns-dots");
+    EXPECT_EQ(ReadFile(images() + "header-dots.png"), "header-dots");
+}
+
+TEST_F(ExportModeTest, WithoutPrefixOrFolderNothingIsRewritten)
+{
+    const std::string rule = Rule("body", "url(../../common/backgrounds/patterns/dots.png)");
+    UseDocument("<css><tag>" + rule + "</tag></css>");
+    const std::string plain =
+        "body {background-image:url(../../common/backgrounds/patterns/dots.png);  }\n";
+    EXPECT_EQ(Export(imagesDir(), ""), plain);
+    EXPECT_EQ(Export("", "images/"), plain);
+    EXPECT_FALSE(FileExists(images() + "dots.png"));
+}
+
+TEST_F(ExportModeTest, FilesOutsideTheSharedBackgroundsAreNeverCopied)
+{
+    const std::string outside = dir.path() + "/outside.png";
+    const std::string values[] = {
+        "url(../../common/backgrounds/../../secret.png)",
+        "url(../../common/backgrounds/patterns/../../../../outside.png)",
+        "url(" + outside + ")",
+        outside,
+        "url(" + local + "/secret.png)",
+        "url(../../common/backgrounds/patterns/link.png)", // a link leading outside
+        "url(../../common/backgrounds)",                   // the folder itself
+    };
+    for (const std::string& value : values)
+    {
+        UseDocument("<css><tag>" + Rule("body", value) + "</tag></css>");
+        EXPECT_EQ(Export(imagesDir(), "images/"), "body {background-image:" + value + ";  }\n")
+            << value;
+    }
+    size_t copies = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(images()))
+        copies += entry.path().filename() != ".keep";
+    EXPECT_EQ(copies, 0u);
+}
+
+TEST_F(ExportModeTest, ExportTakesASnapshotAndDropsRedo)
+{
+    WriteFile(local + "/history/~redo-20000101000000.xml", "<css/>");
+    store.historyReset = false;
+    UseDocument("<css><tag>" + Rule("body", "none") + "</tag></css>");
+    store.pendingChanges = 2;
+    Export(imagesDir(), "images/");
+    EXPECT_EQ(store.pendingChanges, 0);
+    const SnapshotFolder history(wxString::FromUTF8((local + "/history/").c_str()));
+    EXPECT_EQ(history.List(kUndoPrefix).size(), 1u);
+    EXPECT_TRUE(history.List(kRedoPrefix).empty());
+}
