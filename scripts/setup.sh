@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 mode="${1:-run}"
 
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libwxgtk-webview3.2-dev
-          libgtest-dev libbenchmark-dev gettext xvfb xauth fonts-liberation zip unzip python3)
+          libgtest-dev libbenchmark-dev gettext xvfb xauth fonts-liberation zip unzip python3 locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -16,6 +16,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The interface languages the program offers need their system locales.
+for loc in fr_FR en_GB en_US; do
+  locale -a 2>/dev/null | grep -qi "^${loc}\.utf-\?8$" || localedef -i "$loc" -c -f UTF-8 "$loc.UTF-8"
+done
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,0 +1,34 @@
+// Starting a new theme on a chosen profile version: shared by the welcome
+// dialog's profile choice and the New menu's entries.
+#include "app/corvale.h"
+
+#include "document/styledocument.h"
+
+bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDir,
+                            wxString exportProfile, wxString cssContent)
+{
+    // The version's own folders take effect as they are, without the change
+    // test: they are not edits of the theme.
+    m_appHash["html_demo"] = demoDir;
+    m_appHash["direct_copy"] = exportDir;
+    m_appHash["export_profile"] = exportProfile;
+    m_appHash["css_content"] = cssContent;
+
+    SetConfigValue("profile_folder", folder, true);
+    // The details may move the profile to another folder; every path below
+    // is built after reading them.
+    GetXmlProfileDetails(GetLocalDirUsed() + "/profiles/" + m_appHash["profile_folder"] +
+                         "/profile_details.xml");
+    const wxString stylePath = GetLocalDirUsed() + "/profiles/" + m_appHash["profile_folder"] + "/" +
+                               m_appHash["css_content"];
+    if (!LoadXmlDocument(m_styleDocument, stylePath))
+        return false;
+
+    DeleteCustomLogo();
+    m_historyReset = true;
+    m_fontControlsResync = true;
+    m_regeneratePending = true;
+    m_reloadPending = true;
+    xmlToStyle("", "", "");
+    return true;
+}
