@@ -116,7 +116,8 @@ MyFrame::MyFrame()
         m_pageBackgroundColours.AddColour(wxString::Format("%i", i), *wxWHITE);
     }
 
-    wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
 
     {
         const wxString icons = GetLocalDirUsed() + "/resources/icons/";
@@ -193,17 +194,17 @@ MyFrame::MyFrame()
     // Start-up dialogue: notifications check and the welcome dialog.
     OpenTopDialog();
 
-    wxString profileFolder = m_appHash["profile_folder"];
-    if (profileFolder.empty())
-        profileFolder = "magento";
-    const wxString demo = m_appHash["demo_" + GetCurrentPageCode()];
-    const wxString pagePath =
-        demo.empty() ? wxString("/profiles/default_page.html") : "/profiles/" + profileFolder + "/" + demo;
-    m_webView->LoadURL(FileUrl(GetLocalDirUsed() + pagePath));
+    m_webView->LoadURL(DemoPageUrl());
     m_webView->ClearHistory();
 }
 
-MyFrame::~MyFrame() = default;
+MyFrame::~MyFrame()
+{
+    // The kept typography pop-ups belong to the window.
+    delete m_headingsMenu;
+    delete m_formFieldsMenu;
+    delete m_formButtonsMenu;
+}
 
 wxString MyFrame::GetLocalDirUsed()
 {

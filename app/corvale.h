@@ -36,11 +36,16 @@ public:
     void OnKeyUp(wxKeyEvent& event);
     void BuildToolBar();
     void BuildRibbon();
-    void GenerateFontArea(wxRibbonPage* page, int pageId);
-    void PopulateImagesPanel(wxRibbonPanel* panel, const wxString& kind, int galleryId);
-    void AddImageToGallery(wxRibbonGallery* gallery, const wxString& path);
-    void AddExtraImagePanel(wxRibbonPanel* panel, wxString path, int galleryId);
-    wxString GetImageUrl(wxRibbonGallery* gallery, wxRibbonGalleryItem* item);
+    wxRibbonPanel* GenerateFontArea(wxWindow* parent, int toolBarId, int fontColorId, int unused,
+                                    int alignLeftId, int alignCenterId, int alignRightId,
+                                    int justifyId, int boldId, int italicId, int underlineId,
+                                    int fontFamilyId, int fontSizeId, wxString label,
+                                    bool unusedFlag);
+    wxRibbonGallery* PopulateImagesPanel(wxWindow* panel, wxString folder, int galleryId);
+    wxRibbonGalleryItem* AddImageToGallery(wxRibbonGallery* gallery, wxString path);
+    void AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId);
+    wxString GetImageUrl(wxRibbonGallery* gallery, wxRibbonGalleryItem* item,
+                         wxString* name = nullptr);
 
     // ---- Document core (document/) ------------------------------------
     wxString GetCurrentPageCode();
@@ -61,6 +66,7 @@ public:
     void reloadURI();
     void LoadHtmlPageCurrent();
     void injectJs(bool show);
+    wxString DemoPageUrl();
     void OnHelpClick(wxCommandEvent& event);
     void OnLocationLoadedMain(wxWebViewEvent& event);
     void SaveAction(wxString path, wxString name);
@@ -73,6 +79,12 @@ public:
     void GetXmlProfileDetails(wxString path);
     void SaveFileHistory(wxString path);
     void OpenTopDialog();
+    // Stores the version's folders and the profile folder, reads the
+    // profile's details and loads its working style document; only when that
+    // loads, resets the custom logo and regenerates the stylesheet. True
+    // when it loaded; the caller then shows the preview its own way.
+    bool StartNewTheme(wxString folder, wxString demoDir, wxString exportDir,
+                       wxString exportProfile, wxString cssContent);
     void ToolNewFile(wxCommandEvent& event);
     void ToolNewFileDropDown(wxCommandEvent& event);
     void ToolOpenFileDropDown(wxCommandEvent& event);
@@ -88,14 +100,19 @@ public:
     void OnSelectionFileRibbonButton(wxCommandEvent& event);
     void SelectBackgroundFile();
     void GetBackgroundFiles(wxString kind);
-    bool CreateThumb(wxString target, wxString thumbnail);
-    bool ResizeImage(int width, int height, wxString source, wxString target);
+    // Both tell whether the thumbnail was written, so that an upload
+    // without one adds no gallery item.
+    bool CreateThumb(wxString source, wxString thumbnail);
+    bool ResizeImage(wxSize size, wxString source, wxString thumbnail);
     void OnBackgroundSelect(wxRibbonGalleryEvent& event);
     void OnBackgroundSelectUI(wxUpdateUIEvent& event);
     void OnTileDropdown(wxRibbonButtonBarEvent& event);
     void OnBackgroundAlignDropdown(wxRibbonButtonBarEvent& event);
     void OnMenuTile(wxCommandEvent& event);
     void OnMenuAlign(wxCommandEvent& event);
+    void BackgroundTileAction(int code);
+    bool GetCurrentRepeatBackground(wxString css);
+    bool GetCurrentBackground(wxString css);
     void OnBackgroundRepeatUpdateUI(wxUpdateUIEvent& event);
     void OnBackgroundUpdateUI(wxUpdateUIEvent& event);
     void OnPageChange(wxRibbonBarEvent& event);
@@ -108,7 +125,13 @@ public:
                         wxString radius, wxString borderColour, wxString backgroundColour,
                         wxString backgroundImage, int repeatCode, int positionCode, int part);
     wxString ShadowToCss(int code, int size);
+    bool GetCurrentShadow(wxString shadow);
+    // The region box calls of the active page, from its stored values.
+    void WriteRegionBoxes();
+    long GetBoxBorder();
+    long GetBoxRadius();
     void OnMenuShadow(wxCommandEvent& event);
+    void CreateLogo(wxString source, wxString customLogo);
     void CopyLogo(wxString logo);
     void DeleteCustomLogo();
     void OnSelectionFileLogoButton(wxRibbonButtonBarEvent& event);
@@ -133,6 +156,8 @@ public:
     void OnFormFieldsDropdown(wxRibbonButtonBarEvent& event);
     void OnLinkDropdown(wxRibbonToolBarEvent& event);
     void OnHeadingsDropdown(wxRibbonToolBarEvent& event);
+    wxString GetCssForFont(wxString tag);
+    bool GetCurrentJustify(wxString word);
     void OnJustify(wxRibbonToolBarEvent& event);
     void OnJustifyUpdateUI(wxUpdateUIEvent& event);
     void OnFontProperty(wxRibbonToolBarEvent& event);
@@ -150,6 +175,24 @@ public:
     void OnMenuFontSizeUpdateUI(wxUpdateUIEvent& event);
     void OnMenuFontBtUpdateUI(wxUpdateUIEvent& event);
     void OnMenuFontSizeBtUpdateUI(wxUpdateUIEvent& event);
+    wxString CheckFontProperty(wxString current, wxString word);
+    bool GetCurrentFontProperty(wxString value, wxString word);
+    wxMenu* GetFontsAttributes(int colourId, int familyId, int sizeId, int underlineId,
+                               int italicId, int boldId);
+    wxMenu* getFontMenuEntries();
+    wxMenu* getFontSizeEntries();
+    wxString BrowseMenu(wxMenu* menu, wxString label, int id, actionCss* record);
+    wxString ConstructCssHeaders(int id, wxString label, actionCss* record);
+    void SetHeadersConfigValue(int id);
+    bool CheckHeadersTag(wxString key, wxString value);
+    void UpdateFontSizeHeadings(int id);
+    int GetHeadingsId(int level);
+    int GetHeadingsColorId(int level);
+    int GetHeadingsFontFamilyId(int level);
+    int GetHeadingsFontSizeId(int level);
+    int GetHeadingsUnderlineId(int level);
+    int GetHeadingsItalicId(int level);
+    int GetHeadingsBoldId(int level);
 
     // ---- Theme export (export/) ---------------------------------------
     void OnExportClick(wxCommandEvent& event);
@@ -244,6 +287,11 @@ public:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Page code of a ribbon page identifier; "common" for any other.
+wxString PageCodeForId(int pageId);
+// Canonical name of a stored interface language, for the help script.
+wxString HelpLanguageName(int storedLanguage);
 
 // Sent by a pull-down toolbar button just before it pops up its menu.
 wxDECLARE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);

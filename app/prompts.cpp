@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/toolbar.h>
 
 bool Prompter::PickColour(wxWindow* parent, wxColourData& data)
 {
@@ -50,7 +51,17 @@ void PopupLayer::Popup(wxWindow* window, wxMenu* menu)
     window->PopupMenu(menu);
 }
 
+void PopupLayer::Popup(wxWindow* window, wxMenu* menu, const wxPoint& pos)
+{
+    window->PopupMenu(menu, pos);
+}
+
 void PopupLayer::Popup(wxRibbonButtonBarEvent& event, wxMenu* menu)
+{
+    event.PopupMenu(menu);
+}
+
+void PopupLayer::Popup(wxRibbonToolBarEvent& event, wxMenu* menu)
 {
     event.PopupMenu(menu);
 }

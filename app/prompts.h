@@ -10,6 +10,7 @@
 
 class wxDialog;
 class wxRibbonButtonBarEvent;
+class wxRibbonToolBarEvent;
 
 class Prompter
 {
@@ -42,8 +43,12 @@ public:
     virtual ~PopupLayer() = default;
     // Pops up menu over window; selections reach the menu's own handlers.
     virtual void Popup(wxWindow* window, wxMenu* menu);
+    // The same at pos, in window's client coordinates.
+    virtual void Popup(wxWindow* window, wxMenu* menu, const wxPoint& pos);
     // Pops up menu under a ribbon button (wxRibbonButtonBarEvent::PopupMenu).
     virtual void Popup(wxRibbonButtonBarEvent& event, wxMenu* menu);
+    // Pops up menu under a ribbon tool (wxRibbonToolBarEvent::PopupMenu).
+    virtual void Popup(wxRibbonToolBarEvent& event, wxMenu* menu);
 };
 
 // The layers in force; Set* takes ownership and null restores the default.

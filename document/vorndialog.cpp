@@ -1,4 +1,5 @@
 #include "document/vorndialog.h"
+#include "app/imagehandlers.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -83,8 +84,7 @@ wxString TopDialog::GetLocalDirUsed()
 
 void TopDialog::CreateControls()
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    EnsureImageHandlers();
 
     wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
     SetSizer(column);

@@ -1,5 +1,5 @@
-// Not built yet: placeholders so the event table links. Each moves to its
-// feature's own file when that feature is built.
+// Not built yet: an empty placeholder so the event table links until this
+// subsystem is built.
 #include "app/corvale.h"
 
 void MyFrame::GetNotifications() {}

@@ -1,4 +1,5 @@
 #include "styling/background/backgroundrules.h"
+#include "app/imagehandlers.h"
 
 #include <algorithm>
 #include <random>
@@ -116,12 +117,7 @@ namespace
 // so every decoder a background image may need is there.
 void RegisterDecoders()
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
+    EnsureImageHandlers();
 }
 }
 

@@ -4,6 +4,7 @@
 #include <wx/image.h>
 
 #include "app/corvale.h"
+#include "app/imagehandlers.h"
 #include "app/prompts.h"
 #include "styling/background/backgroundrules.h"
 #include "styling/box/logofiles.h"
@@ -38,12 +39,7 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
 {
     if (background::ExtensionOf(source).empty())
         return;
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
+    EnsureImageHandlers();
 
     // A file that is no readable image must not become the logo of every
     // demo page; the logo stays as it was and the user is told.

@@ -28,17 +28,6 @@ protected:
         kColRight
     };
 
-    void GoToPage(int index)
-    {
-        const int before = loads();
-        frame->m_ribbon->SetActivePage(index);
-        wxRibbonBarEvent event(wxEVT_RIBBONBAR_PAGE_CHANGED, ID_RIBBON_BAR,
-                               frame->m_ribbon->GetPage(index));
-        event.SetEventObject(frame->m_ribbon);
-        frame->m_ribbon->ProcessWindowEvent(event);
-        ASSERT_TRUE(WaitForLoad(before)) << "page " << index << " never loaded";
-        ASSERT_EQ(frame->m_pageIndex, index);
-    }
 
     // A click on a ribbon button (or the body of a hybrid button).
     void Click(int id)
@@ -84,25 +73,6 @@ protected:
         gallery->ProcessWindowEvent(event);
     }
 
-    std::string Stylesheet() const { return ReadFile(local("/profiles/magento/css_content.css")); }
-
-    // The declarations of one rule of the generated stylesheet.
-    std::string Rule(const std::string& selector) const
-    {
-        const std::string css = Stylesheet();
-        const std::string opening = selector + " {";
-        size_t at = 0;
-        while ((at = css.find(opening, at)) != std::string::npos)
-        {
-            if (at == 0 || css.compare(at - 1, 1, "}") == 0)
-                break;
-            ++at;
-        }
-        if (at == std::string::npos)
-            return "<no rule " + selector + ">";
-        const size_t end = css.find(" }", at);
-        return css.substr(at + opening.size(), end - at - opening.size());
-    }
 
     // Saves the window's client area as CORVALE_SCREENSHOTS/name.png when
     // that folder is set; returns the picture either way.

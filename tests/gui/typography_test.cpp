@@ -19,16 +19,6 @@ const char* const kCommonRules[] = {"body", "div.col2-right-layout .col-main",
 class TypographyTest : public FrameTest
 {
 protected:
-    void GoToPage(int index)
-    {
-        const int before = loads();
-        frame->m_ribbon->SetActivePage(index);
-        wxRibbonBarEvent event(wxEVT_RIBBONBAR_PAGE_CHANGED, ID_RIBBON_BAR,
-                               frame->m_ribbon->GetPage(index));
-        event.SetEventObject(frame->m_ribbon);
-        frame->m_ribbon->ProcessWindowEvent(event);
-        ASSERT_TRUE(WaitForLoad(before)) << "page " << index << " never loaded";
-    }
 
     void Tool(wxEventType type, int id)
     {
@@ -111,25 +101,6 @@ protected:
         return event.GetSetChecked() && event.GetChecked();
     }
 
-    std::string Stylesheet() const { return ReadFile(local("/profiles/magento/css_content.css")); }
-
-    // The declarations of one rule of the generated stylesheet.
-    std::string Rule(const std::string& selector) const
-    {
-        const std::string css = Stylesheet();
-        const std::string opening = selector + " {";
-        size_t at = 0;
-        while ((at = css.find(opening, at)) != std::string::npos)
-        {
-            if (at == 0 || css.compare(at - 1, 1, "}") == 0)
-                break;
-            ++at;
-        }
-        if (at == std::string::npos)
-            return "<no rule " + selector + ">";
-        const size_t end = css.find(" }", at);
-        return css.substr(at + opening.size(), end - at - opening.size());
-    }
 
     bool RuleHas(const std::string& selector, const std::string& declaration) const
     {

@@ -5,7 +5,9 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/choice.h>
 #include <wx/evtloop.h>
+#include <wx/timer.h>
 
 bool ScriptedPrompter::PickColour(wxWindow*, wxColourData& data)
 {
@@ -95,7 +97,21 @@ void ScriptedPopups::Popup(wxWindow*, wxMenu* menu)
         onPopup(menu);
 }
 
+void ScriptedPopups::Popup(wxWindow* window, wxMenu* menu, const wxPoint& pos)
+{
+    lastPosition = pos;
+    Popup(window, menu);
+}
+
 void ScriptedPopups::Popup(wxRibbonButtonBarEvent&, wxMenu* menu)
+{
+    ++shown;
+    menu->UpdateUI();
+    if (onPopup)
+        onPopup(menu);
+}
+
+void ScriptedPopups::Popup(wxRibbonToolBarEvent&, wxMenu* menu)
 {
     ++shown;
     menu->UpdateUI();
@@ -138,10 +154,97 @@ void Pump(int ms)
     }
 }
 
+int RunWelcome(wxDialog& dialog, std::function<void(TopDialog&)> act, int timeoutMs)
+{
+    TopDialog* welcome = wxDynamicCast(&dialog, TopDialog);
+    if (!welcome)
+    {
+        ADD_FAILURE() << "not the welcome dialog: " << dialog.GetTitle();
+        return wxID_CANCEL;
+    }
+    wxTimer timeout;
+    timeout.Bind(wxEVT_TIMER, [welcome](wxTimerEvent&) {
+        if (welcome->IsModal())
+        {
+            ADD_FAILURE() << "the welcome dialog is still open";
+            welcome->EndModal(wxID_CANCEL);
+        }
+    });
+    timeout.StartOnce(timeoutMs);
+    welcome->CallAfter([welcome, act] { act(*welcome); });
+    const int result = welcome->ShowModal();
+    timeout.Stop();
+    return result;
+}
+
+namespace
+{
+void Click(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+}
+
+void ClickProfile(TopDialog& dialog, const wxString& folder, int version)
+{
+    wxWindow* button = wxWindow::FindWindowByName(folder, &dialog);
+    if (!button)
+    {
+        ADD_FAILURE() << "no button for the profile " << folder;
+        dialog.EndModal(wxID_CANCEL);
+        return;
+    }
+    ScriptedPopups* popups = dynamic_cast<ScriptedPopups*>(&Popups());
+    std::function<void(wxMenu*)> previous;
+    if (popups)
+    {
+        previous = popups->onPopup;
+        popups->onPopup = [version](wxMenu* menu) {
+            if (version > 0)
+                Choose(menu, version);
+        };
+    }
+    Click(button);
+    if (popups)
+        popups->onPopup = previous;
+}
+
+void ClickClose(TopDialog& dialog)
+{
+    wxWindow* close = dialog.FindWindow(wxID_CANCEL);
+    ASSERT_NE(close, nullptr) << "no Close button";
+    Click(close);
+}
+
+void SelectChoice(TopDialog& dialog, int id, int index)
+{
+    wxChoice* choice = wxDynamicCast(dialog.FindWindow(id), wxChoice);
+    ASSERT_NE(choice, nullptr) << "no choice " << id;
+    choice->SetSelection(index);
+    wxCommandEvent select(wxEVT_CHOICE, id);
+    select.SetEventObject(choice);
+    select.SetInt(index);
+    select.SetString(choice->GetString(index));
+    choice->ProcessWindowEvent(select);
+}
+
+int StartOnProfile(wxDialog& dialog, const wxString& folder, int version)
+{
+    return RunWelcome(dialog, [folder, version](TopDialog& welcome) {
+        ClickProfile(welcome, folder, version);
+        if (welcome.IsModal())
+        {
+            ADD_FAILURE() << "choosing the profile " << folder << " left the dialog open";
+            welcome.EndModal(wxID_CANCEL);
+        }
+    });
+}
+
 int StartOnDefaultProfile(wxDialog& dialog)
 {
-    ADD_FAILURE() << "no scripted answer for " << dialog.GetTitle();
-    return wxID_CANCEL;
+    return StartOnProfile(dialog, "magento", 1);
 }
 
 void FrameTest::SetUp()
@@ -189,4 +292,38 @@ MyFrame* FrameTest::MakeFrame()
 bool FrameTest::WaitForLoad(int before, int timeoutMs)
 {
     return PumpUntil([this, before] { return m_loads > before; }, timeoutMs);
+}
+
+void FrameTest::GoToPage(int index)
+{
+    const int before = loads();
+    frame->m_ribbon->SetActivePage(index);
+    wxRibbonBarEvent event(wxEVT_RIBBONBAR_PAGE_CHANGED, ID_RIBBON_BAR, frame->m_ribbon->GetPage(index));
+    event.SetEventObject(frame->m_ribbon);
+    frame->m_ribbon->ProcessWindowEvent(event);
+    ASSERT_TRUE(WaitForLoad(before)) << "page " << index << " never loaded";
+    ASSERT_EQ(frame->m_pageIndex, index);
+}
+
+std::string FrameTest::Stylesheet() const
+{
+    return ReadFile(local("/profiles/magento/css_content.css"));
+}
+
+std::string FrameTest::Rule(const std::string& selector) const
+{
+    const std::string css = Stylesheet();
+    const std::string opening = selector + " {";
+    size_t at = 0;
+    while ((at = css.find(opening, at)) != std::string::npos)
+    {
+        // Only a whole selector: the text before it ends a rule.
+        if (at == 0 || css.compare(at - 1, 1, "}") == 0)
+            break;
+        ++at;
+    }
+    if (at == std::string::npos)
+        return "<no rule " + selector + ">";
+    const size_t end = css.find(" }", at);
+    return css.substr(at + opening.size(), end - at - opening.size());
 }

@@ -13,6 +13,7 @@
 
 #include "app/corvale.h"
 #include "app/prompts.h"
+#include "document/vorndialog.h"
 #include "tests/support/tempdir.h"
 
 // Answers the program's dialogs from queues that a test fills. A dialog that
@@ -55,13 +56,30 @@ public:
     // Called with each menu while it is "shown"; may send a choice.
     std::function<void(wxMenu*)> onPopup;
     int shown = 0;
+    wxPoint lastPosition = wxDefaultPosition; // of the last Popup given one
     void Popup(wxWindow* window, wxMenu* menu) override;
+    void Popup(wxWindow* window, wxMenu* menu, const wxPoint& pos) override;
     void Popup(wxRibbonButtonBarEvent& event, wxMenu* menu) override;
+    void Popup(wxRibbonToolBarEvent& event, wxMenu* menu) override;
 };
 
 // The welcome dialog's answer that starts a new theme on the default
 // profile, as a user's first click would.
 int StartOnDefaultProfile(wxDialog& dialog);
+
+// Shows the welcome dialog for real and, once it runs, does `act` in it as a
+// user would. A dialog still open after timeoutMs fails the test and is
+// closed with wxID_CANCEL. Returns the dialog's result code.
+int RunWelcome(wxDialog& dialog, std::function<void(TopDialog&)> act, int timeoutMs = 15000);
+// Clicks the button of a profile folder; when the version pop-up shows,
+// picks the version-th entry (from 1; 0 dismisses the pop-up).
+void ClickProfile(TopDialog& dialog, const wxString& folder, int version = 1);
+// Clicks the "&Close" button.
+void ClickClose(TopDialog& dialog);
+// Selects entry index of the choice with the identifier id, as a user would.
+void SelectChoice(TopDialog& dialog, int id, int index);
+// The welcome dialog's answer that starts a new theme on a profile version.
+int StartOnProfile(wxDialog& dialog, const wxString& folder, int version = 1);
 
 // Sends the selection of entry id of menu to the menu's own handlers.
 void Choose(wxMenu* menu, int id);
@@ -87,6 +105,14 @@ protected:
     bool WaitForLoad(int before, int timeoutMs = 20000);
 
     std::string local(const std::string& rel) const { return env->localDir() + rel; }
+
+    // Makes ribbon page `index` active as a click on its tab does, and waits
+    // for its demo page.
+    void GoToPage(int index);
+    // The default profile's generated stylesheet, and the declarations of
+    // one of its rules.
+    std::string Stylesheet() const;
+    std::string Rule(const std::string& selector) const;
 
     std::unique_ptr<TestEnvironment> env;
     ScriptedPrompter* prompter = nullptr;

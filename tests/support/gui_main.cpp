@@ -35,7 +35,8 @@ int main(int argc, char** argv)
     wxTheApp->CallOnInit();
     wxSetAssertHandler(FailOnAssert);
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
     return result;

@@ -9,6 +9,7 @@
 #include <wx/quantize.h>
 
 #include "app/identifiers.h"
+#include "app/imagehandlers.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/support/tempdir.h"
 
@@ -297,12 +298,7 @@ wxImage TwoBands(int width, int height)
 
 void AddHandlers()
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
+    EnsureImageHandlers();
 }
 }
 

@@ -20,6 +20,7 @@
 #include <wx/xml/xml.h>
 
 #include "tests/support/tempdir.h"
+#include "app/imagehandlers.h"
 
 namespace {
 
@@ -466,12 +467,7 @@ wxString Resolve(const wxString& base, const wxString& relative)
 
 void AddImageHandlers()
 {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
+    EnsureImageHandlers();
 }
 
 bool LoadsAsImage(const wxString& path, wxSize* size = nullptr)

@@ -1,0 +1,139 @@
+// Building and extending the background-image galleries.
+#include "app/galleries.h"
+#include "app/imagehandlers.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/ribbon/gallery.h>
+
+#include "app/corvale.h"
+
+namespace
+{
+wxRibbonGallery* FindGallery(wxWindow* panel, int galleryId)
+{
+    if (!panel)
+        return nullptr;
+    return wxDynamicCast(panel->FindWindow(galleryId), wxRibbonGallery);
+}
+
+wxRibbonGalleryItem* AppendPicture(wxRibbonGallery* gallery, const wxBitmap& bitmap,
+                                   const wxString& path)
+{
+    wxRibbonGalleryItem* item = gallery->Append(bitmap, wxID_ANY);
+    gallery->SetItemClientObject(item, new BackgroundClientData(path, path));
+    return item;
+}
+
+// The picture at path as the gallery can show it, or an invalid image. The
+// toolkit's gallery asserts on an image that did not load and on one of
+// another size than its first, so anything else is refused: folders,
+// unreadable files, thumbnails of odd size.
+wxImage LoadGalleryPicture(const wxString& path, bool scaleToFit)
+{
+    if (!wxFileName::FileExists(path))
+        return wxImage();
+    wxImage image;
+    {
+        wxLogNull quiet; // a broken picture is skipped, not reported
+        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
+            return wxImage();
+    }
+    if (image.GetSize() != kGalleryImageSize)
+    {
+        if (!scaleToFit)
+            return wxImage();
+        image.Rescale(kGalleryImageSize.x, kGalleryImageSize.y, wxIMAGE_QUALITY_HIGH);
+    }
+    return image;
+}
+} // namespace
+
+bool GalleryListsPath(int galleryId, const wxString& path)
+{
+    switch (galleryId)
+    {
+    case ID_GALLERY_COMMON:
+        return path.Contains("common_backgrounds_uploaded") || path.Contains("common_backgrounds_patterns");
+    case ID_GALLERY_HEADER:
+        return path.Contains("common_backgrounds_header");
+    case ID_GALLERY_FOOTER:
+        return path.Contains("common_backgrounds_footer");
+    default:
+        return false;
+    }
+}
+
+wxRibbonGallery* MyFrame::PopulateImagesPanel(wxWindow* panel, wxString folder, int galleryId)
+{
+    wxRibbonGallery* gallery = FindGallery(panel, galleryId);
+    if (gallery)
+        gallery->Clear();
+    else
+        gallery = new wxRibbonGallery(panel, galleryId, wxDefaultPosition, wxDefaultSize, 0);
+
+    wxDir dir;
+    {
+        wxLogNull quiet;
+        if (!wxDir::Exists(folder) || !dir.Open(folder))
+            return gallery;
+    }
+
+    // The "no image" item always comes first: picking it removes the
+    // page's image. Should its picture be missing, a plain one stands in.
+    const wxString noImage = GetLocalDirUsed() + kNoImagePicture;
+    if (!AddImageToGallery(gallery, noImage))
+    {
+        wxImage plain(kGalleryImageSize.x, kGalleryImageSize.y);
+        plain.SetRGB(wxRect(kGalleryImageSize), 240, 240, 240);
+        AppendPicture(gallery, wxBitmap(plain), noImage);
+    }
+
+    wxString name;
+    bool more = dir.GetFirst(&name, "*", wxDIR_FILES | wxDIR_DIRS);
+    while (more)
+    {
+        const wxString path = folder + "/" + name;
+        if (GalleryListsPath(galleryId, path))
+            AddImageToGallery(gallery, path);
+        more = dir.GetNext(&name);
+    }
+    return gallery;
+}
+
+wxRibbonGalleryItem* MyFrame::AddImageToGallery(wxRibbonGallery* gallery, wxString path)
+{
+    if (!gallery)
+        return nullptr;
+    EnsureImageHandlers();
+
+    // The first picture fixes the gallery's size; it is brought to the
+    // thumbnail size so that the thumbnails after it fit.
+    const wxImage image = LoadGalleryPicture(path, gallery->GetCount() == 0);
+    if (!image.IsOk())
+    {
+        AddText("Gallery: skipped " + path);
+        return nullptr;
+    }
+    return AppendPicture(gallery, wxBitmap(image), path);
+}
+
+void MyFrame::AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId)
+{
+    if (wxRibbonGallery* gallery = FindGallery(panel, galleryId))
+        AddImageToGallery(gallery, path);
+}
+
+wxString MyFrame::GetImageUrl(wxRibbonGallery* gallery, wxRibbonGalleryItem* item, wxString* name)
+{
+    if (!gallery || !item)
+        return wxString();
+    const auto* data = dynamic_cast<const BackgroundClientData*>(gallery->GetItemClientObject(item));
+    if (!data)
+        return wxString();
+    if (name)
+        *name = data->GetName();
+    return data->GetUrl();
+}

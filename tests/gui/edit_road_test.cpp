@@ -1,0 +1,199 @@
+// One edit from the click to the preview: the align tools on the Header
+// page, the settings toggle, undo and redo from the keyboard, and the help
+// script after every load.
+#include <filesystem>
+
+#include <wx/uiaction.h>
+
+#include "tests/support/fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class EditRoadTest : public FrameTest
+{
+protected:
+
+    void ClickTool(int id)
+    {
+        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+        event.SetEventObject(frame->m_ribbon);
+        frame->m_ribbon->ProcessWindowEvent(event);
+    }
+
+
+    int Snapshots(const char* prefix) const
+    {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(local("/history")))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0)
+                ++count;
+        return count;
+    }
+
+    // Snapshots are named by the second; edits a test wants kept apart
+    // must fall in different seconds.
+    void NextSecond()
+    {
+        const wxLongLong start = wxGetLocalTime();
+        PumpUntil([&] { return wxGetLocalTime() != start; }, 2000);
+    }
+
+    void Key(int key, int modifiers)
+    {
+        wxUIActionSimulator simulator;
+        frame->Raise();
+        frame->m_webView->SetFocus();
+        Pump(100);
+        simulator.Char(key, modifiers);
+        Pump(200);
+    }
+};
+
+const char* const kHeader = "div.header-container .header";
+}
+
+TEST_F(EditRoadTest, AlignToolRewritesTheHeaderRuleAndReloads)
+{
+    MakeFrame();
+    GoToPage(1);
+    ASSERT_EQ(frame->GetCurrentPageCode(), "header");
+
+    int before = loads();
+    const int snapshots = Snapshots("~undo-");
+    NextSecond();
+    ClickTool(ID_ALIGN_RIGHT);
+    EXPECT_NE(Rule(kHeader).find("text-align:right;"), std::string::npos) << Rule(kHeader);
+    EXPECT_EQ(Snapshots("~undo-"), snapshots + 1);
+    EXPECT_TRUE(WaitForLoad(before)) << "no reload after the edit";
+
+    before = loads();
+    NextSecond();
+    ClickTool(ID_ALIGN_LEFT);
+    EXPECT_NE(Rule(kHeader).find("text-align:left;"), std::string::npos) << Rule(kHeader);
+    EXPECT_EQ(frame->m_appHash["header_align"], "left");
+    EXPECT_EQ(Snapshots("~undo-"), snapshots + 2);
+    EXPECT_TRUE(WaitForLoad(before));
+    const wxString title = frame->GetTitle();
+    EXPECT_TRUE(title.EndsWith("*")) << title;
+    EXPECT_EQ(title.Freq('*'), 1) << title;
+    EXPECT_TRUE(frame->m_modified);
+
+    // The same click again with nothing pending changes nothing at all.
+    const std::string css = Stylesheet();
+    before = loads();
+    ClickTool(ID_ALIGN_LEFT);
+    Pump(500);
+    EXPECT_EQ(Stylesheet(), css);
+    EXPECT_EQ(Snapshots("~undo-"), snapshots + 2);
+    EXPECT_EQ(loads(), before);
+    EXPECT_FALSE(frame->m_regeneratePending);
+    EXPECT_FALSE(frame->m_reloadPending);
+
+    // The tools' check marks follow the stored alignment.
+    wxUpdateUIEvent left(ID_ALIGN_LEFT), right(ID_ALIGN_RIGHT);
+    frame->ProcessWindowEvent(left);
+    frame->ProcessWindowEvent(right);
+    EXPECT_TRUE(left.GetChecked());
+    EXPECT_FALSE(right.GetChecked());
+}
+
+TEST_F(EditRoadTest, KeyboardUndoAndRedoBringTheStylesheetsBack)
+{
+    MakeFrame();
+    GoToPage(1);
+    NextSecond();
+    ClickTool(ID_ALIGN_RIGHT);
+    const std::string right = Stylesheet();
+    NextSecond();
+    ClickTool(ID_ALIGN_LEFT);
+    const std::string left = Stylesheet();
+    ASSERT_NE(right, left);
+
+    Key('Z', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return Stylesheet() == right; }, 5000)) << "Ctrl+Z did not undo";
+    Key('Y', wxMOD_CONTROL);
+    EXPECT_TRUE(PumpUntil([&] { return Stylesheet() == left; }, 5000)) << "Ctrl+Y did not redo";
+    EXPECT_EQ(frame->GetTitle().Freq('*'), 1);
+}
+
+TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
+{
+    // A demo page that shows what its help functions were told.
+    WriteFile(local("/profiles/magento/probe.html"),
+              "<html><head><script>"
+              "function showHelp(l){document.title='help:'+l;}"
+              "function hideHelp(){document.title='hidden';}"
+              "</script></head><body>probe</body></html>");
+    MakeFrame();
+    frame->m_appHash["demo_common"] = "probe.html";
+    int before = loads();
+    frame->LoadHtmlPageCurrent();
+    ASSERT_TRUE(WaitForLoad(before));
+
+    auto pageTitle = [this] {
+        wxString out;
+        frame->m_webView->RunScript("document.title", &out);
+        return out;
+    };
+
+    wxCommandEvent help(wxEVT_MENU, ID_TOOL_HELP);
+    help.SetInt(1);
+    frame->ProcessWindowEvent(help);
+    EXPECT_TRUE(frame->m_helpMode);
+    const wxString expected = "help:" + HelpLanguageName(frame->m_language);
+    EXPECT_EQ(pageTitle(), expected);
+
+    // Every reload runs it again on the fresh page.
+    before = loads();
+    frame->m_reloadPending = true;
+    frame->reloadURI();
+    ASSERT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(PumpUntil([&] { return pageTitle() == expected; }, 5000)) << pageTitle();
+
+    help.SetInt(0);
+    frame->ProcessWindowEvent(help);
+    EXPECT_EQ(pageTitle(), "hidden");
+}
+
+TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
+{
+    MakeFrame();
+    frame->m_modified = false;
+    frame->m_reloadPending = false;
+    const wxString title = frame->GetTitle();
+    int before = loads();
+    frame->reloadURI();
+    Pump(300);
+    EXPECT_EQ(loads(), before);
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_FALSE(frame->m_modified);
+
+    frame->m_reloadPending = true;
+    for (int i = 0; i < 3; ++i)
+    {
+        before = loads();
+        frame->reloadURI();
+        ASSERT_TRUE(WaitForLoad(before));
+    }
+    EXPECT_EQ(frame->GetTitle(), frame->m_appTitle + " - " + frame->m_fileName + "*");
+    EXPECT_TRUE(frame->m_modified);
+}
+
+TEST_F(EditRoadTest, PageChangeLoadsTheDemoPageOrTheDefaultPage)
+{
+    MakeFrame();
+    frame->m_appHash["demo_side"] = "";
+    frame->m_appHash["profile_folder"] = "";
+    GoToPage(3);
+    EXPECT_EQ(frame->GetCurrentPageCode(), "side");
+    EXPECT_EQ(frame->m_pageIndex, 3);
+    EXPECT_EQ(frame->m_webView->GetCurrentURL(),
+              "file:///" + wxString(env->localDir()) + "/profiles/default_page.html");
+
+    frame->m_appHash["demo_footer"] = "html_demo/footer/index.html";
+    GoToPage(2);
+    EXPECT_EQ(frame->m_webView->GetCurrentURL(),
+              "file:///" + wxString(env->localDir()) + "/profiles/magento/html_demo/footer/index.html");
+}

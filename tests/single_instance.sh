@@ -1,0 +1,23 @@
+#!/bin/sh
+# A second start under the same user says so and ends; the first one keeps
+# running. Usage: single_instance.sh <executable> <data folder>
+set -u
+exe="$1"; data="$2"
+work=$(mktemp -d)
+trap 'kill $first 2>/dev/null; rm -rf "$work"' EXIT
+cp -r "$data" "$work/Resources"
+mkdir "$work/home"
+export HOME="$work/home" CORVALE_LOCAL_DIR="$work/Resources"
+
+"$exe" >"$work/first.log" 2>&1 &
+first=$!
+# The first instance takes its lock at once; give it time to get going.
+sleep 3
+kill -0 $first || { echo "first instance did not stay up"; cat "$work/first.log"; exit 1; }
+
+timeout 30 "$exe" >"$work/second.log" 2>&1
+status=$?
+grep -q "This program is already running." "$work/second.log" || { echo "no message:"; cat "$work/second.log"; exit 1; }
+[ $status -ne 0 ] && [ $status -ne 124 ] || { echo "second instance exit status $status"; exit 1; }
+kill -0 $first || { echo "first instance ended"; exit 1; }
+echo "1 passed, 0 failed"
