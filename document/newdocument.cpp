@@ -22,10 +22,11 @@ const char* const kListDirectCopy = "list_profile_direct_copy_";
 const char* const kListExportProfile = "list_profile_export_profile_";
 const char* const kListCssContent = "list_profile_css_content_";
 
-// New-menu identifiers lie past the main window's fixed list.
+// A fresh identifier past the main window's fixed list, offset by the
+// profile menu's base; the sum also keys the entry's values.
 int NextProfileMenuId()
 {
-    return static_cast<int>(wxNewId()) + ID_PROFILE_MENU_BASE;
+    return FreshId() + ID_PROFILE_MENU_BASE;
 }
 
 wxString IdText(int id)

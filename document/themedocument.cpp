@@ -23,13 +23,12 @@
 
 #include "app/identifiers.h"
 #include "document/profiles.h"
+#include "styling/background/backgroundrules.h"
 
 namespace themedoc
 {
 namespace
 {
-const char* const kImageKinds[] = {"patterns", "uploaded", "header", "footer", "menu", "breadcrumb"};
-
 // Largest version record read into memory; a real one is a few hundred bytes.
 const size_t kMaxVersionRecord = 1 << 20;
 
@@ -37,14 +36,6 @@ std::string FsName(const wxString& path)
 {
     const wxCharBuffer buffer = path.fn_str();
     return buffer.data() ? std::string(buffer.data()) : std::string();
-}
-
-bool IsImageKind(const wxString& kind)
-{
-    for (const char* known : kImageKinds)
-        if (kind == known)
-            return true;
-    return false;
 }
 
 std::vector<wxString> SplitSlash(const wxString& text)
@@ -66,15 +57,15 @@ std::vector<wxString> SplitSlash(const wxString& text)
 }
 
 // "/common/backgrounds/<kind>/<file>" with a known kind and a plain file
-// name: the only form a background image value may take in an archive.
+// name: the only form a background image value may take in an archive, the
+// same rule the styling tools apply to a region's image value.
 bool SplitImageValue(const wxString& value, wxString* kind, wxString* file)
 {
-    const std::vector<wxString> parts = SplitSlash(value);
-    if (parts.size() != 5 || !parts[0].empty() || parts[1] != "common" ||
-        parts[2] != "backgrounds" || !IsImageKind(parts[3]) || !IsPlainName(parts[4]))
+    if (value == "none" || !background::IsBackgroundValueForm(value))
         return false;
-    *kind = parts[3];
-    *file = parts[4];
+    const wxString rest = value.Mid(wxString("/common/backgrounds/").length());
+    *kind = rest.BeforeFirst('/');
+    *file = rest.AfterFirst('/');
     return true;
 }
 
