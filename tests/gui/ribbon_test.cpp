@@ -287,13 +287,13 @@ TEST_F(RibbonTest, HybridArrowsReportTheControlIdentifier)
 
 // Each page shown in turn: its panels laid out side by side inside the
 // ribbon, the "Text Format" and "Content Area" panels never collapsed. With
-// CORVALE_SCREENSHOT_DIR set, each page's window is saved there as a PNG.
+// CORVALE_SCREENSHOTS set, each page's window is saved there as a PNG.
 TEST_F(RibbonTest, EachPageLaysOutItsPanels)
 {
     MakeFrame();
     frame->SetSize(wxSize(1024, 768));
     Pump(200);
-    const char* shots = std::getenv("CORVALE_SCREENSHOT_DIR");
+    const char* shots = std::getenv("CORVALE_SCREENSHOTS");
     wxRibbonBar* ribbon = frame->m_ribbon;
     for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
     {
