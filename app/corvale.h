@@ -18,6 +18,10 @@
 
 class wxFontStyleComboBox;
 class actionCss;
+namespace themeexport
+{
+class ArchiveWriter;
+}
 
 class MyFrame : public wxFrame
 {
@@ -196,9 +200,24 @@ public:
 
     // ---- Theme export (export/) ---------------------------------------
     void OnExportClick(wxCommandEvent& event);
+    void ModifyProfileDetails(wxString key, wxString value);
+    // Writes the theme package to path; a package that cannot be written
+    // completely is reported in a "Message" box and leaves path untouched.
+    void ExportAction(wxString path, wxString code);
+    // The copies of the export profile's `file_copy` locations; false with
+    // the reason in *error when the copy must stop the export.
+    bool ProcessExportFileCopy(wxString origin, wxString destination, wxString replace,
+                               wxString code, themeexport::ArchiveWriter& zip, wxString* error);
+    bool ProcessExportDirectoryCopy(wxString origin, wxString destination, wxString removePath,
+                                    wxString base, themeexport::ArchiveWriter& zip,
+                                    wxString* error);
+    void GenerateScreenshot(long width, long height);
 
     // ---- Notifications and updates (updates/) -------------------------
     void GetNotifications();
+    wxString GetXMLPlatform(wxXmlNode* first, wxString fallback);
+    wxString GetXMLTranslation(wxXmlNode* first, wxString fallback);
+    bool ExtractToApplication(wxString archive);
 
     // ---- State, in declaration order ----------------------------------
     int m_language = 0;

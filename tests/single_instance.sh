@@ -8,6 +8,8 @@ trap 'kill $first 2>/dev/null; rm -rf "$work"' EXIT
 cp -r "$data" "$work/Resources"
 mkdir "$work/home"
 export HOME="$work/home" CORVALE_LOCAL_DIR="$work/Resources"
+# The notifications fetch stays on this machine: a closed local port.
+export CORVALE_FEED_URL="http://127.0.0.1:9/corvale_notifications.xml"
 
 "$exe" >"$work/first.log" 2>&1 &
 first=$!

@@ -2,6 +2,7 @@
 // an event loop of its own, makes every assert a test failure and sends the
 // log to stderr, so nothing modal can hang a headless run.
 #include <cstdio>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -26,6 +27,9 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Every main window fetches the notifications feed at start; tests
+    // never reach the network: a closed local port unless a test serves one.
+    setenv("CORVALE_FEED_URL", "http://127.0.0.1:9/corvale_notifications.xml", 0);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
     {
@@ -39,5 +43,9 @@ int main(int argc, char** argv)
         wxImage::AddHandler(new wxPNGHandler);
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
-    return result;
+    // WebKit's threads outlive the toolkit, and the graphics libraries' exit
+    // handlers can race them and abort after every test has passed; the
+    // result is known, so leave without running them.
+    std::fflush(nullptr);
+    std::_Exit(result);
 }

@@ -1,0 +1,914 @@
+#include "export/exportarchive.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/strconv.h>
+#include <wx/translation.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+namespace themeexport
+{
+namespace
+{
+std::string FsName(const wxString& path)
+{
+    const wxCharBuffer buffer = path.fn_str();
+    return buffer.data() ? std::string(buffer.data()) : std::string();
+}
+
+std::vector<wxString> SplitSlash(const wxString& text)
+{
+    std::vector<wxString> parts;
+    wxString current;
+    for (wxUniChar c : text)
+    {
+        if (c == '/')
+        {
+            parts.push_back(current);
+            current.clear();
+        }
+        else
+            current += c;
+    }
+    parts.push_back(current);
+    return parts;
+}
+
+// The absolute path's components with "." and ".." resolved.
+std::vector<wxString> Normalise(const wxString& path)
+{
+    wxString absolute = path;
+    if (absolute.empty() || absolute[0] != '/')
+        absolute = wxGetCwd() + "/" + absolute;
+    std::vector<wxString> out;
+    for (const wxString& part : SplitSlash(absolute))
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+        {
+            if (!out.empty())
+                out.pop_back();
+            continue;
+        }
+        out.push_back(part);
+    }
+    return out;
+}
+
+bool ComponentsInside(const std::vector<wxString>& base, const std::vector<wxString>& target)
+{
+    if (target.size() < base.size())
+        return false;
+    for (size_t i = 0; i < base.size(); ++i)
+        if (base[i] != target[i])
+            return false;
+    return true;
+}
+
+// The path with links resolved as far as it exists; the rest appended.
+wxString RealPath(const wxString& path)
+{
+    std::vector<wxString> parts = Normalise(path);
+    std::vector<wxString> rest;
+    while (true)
+    {
+        wxString joined;
+        for (const wxString& part : parts)
+            joined += "/" + part;
+        if (joined.empty())
+            joined = "/";
+        char resolved[PATH_MAX];
+        if (realpath(FsName(joined).c_str(), resolved))
+        {
+            wxString result(resolved, wxConvFile);
+            for (auto it = rest.rbegin(); it != rest.rend(); ++it)
+                result += "/" + *it;
+            return result;
+        }
+        if (parts.empty())
+            return path;
+        rest.push_back(parts.back());
+        parts.pop_back();
+    }
+}
+
+bool IsRegularFile(const wxString& path)
+{
+    struct stat st;
+    return stat(FsName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Length of the longest prefix of bytes that is well-formed UTF-8.
+size_t ValidUtf8Prefix(const std::string& bytes, size_t from)
+{
+    size_t i = from;
+    const size_t n = bytes.size();
+    while (i < n)
+    {
+        const unsigned char c = bytes[i];
+        size_t length;
+        unsigned long code;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = 2, code = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            length = 3, code = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            length = 4, code = c & 0x07;
+        else
+            return i;
+        if (i + length > n)
+            return i;
+        for (size_t k = 1; k < length; ++k)
+        {
+            const unsigned char t = bytes[i + k];
+            if ((t & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (t & 0x3F);
+        }
+        if ((length == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) ||
+            (length == 4 && (code < 0x10000 || code > 0x10FFFF)))
+            return i;
+        i += length;
+    }
+    return n;
+}
+
+wxString DecodeText(const std::string& raw)
+{
+    auto starts = [&raw](const char* bom, size_t length) {
+        return raw.size() >= length && raw.compare(0, length, bom, length) == 0;
+    };
+    auto convert = [&raw](size_t skip, const wxMBConv& conv) {
+        return wxString(raw.data() + skip, conv, raw.size() - skip);
+    };
+    if (starts("\xEF\xBB\xBF", 3))
+        return DecodeText(raw.substr(3)); // UTF-8, Latin-1 fallback as without a mark
+    if (starts("\xFF\xFE\0\0", 4))
+        return convert(4, wxMBConvUTF32LE());
+    if (starts("\0\0\xFE\xFF", 4))
+        return convert(4, wxMBConvUTF32BE());
+    if (starts("\xFF\xFE", 2))
+        return convert(2, wxMBConvUTF16LE());
+    if (starts("\xFE\xFF", 2))
+        return convert(2, wxMBConvUTF16BE());
+    const size_t valid = ValidUtf8Prefix(raw, 0);
+    wxString text = wxString::FromUTF8(raw.data(), valid);
+    if (valid < raw.size())
+        text += wxString(raw.data() + valid, wxConvISO8859_1, raw.size() - valid);
+    return text;
+}
+
+void AppendUtf8(std::string& out, const wxString& text)
+{
+    const wxScopedCharBuffer buffer = text.utf8_str();
+    out.append(buffer.data(), buffer.length());
+}
+
+// Regular files of the export image folder that are not dot files, in
+// listing order.
+std::vector<wxString> ListImageFolder(const wxString& folder)
+{
+    std::vector<wxString> files;
+    wxLogNull quiet;
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return files;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more;
+         more = dir.GetNext(&name))
+    {
+        const wxString path = folder + name;
+        if (!name.StartsWith(".") && IsRegularFile(path))
+            files.push_back(path);
+    }
+    return files;
+}
+
+void CollectInto(const wxString& folder, std::vector<wxString>& files)
+{
+    wxDir dir(folder);
+    if (!dir.IsOpened())
+        return;
+    wxString name;
+    std::vector<wxString> subfolders;
+    for (bool more = dir.GetFirst(&name, wxEmptyString,
+                                  wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
+         more; more = dir.GetNext(&name))
+        subfolders.push_back(folder + "/" + name);
+    for (const wxString& sub : subfolders)
+    {
+        struct stat st;
+        if (lstat(FsName(sub).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            CollectInto(sub, files);
+    }
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name))
+        files.push_back(folder + "/" + name);
+}
+
+wxString StripTrailingSlash(wxString path)
+{
+    while (path.length() > 1 && path.EndsWith("/"))
+        path.RemoveLast();
+    return path;
+}
+
+// The folder's path relative to base as "a/b/", or false when it is not
+// inside base.
+bool RelativeFolder(const wxString& base, const wxString& folder, wxString* relative)
+{
+    const std::vector<wxString> b = Normalise(base);
+    const std::vector<wxString> f = Normalise(folder);
+    if (!ComponentsInside(b, f))
+        return false;
+    relative->clear();
+    for (size_t i = b.size(); i < f.size(); ++i)
+        *relative += f[i] + "/";
+    return true;
+}
+}
+
+wxString ReplaceThemeName(const wxString& text, const wxString& code)
+{
+    wxString result = text;
+    result.Replace("%theme_name%", code, true);
+    return result;
+}
+
+wxString ElementText(const wxXmlNode* element)
+{
+    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
+            return child->GetContent();
+    return wxString();
+}
+
+void ReadFileLocation(const wxXmlNode* element, ExportValues& values, const wxString& code)
+{
+    for (const wxXmlNode* child = element->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString name = child->GetName();
+        const wxString text = ElementText(child);
+        if (name == "css_file_name")
+            values.cssFileName = text;
+        else if (name == "css_output_directory")
+            values.cssOutputDirectory = ReplaceThemeName(text, code);
+        else if (name == "css_image_directory")
+            values.cssImageDirectory = ReplaceThemeName(text, code);
+        else if (name == "css_image_relative")
+            values.cssImageRelative = text;
+        else if (name == "screenshot_path")
+            values.screenshotPath = text; // replaced when the screenshot is taken
+        else if (name == "screenshot_width")
+            values.screenshotWidth = text;
+        else if (name == "screenshot_height")
+            values.screenshotHeight = text;
+    }
+}
+
+void ReadLocation(const wxXmlNode* location, ExportValues& values, const wxString& code)
+{
+    for (const wxXmlNode* child = location->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        if (child->GetName() == "origin")
+            values.origin = ElementText(child);
+        else if (child->GetName() == "destination")
+        {
+            values.destination = ReplaceThemeName(ElementText(child), code);
+            values.removePath = child->GetAttribute("remove_path");
+        }
+    }
+}
+
+bool LeadingLong(const wxString& text, long* value)
+{
+    const std::string s(text.utf8_str());
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    if (i >= s.size() || s[i] < '0' || s[i] > '9')
+        return false;
+    long result = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    {
+        if (result > (LONG_MAX - (s[i] - '0')) / 10)
+            return false; // too large to be a size
+        result = result * 10 + (s[i] - '0');
+    }
+    *value = negative ? -result : result;
+    return true;
+}
+
+bool ConfineEntryName(const wxString& name, bool folder, wxString* entry)
+{
+    entry->clear();
+    if (name.Find('\\') != wxNOT_FOUND || name.Find(wxUniChar(0)) != wxNOT_FOUND)
+        return false;
+    for (const wxString& part : SplitSlash(name))
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+        {
+            entry->clear();
+            return false;
+        }
+        if (!entry->empty())
+            *entry += "/";
+        *entry += part;
+    }
+    if (entry->empty())
+        return false;
+    if (folder)
+        *entry += "/";
+    return true;
+}
+
+wxString JoinEntry(const wxString& folder, const wxString& name)
+{
+    return folder.empty() ? name : folder + "/" + name;
+}
+
+bool IsInside(const wxString& folder, const wxString& path)
+{
+    if (!ComponentsInside(Normalise(folder), Normalise(path)))
+        return false;
+    return ComponentsInside(Normalise(RealPath(folder)), Normalise(RealPath(path)));
+}
+
+std::vector<wxString> CollectFolderFiles(const wxString& folder)
+{
+    std::vector<wxString> files;
+    wxLogNull quiet;
+    CollectInto(StripTrailingSlash(folder), files);
+    return files;
+}
+
+wxString FolderCopyEntryName(const wxString& destination, const wxString& removePath,
+                             const wxString& base, const wxString& profileDir,
+                             const wxString& filePath)
+{
+    const wxFileName file(filePath);
+    wxString relative;
+    if (!RelativeFolder(base, file.GetPath(), &relative))
+        RelativeFolder(profileDir, file.GetPath(), &relative);
+    if (!removePath.empty())
+    {
+        const int at = relative.Find(removePath + "/");
+        if (at != wxNOT_FOUND)
+            relative.erase(at, removePath.length() + 1);
+    }
+    return destination + relative + file.GetFullName();
+}
+
+std::string ExportTextBytes(const std::string& raw, const wxString& replace,
+                            const wxString& code)
+{
+    const wxString text = DecodeText(raw);
+    std::string out;
+    out.reserve(raw.size() + 16);
+    wxString line;
+    auto flush = [&]() {
+        if (!replace.empty())
+            line.Replace(replace, code, true);
+        AppendUtf8(out, line);
+        out.push_back('\n');
+        line.clear();
+    };
+    const size_t n = text.length();
+    for (size_t i = 0; i < n; ++i)
+    {
+        const wxUniChar c = text[i];
+        if (c == '\r')
+        {
+            if (i + 1 < n && text[i + 1] == '\n')
+                ++i;
+            flush();
+        }
+        else if (c == '\n')
+            flush();
+        else
+            line += c;
+    }
+    if (!line.empty())
+        flush();
+    return out;
+}
+
+bool ReadFileBytes(const wxString& path, std::string* bytes)
+{
+    wxLogNull quiet;
+    wxFFile file;
+    if (!file.Open(path, "rb"))
+        return false;
+    bytes->clear();
+    char buffer[65536];
+    for (;;)
+    {
+        const size_t n = file.Read(buffer, sizeof buffer);
+        bytes->append(buffer, n);
+        if (n < sizeof buffer)
+            break;
+    }
+    return !file.Error();
+}
+
+// ---- ArchiveWriter --------------------------------------------------------
+
+struct ArchiveWriter::Impl
+{
+    std::string target;
+    std::string temp;
+    int fd = -1;
+    std::unique_ptr<wxFile> file;
+    std::unique_ptr<wxFileOutputStream> out;
+    std::unique_ptr<wxZipOutputStream> zip;
+    bool ok = true;
+
+    void Drop()
+    {
+        {
+            wxLogNull quiet;
+            zip.reset();
+            out.reset();
+            if (file)
+                file->Detach();
+            file.reset();
+        }
+        if (fd >= 0)
+        {
+            close(fd);
+            unlink(temp.c_str());
+            fd = -1;
+        }
+    }
+};
+
+ArchiveWriter::ArchiveWriter() : m_impl(new Impl) {}
+
+ArchiveWriter::~ArchiveWriter() { m_impl->Drop(); }
+
+bool ArchiveWriter::IsOpen() const { return m_impl->fd >= 0 && m_impl->ok; }
+
+bool ArchiveWriter::Open(const wxString& target)
+{
+    m_impl->Drop();
+    m_impl->ok = true;
+    const wxFileName fn(target);
+    wxString folder = fn.GetPath();
+    if (folder.empty())
+        folder = ".";
+    m_impl->target = FsName(target);
+    std::string pattern = FsName(folder + "/." + fn.GetFullName() + ".XXXXXX");
+    const int fd = pattern.empty() || fn.GetFullName().empty() ? -1 : mkstemp(pattern.data());
+    if (fd < 0)
+    {
+        m_error = wxString::Format("cannot create a file beside %s: %s", target,
+                                   strerror(errno ? errno : EINVAL));
+        return false;
+    }
+    m_impl->fd = fd;
+    m_impl->temp = pattern;
+    m_impl->file.reset(new wxFile(fd));
+    m_impl->out.reset(new wxFileOutputStream(*m_impl->file));
+    m_impl->zip.reset(new wxZipOutputStream(*m_impl->out, -1, wxConvLocal));
+    return true;
+}
+
+bool ArchiveWriter::AddFolder(const wxString& name)
+{
+    wxString entry;
+    if (!ConfineEntryName(name, true, &entry))
+    {
+        m_error = "the folder name \"" + name + "\" leads outside the package";
+        return false;
+    }
+    wxLogNull quiet;
+    if (!IsOpen() || !m_impl->zip->PutNextDirEntry(entry))
+    {
+        m_impl->ok = false;
+        m_error = "cannot write the folder entry " + entry;
+        return false;
+    }
+    return true;
+}
+
+bool ArchiveWriter::AddFile(const wxString& name, const std::string& bytes)
+{
+    wxString entry;
+    if (!ConfineEntryName(name, false, &entry))
+    {
+        m_error = "the file name \"" + name + "\" leads outside the package";
+        return false;
+    }
+    wxLogNull quiet;
+    if (!IsOpen() || !m_impl->zip->PutNextEntry(entry))
+    {
+        m_impl->ok = false;
+        m_error = "cannot begin the entry " + entry;
+        return false;
+    }
+    if (!bytes.empty())
+        m_impl->zip->Write(bytes.data(), bytes.size());
+    if (!m_impl->zip->IsOk() || !m_impl->out->IsOk())
+    {
+        m_impl->ok = false;
+        m_error = "cannot write the entry " + entry;
+        return false;
+    }
+    return true;
+}
+
+bool ArchiveWriter::Commit()
+{
+    if (!IsOpen())
+    {
+        if (m_error.empty())
+            m_error = "the archive is not open";
+        m_impl->Drop();
+        return false;
+    }
+    bool closed;
+    {
+        wxLogNull quiet;
+        closed = m_impl->zip->Close() && m_impl->out->IsOk();
+        m_impl->zip.reset();
+        m_impl->out.reset();
+        m_impl->file->Detach();
+        m_impl->file.reset();
+    }
+    auto fail = [this](const wxString& what) {
+        m_error = what + ": " + strerror(errno);
+        m_impl->Drop();
+        return false;
+    };
+    if (!closed)
+    {
+        errno = EIO;
+        return fail("cannot finish the archive");
+    }
+    // A replaced archive keeps its mode; a new one gets the usual one.
+    struct stat existing;
+    mode_t mode;
+    if (stat(m_impl->target.c_str(), &existing) == 0)
+        mode = existing.st_mode & 07777;
+    else
+    {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(m_impl->fd, mode);
+    if (fsync(m_impl->fd) != 0)
+        return fail("cannot flush the archive");
+    const int fd = m_impl->fd;
+    m_impl->fd = -1;
+    if (close(fd) != 0)
+    {
+        const int saved = errno;
+        unlink(m_impl->temp.c_str());
+        errno = saved;
+        m_error = wxString("cannot close the archive: ") + strerror(errno);
+        return false;
+    }
+    if (rename(m_impl->temp.c_str(), m_impl->target.c_str()) != 0)
+    {
+        m_error = wxString::Format("cannot move the archive into place: %s", strerror(errno));
+        unlink(m_impl->temp.c_str());
+        return false;
+    }
+    const size_t slash = m_impl->target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".")
+                                                          : m_impl->target.substr(0, slash ? slash : 1);
+    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0)
+    {
+        fsync(dirFd);
+        close(dirFd);
+    }
+    return true;
+}
+
+// ---- Copies ---------------------------------------------------------------
+
+bool CopyFileEntry(const wxString& localDir, const wxString& profileDir, const wxString& origin,
+                   const wxString& destination, const wxString& replace, const wxString& code,
+                   ArchiveWriter& archive, wxString* error)
+{
+    const wxString source = profileDir + origin;
+    if (!IsInside(localDir, source))
+    {
+        *error = "the origin \"" + origin + "\" leads outside the local directory";
+        return false;
+    }
+    if (!IsRegularFile(source))
+        return true;
+    std::string bytes;
+    if (!ReadFileBytes(source, &bytes))
+    {
+        *error = "cannot read " + source;
+        return false;
+    }
+    if (!replace.empty())
+        bytes = ExportTextBytes(bytes, replace, code);
+    if (!archive.AddFile(destination, bytes))
+    {
+        *error = archive.Error();
+        return false;
+    }
+    return true;
+}
+
+bool CopyFolderEntries(const wxString& localDir, const wxString& profileDir,
+                       const wxString& origin, const wxString& destination,
+                       const wxString& removePath, const wxString& base, ArchiveWriter& archive,
+                       wxString* error)
+{
+    const wxString folder = profileDir + origin;
+    if (!IsInside(localDir, folder))
+    {
+        *error = "the origin \"" + origin + "\" leads outside the local directory";
+        return false;
+    }
+    if (!wxDirExists(folder))
+        return true;
+    for (const wxString& file : CollectFolderFiles(folder))
+    {
+        // A link inside the tree must not carry the copy out of it.
+        if (!IsInside(localDir, file))
+        {
+            *error = "the file " + file + " leads outside the local directory";
+            return false;
+        }
+        std::string bytes;
+        if (!ReadFileBytes(file, &bytes))
+        {
+            *error = "cannot read " + file;
+            return false;
+        }
+        const wxString name = FolderCopyEntryName(destination, removePath, base, profileDir, file);
+        if (!archive.AddFile(name, bytes))
+        {
+            *error = archive.Error();
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- The export -----------------------------------------------------------
+
+namespace
+{
+class Export
+{
+public:
+    Export(const wxString& code, const ExportPaths& paths, const ExportHooks& hooks,
+           ArchiveWriter& archive, wxString* error)
+        : m_code(code), m_paths(paths), m_hooks(hooks), m_archive(archive), m_error(error)
+    {
+    }
+
+    bool FileLocation(const wxXmlNode* element);
+    bool FileCopy(const wxXmlNode* element);
+
+private:
+    bool Fail(const wxString& why)
+    {
+        *m_error = why;
+        return false;
+    }
+    bool Screenshot();
+    bool Stylesheet();
+
+    wxString m_code;
+    const ExportPaths& m_paths;
+    const ExportHooks& m_hooks;
+    ArchiveWriter& m_archive;
+    wxString* m_error;
+    ExportValues m_values;
+};
+
+bool Export::Screenshot()
+{
+    if (m_values.screenshotPath.empty() || m_values.screenshotWidth.empty() ||
+        m_values.screenshotHeight.empty())
+        return true;
+    m_values.screenshotPath = ReplaceThemeName(m_values.screenshotPath, m_code);
+    // A picture left by an earlier export belongs to another theme.
+    const wxString shot = m_paths.ScreenshotFile();
+    if (wxFileExists(shot))
+        wxRemoveFile(shot);
+    long width = 0, height = 0;
+    if (LeadingLong(m_values.screenshotWidth, &width) &&
+        LeadingLong(m_values.screenshotHeight, &height) && width > 0 && height > 0 &&
+        m_hooks.screenshot)
+        m_hooks.screenshot(width, height);
+    if (!wxFileExists(shot))
+        return true;
+    std::string bytes;
+    if (!ReadFileBytes(shot, &bytes))
+        return Fail("cannot read " + shot);
+    if (!m_archive.AddFile(m_values.screenshotPath, bytes))
+        return Fail(m_archive.Error());
+    return true;
+}
+
+bool Export::Stylesheet()
+{
+    const wxString& name = m_values.cssFileName;
+    wxString plain;
+    if (!ConfineEntryName(name, false, &plain) || plain.Find('/') != wxNOT_FOUND)
+        return Fail("the stylesheet name \"" + name + "\" is no file name");
+    const wxString staging = m_paths.StagingDir() + name;
+
+    // What earlier exports left must not reach this package: a stylesheet
+    // that failed to generate, or images of another theme.
+    if (wxFileExists(staging))
+        wxRemoveFile(staging);
+    for (const wxString& image : ListImageFolder(m_paths.ImageDir()))
+        wxRemoveFile(image);
+
+    if (m_hooks.generateStylesheet)
+        m_hooks.generateStylesheet(staging, m_paths.ImageDir(), m_values.cssImageRelative);
+    std::string css;
+    if (!wxFileExists(staging) || !ReadFileBytes(staging, &css))
+        return Fail("the stylesheet could not be generated");
+
+    if (!m_values.cssOutputDirectory.empty() && !m_archive.AddFolder(m_values.cssOutputDirectory))
+        return Fail(m_archive.Error());
+    if (!m_archive.AddFile(JoinEntry(m_values.cssOutputDirectory, name),
+                           ExportTextBytes(css, wxString(), wxString())))
+        return Fail(m_archive.Error());
+    if (!m_values.cssImageDirectory.empty() && !m_archive.AddFolder(m_values.cssImageDirectory))
+        return Fail(m_archive.Error());
+
+    for (const wxString& path : ListImageFolder(m_paths.ImageDir()))
+    {
+        {
+            wxLogNull quiet;
+            wxImage image;
+            if (!image.LoadFile(path))
+                continue;
+        }
+        std::string bytes;
+        if (!ReadFileBytes(path, &bytes))
+            return Fail("cannot read " + path);
+        if (!m_archive.AddFile(JoinEntry(m_values.cssImageDirectory,
+                                         wxFileName(path).GetFullName()),
+                               bytes))
+            return Fail(m_archive.Error());
+    }
+    return true;
+}
+
+bool Export::FileLocation(const wxXmlNode* element)
+{
+    ReadFileLocation(element, m_values, m_code);
+    return Screenshot() && Stylesheet();
+}
+
+bool Export::FileCopy(const wxXmlNode* element)
+{
+    for (const wxXmlNode* location = element->GetChildren(); location;
+         location = location->GetNext())
+    {
+        if (location->GetType() != wxXML_ELEMENT_NODE || location->GetName() != "location")
+            continue;
+        ReadLocation(location, m_values, m_code);
+        const wxString type = location->GetAttribute("type");
+        bool ok = true;
+        if (type == "file")
+        {
+            const wxString replace = location->GetAttribute("replace");
+            ok = m_hooks.copyFile
+                     ? m_hooks.copyFile(m_values.origin, m_values.destination, replace, m_code,
+                                        m_archive, m_error)
+                     : CopyFileEntry(m_paths.localDir, m_paths.ProfileDir(), m_values.origin,
+                                     m_values.destination, replace, m_code, m_archive, m_error);
+        }
+        else if (type == "directory")
+        {
+            ok = m_hooks.copyFolder
+                     ? m_hooks.copyFolder(m_values.origin, m_values.destination,
+                                          m_values.removePath, m_paths.DirectCopyDir(),
+                                          m_archive, m_error)
+                     : CopyFolderEntries(m_paths.localDir, m_paths.ProfileDir(), m_values.origin,
+                                         m_values.destination, m_values.removePath,
+                                         m_paths.DirectCopyDir(), m_archive, m_error);
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+}
+
+bool RunExport(const wxString& target, const wxString& code, const ExportPaths& paths,
+               const ExportHooks& hooks, wxString* error)
+{
+    auto trace = [&hooks](const wxString& text) {
+        if (hooks.trace)
+            hooks.trace(text);
+    };
+    ArchiveWriter archive;
+    if (!archive.Open(target))
+    {
+        *error = archive.Error();
+        return false;
+    }
+    trace("Export: " + target);
+
+    const wxString profilePath = paths.ProfileDir() + paths.exportProfile;
+    wxXmlDocument profile;
+    bool loaded = false;
+    if (IsInside(paths.ProfileDir(), profilePath) && wxFileExists(profilePath))
+        // Texts stand as written, line breaks and blanks included; the
+        // toolkit reports a parse error itself.
+        loaded = profile.Load(profilePath, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES);
+    else
+        trace("No export profile: " + profilePath);
+
+    if (loaded)
+    {
+        if (!profile.GetRoot() || profile.GetRoot()->GetName() != "export")
+        {
+            if (hooks.message)
+                hooks.message(_("The export xml file has been corrupted!"));
+        }
+        else
+        {
+            if (hooks.progress)
+                hooks.progress(50);
+            Export run(code, paths, hooks, archive, error);
+            for (const wxXmlNode* child = profile.GetRoot()->GetChildren(); child;
+                 child = child->GetNext())
+            {
+                if (child->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                bool ok = true;
+                if (child->GetName() == "file_location")
+                    ok = run.FileLocation(child);
+                else if (child->GetName() == "file_copy")
+                    ok = run.FileCopy(child);
+                if (!ok)
+                    return false; // the archive is dropped; target stays as it was
+            }
+        }
+    }
+    if (!archive.Commit())
+    {
+        *error = archive.Error();
+        return false;
+    }
+    return true;
+}
+
+wxImage FitScreenshot(const wxImage& capture, long width, long height)
+{
+    if (!capture.IsOk() || width <= 0 || height <= 0)
+        return wxImage();
+    int w = capture.GetWidth();
+    int h = capture.GetHeight();
+    while (h > height)
+    {
+        w /= 2;
+        h /= 2;
+    }
+    if (w <= 0 || h <= 0)
+        return wxImage();
+    wxImage image = capture.Copy();
+    if (w != capture.GetWidth() || h != capture.GetHeight())
+        image.Rescale(w, h, wxIMAGE_QUALITY_BOX_AVERAGE);
+    // Padding takes a colour the picture does not use and makes it the mask.
+    image.Resize(wxSize(width, height), wxPoint(0, 0));
+    return image;
+}
+}

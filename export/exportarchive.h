@@ -1,0 +1,170 @@
+// The theme package without a window: reading the export profile, naming
+// the archive's entries (kept inside the package), copying files and folder
+// trees out of the profile (kept inside the local directory), and writing
+// the archive beside its target before it replaces it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/string.h>
+
+class wxXmlNode;
+
+namespace themeexport
+{
+// The values that the export profile's instructions set; they live for the
+// whole export and each element read overwrites only its own value.
+struct ExportValues
+{
+    wxString cssFileName;
+    wxString cssOutputDirectory;
+    wxString cssImageDirectory;
+    wxString cssImageRelative = "../images/";
+    wxString screenshotPath;
+    wxString screenshotWidth;
+    wxString screenshotHeight;
+    wxString origin;
+    wxString destination;
+    wxString removePath;
+};
+
+// Every "%theme_name%" of text replaced by code.
+wxString ReplaceThemeName(const wxString& text, const wxString& code);
+
+// The content of the element's first text or CDATA child, as it stands;
+// empty when it has none.
+wxString ElementText(const wxXmlNode* element);
+
+// Reads the children of a `file_location` element, and of a `location`
+// element of `file_copy`, into values.
+void ReadFileLocation(const wxXmlNode* element, ExportValues& values, const wxString& code);
+void ReadLocation(const wxXmlNode* location, ExportValues& values, const wxString& code);
+
+// The decimal integer at the start of text (leading blanks and a sign
+// allowed, anything after the digits ignored). False when there is none.
+bool LeadingLong(const wxString& text, long* value);
+
+// An archive entry name in the form it is written: empty and "." components
+// dropped, components joined by "/", and a trailing "/" for a folder. False
+// for a name that leaves nothing, or has a ".." component, a backslash or
+// a NUL, so no entry can reach outside the folder it is unpacked into.
+bool ConfineEntryName(const wxString& name, bool folder, wxString* entry);
+
+// folder + "/" + name, or name alone when folder is empty.
+wxString JoinEntry(const wxString& folder, const wxString& name);
+
+// Whether path lies inside folder, compared component by component after
+// resolving "." and ".." (never by text prefix), and, for the parts that
+// exist, with symbolic links resolved.
+bool IsInside(const wxString& folder, const wxString& path);
+
+// Every file below folder, dot files included: within a folder the files of
+// each subfolder first (depth first, in listing order), then its own files
+// in listing order. Links to folders are not followed.
+std::vector<wxString> CollectFolderFiles(const wxString& folder);
+
+// The entry name of one file of a folder copy: destination, the file's
+// folder relative to the direct-copy folder base (relative to the profile
+// folder when it lies outside base) with the first "removePath/" cut out,
+// and the file name. Not yet confined.
+wxString FolderCopyEntryName(const wxString& destination, const wxString& removePath,
+                             const wxString& base, const wxString& profileDir,
+                             const wxString& filePath);
+
+// A text copy: decoded as UTF-8 (a byte-order mark selects UTF-8, -16 or
+// -32 and is dropped; bytes from the first one that is not valid UTF-8 on
+// are read as Latin-1), every occurrence of replace in each line replaced by
+// code (nothing when replace is empty), each line followed by one LF, UTF-8.
+std::string ExportTextBytes(const std::string& raw, const wxString& replace,
+                            const wxString& code);
+
+bool ReadFileBytes(const wxString& path, std::string* bytes);
+
+// A zip archive written to a temporary file beside its target, flushed and
+// renamed over the target only by Commit; dropped without a trace when it
+// is not committed. Entries are deflated at the default level, their names
+// confined by ConfineEntryName.
+class ArchiveWriter
+{
+public:
+    ArchiveWriter();
+    ~ArchiveWriter();
+    ArchiveWriter(const ArchiveWriter&) = delete;
+    ArchiveWriter& operator=(const ArchiveWriter&) = delete;
+
+    bool Open(const wxString& target);
+    bool AddFolder(const wxString& name);
+    bool AddFile(const wxString& name, const std::string& bytes);
+    bool Commit();
+    // Why the last call failed.
+    const wxString& Error() const { return m_error; }
+    bool IsOpen() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    wxString m_error;
+};
+
+// Where an export reads from.
+struct ExportPaths
+{
+    wxString localDir;      // no trailing separator
+    wxString profileFolder; // configuration value "profile_folder"
+    wxString directCopy;    // configuration value "direct_copy"
+    wxString exportProfile; // configuration value "export_profile"
+
+    wxString ProfileDir() const { return localDir + "/profiles/" + profileFolder + "/"; }
+    wxString DirectCopyDir() const { return ProfileDir() + directCopy + "/"; }
+    wxString StagingDir() const { return localDir + "/temp/export/"; }
+    wxString ImageDir() const { return localDir + "/temp/export/images/"; }
+    wxString ScreenshotFile() const { return localDir + "/profiles/screenshot.png"; }
+};
+
+// What an export asks of the program around it.
+struct ExportHooks
+{
+    std::function<void(int)> progress;                 // gauge 0..100
+    std::function<void(const wxString&)> message;      // the "Message" box, translated text
+    std::function<void(const wxString&)> trace;        // debug log
+    // Writes the package's stylesheet (output file, image folder, prefix).
+    std::function<void(const wxString&, const wxString&, const wxString&)> generateStylesheet;
+    std::function<void(long, long)> screenshot;        // writes ScreenshotFile()
+    // The copies of `file_copy` (origin, destination, replace or remove
+    // path, ...); CopyFileEntry and CopyFolderEntries when not set.
+    std::function<bool(const wxString&, const wxString&, const wxString&, const wxString&,
+                       ArchiveWriter&, wxString*)>
+        copyFile;   // origin, destination, replace, code
+    std::function<bool(const wxString&, const wxString&, const wxString&, const wxString&,
+                       ArchiveWriter&, wxString*)>
+        copyFolder; // origin, destination, remove path, base
+};
+
+// One file copy and one folder copy into the archive. origin is relative to
+// profileDir, base is the direct-copy folder. False (with the reason in
+// *error) when a name leads outside the local directory or the package, or
+// a source cannot be read; a missing origin is no failure and adds nothing.
+bool CopyFileEntry(const wxString& localDir, const wxString& profileDir, const wxString& origin,
+                   const wxString& destination, const wxString& replace, const wxString& code,
+                   ArchiveWriter& archive, wxString* error);
+bool CopyFolderEntries(const wxString& localDir, const wxString& profileDir,
+                       const wxString& origin, const wxString& destination,
+                       const wxString& removePath, const wxString& base, ArchiveWriter& archive,
+                       wxString* error);
+
+// The whole export into target. False with the reason in *error when no
+// complete package could be written; any earlier file at target is then
+// left as it was.
+bool RunExport(const wxString& target, const wxString& code, const ExportPaths& paths,
+               const ExportHooks& hooks, wxString* error);
+
+// The finished screenshot from the cropped capture: halved (width and
+// height together) until no higher than height, box-averaged to that size,
+// then cropped or padded at the right and bottom to width by height, the
+// added area transparent. Invalid for a size of 0 or less.
+wxImage FitScreenshot(const wxImage& capture, long width, long height);
+}

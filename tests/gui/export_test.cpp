@@ -1,0 +1,294 @@
+// The Export tool in the main window: a package of the default profile after
+// an edit (read back by an independent zip reader), the settings kept as
+// export defaults, the settings dialog's checks, cancelled dialogs, and a
+// target that cannot be written.
+#include <filesystem>
+#include <set>
+
+#include <wx/image.h>
+#include <wx/mstream.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include "export/vorndialogexport.h"
+#include "tests/support/fixture.h"
+#include "tests/support/zipinspect.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kHeader = "div.header-container .header";
+
+wxTextCtrl* Field(wxDialog& dialog, int id)
+{
+    return wxDynamicCast(dialog.FindWindow(id), wxTextCtrl);
+}
+
+void Click(wxDialog& dialog, int id)
+{
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(dialog.FindWindow(id));
+    dialog.ProcessWindowEvent(click);
+}
+
+// Shows the settings dialog for real and, once it runs, does `act` in it;
+// a dialog still open after the time-out is cancelled and fails the test.
+int RunSettings(wxDialog& dialog, std::function<void(VornDialogConfiguration&)> act)
+{
+    auto* settings = dynamic_cast<VornDialogConfiguration*>(&dialog);
+    if (!settings)
+    {
+        ADD_FAILURE() << "not the export settings dialog: " << dialog.GetTitle();
+        return wxID_CANCEL;
+    }
+    dialog.CallAfter([settings, act] { act(*settings); });
+    wxTimer timeout;
+    timeout.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+        ADD_FAILURE() << "the settings dialog stayed open";
+        dialog.EndModal(wxID_CANCEL);
+    });
+    timeout.StartOnce(15000);
+    const int result = dialog.ShowModal();
+    timeout.Stop();
+    return result;
+}
+
+// Fills the three fields as typing would (the text events update the
+// dialog) and presses OK.
+std::function<int(wxDialog&)> Answer(const wxString& author, const wxString& code,
+                                     const wxString& version)
+{
+    return [=](wxDialog& dialog) {
+        return RunSettings(dialog, [=](VornDialogConfiguration& d) {
+            Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->SetValue(author);
+            Field(d, VornDialogConfiguration::ID_EXPORTCODE)->SetValue(code);
+            Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->SetValue(version);
+            Click(d, wxID_OK);
+        });
+    };
+}
+
+class ExportTest : public FrameTest
+{
+protected:
+    void ClickTool(int id)
+    {
+        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+        event.SetEventObject(frame->m_ribbon);
+        frame->m_ribbon->ProcessWindowEvent(event);
+    }
+
+    void Export()
+    {
+        wxCommandEvent event(wxEVT_MENU, ID_TOOL_EXPORT);
+        frame->ProcessWindowEvent(event);
+    }
+
+    wxString DetailsText(const wxString& key)
+    {
+        for (wxXmlNode* section = frame->m_profileDocument.GetRoot()->GetChildren(); section;
+             section = section->GetNext())
+            if (section->GetName() == "configuration")
+                for (wxXmlNode* child = section->GetChildren(); child; child = child->GetNext())
+                    if (child->GetName() == key)
+                        return child->GetNodeContent();
+        return "<missing>";
+    }
+
+    size_t Count(const std::string& kind) const
+    {
+        size_t n = 0;
+        for (const auto& a : prompter->asked)
+            n += a.kind == kind;
+        return n;
+    }
+
+    TempDir out;
+};
+}
+
+TEST_F(ExportTest, PackageOfTheDefaultProfileAfterAnEdit)
+{
+    MakeFrame();
+    GoToPage(1);
+    const int before = loads();
+    ClickTool(ID_ALIGN_RIGHT);
+    ASSERT_TRUE(WaitForLoad(before));
+
+    // The dialog opens with the profile's export defaults.
+    wxString shownAuthor, shownCode, shownVersion, heading, caption;
+    prompter->modal = [&](wxDialog& dialog) {
+        return RunSettings(dialog, [&](VornDialogConfiguration& d) {
+            shownAuthor = Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->GetValue();
+            shownCode = Field(d, VornDialogConfiguration::ID_EXPORTCODE)->GetValue();
+            shownVersion = Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->GetValue();
+            heading = d.GetTitle();
+            caption = d.wxDialog::GetTitle();
+            Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->SetValue("Ann");
+            Field(d, VornDialogConfiguration::ID_EXPORTCODE)->SetValue("shop_1");
+            Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->SetValue("2.1");
+            Click(d, wxID_OK);
+        });
+    };
+    const std::string target = out.path() + "/package.zip";
+    prompter->files.push_back(wxString::FromUTF8(target.c_str()));
+    Export();
+
+    EXPECT_EQ(shownAuthor, "Theme Designer");
+    EXPECT_EQ(shownCode, "lakeside");
+    EXPECT_EQ(shownVersion, "1.0.0");
+    EXPECT_EQ(heading, "Please enter your theme export configuration");
+    EXPECT_EQ(caption, "Theme Export Configuration");
+    ASSERT_EQ(Count("file"), 1u);
+    for (const auto& a : prompter->asked)
+        if (a.kind == "file")
+        {
+            EXPECT_EQ(a.defaultFile, "shop_1.zip");
+            EXPECT_EQ(a.wildcard, "Compressed Theme File (*.zip)|*.zip");
+            EXPECT_EQ(a.text, "Save Theme As _?");
+        }
+    EXPECT_EQ(Count("message"), 0u) << "an export shows no message of its own";
+
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(target, &entries));
+    std::vector<std::string> names;
+    for (const ZipListing& e : entries)
+        names.push_back(e.name);
+    const std::vector<std::string> expected{
+        "skin/frontend/rwd/shop_1/images/preview.png",
+        "skin/frontend/rwd/shop_1/css/",
+        "skin/frontend/rwd/shop_1/css/theme.css",
+        "skin/frontend/rwd/shop_1/images/",
+        // the two folder trees, subfolders first, names cut by remove_path
+        "app/design/frontend/rwd/shop_1/etc/theme.xml",
+        "app/design/frontend/rwd/shop_1/layout/local.xml",
+        "skin/frontend/rwd/shop_1/css/print.css",
+        "skin/frontend/rwd/shop_1/images/bullet.png",
+        "README-shop_1.txt",
+    };
+    // Folder listing order is the file system's: compare the trees as sets.
+    ASSERT_EQ(names.size(), expected.size()) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+              std::vector<std::string>(expected.begin(), expected.begin() + 4));
+    EXPECT_EQ(std::multiset<std::string>(names.begin() + 4, names.end()),
+              std::multiset<std::string>(expected.begin() + 4, expected.end()));
+
+    // The package's stylesheet is the generated one, edit included.
+    const std::string css = entries[2].content;
+    EXPECT_EQ(css, Stylesheet());
+    EXPECT_NE(Rule(kHeader).find("text-align:right;"), std::string::npos);
+    EXPECT_EQ(css.find("../../common"), std::string::npos);
+
+    // The screenshot is a PNG of the profile's size.
+    wxMemoryInputStream png(entries[0].content.data(), entries[0].content.size());
+    wxImage shot(png, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shot.IsOk());
+    EXPECT_EQ(shot.GetWidth(), 300);
+    EXPECT_EQ(shot.GetHeight(), 225);
+
+    // Bytes copied as they are; the README with the code written in.
+    const std::string copy = local("/profiles/magento/direct_copy/");
+    for (const ZipListing& e : entries)
+    {
+        if (e.name == "skin/frontend/rwd/shop_1/images/bullet.png")
+            EXPECT_EQ(e.content, ReadFile(copy + "skin/frontend/rwd/theme/images/bullet.png"));
+        if (e.name == "README-shop_1.txt")
+        {
+            EXPECT_NE(e.content.find("shop_1 - a storefront theme"), std::string::npos);
+            EXPECT_EQ(e.content.find("%theme_name%"), std::string::npos);
+        }
+    }
+
+    // The answers are the new export defaults, in both places.
+    EXPECT_EQ(frame->m_appHash["default_export_author"], "Ann");
+    EXPECT_EQ(frame->m_appHash["default_export_code"], "shop_1");
+    EXPECT_EQ(frame->m_appHash["default_export_version"], "2.1");
+    EXPECT_EQ(DetailsText("default_export_author"), "Ann");
+    EXPECT_EQ(DetailsText("default_export_code"), "shop_1");
+    EXPECT_EQ(DetailsText("default_export_version"), "2.1");
+    // ... and the profile's own file is left alone.
+    EXPECT_NE(ReadFile(local("/profiles/magento/profile_details.xml")).find("lakeside"),
+              std::string::npos);
+
+    // The next export is pre-filled with them.
+    prompter->modal = [&](wxDialog& dialog) {
+        return RunSettings(dialog, [&](VornDialogConfiguration& d) {
+            shownAuthor = Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->GetValue();
+            shownVersion = Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->GetValue();
+            Click(d, wxID_CANCEL);
+        });
+    };
+    Export();
+    EXPECT_EQ(shownAuthor, "Ann");
+    EXPECT_EQ(shownVersion, "2.1");
+}
+
+TEST_F(ExportTest, CancellingEitherDialogDoesNothing)
+{
+    MakeFrame();
+    const std::string target = out.path() + "/never.zip";
+
+    // The settings dialog: Cancel, and OK with an empty code, which only
+    // shows the message and keeps the dialog open.
+    int okResult = -1;
+    prompter->modal = [&](wxDialog& dialog) {
+        return RunSettings(dialog, [&](VornDialogConfiguration& d) {
+            Field(d, VornDialogConfiguration::ID_EXPORTCODE)->SetValue("");
+            Click(d, wxID_OK);
+            okResult = d.IsModal() ? 1 : 0;
+            Click(d, wxID_CANCEL);
+        });
+    };
+    Export();
+    EXPECT_EQ(okResult, 1) << "OK with an empty field closed the dialog";
+    ASSERT_EQ(Count("message"), 1u);
+    EXPECT_EQ(prompter->asked.back().text,
+              "In order to export, you need to fill all input fields.");
+    EXPECT_EQ(prompter->asked.back().caption, "Message");
+    EXPECT_EQ(Count("file"), 0u);
+
+    // The file dialog.
+    prompter->modal = Answer("Bob", "other", "9");
+    prompter->files.push_back(wxEmptyString);
+    Export();
+    EXPECT_EQ(Count("file"), 1u);
+    EXPECT_EQ(frame->m_appHash["default_export_code"], "lakeside");
+    EXPECT_EQ(frame->m_appHash["default_export_author"], "Theme Designer");
+    EXPECT_EQ(DetailsText("default_export_code"), "lakeside");
+    EXPECT_FALSE(fs::exists(local("/temp/export/theme.css")));
+    EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
+{
+    MakeFrame();
+    const std::string earlier = out.path() + "/kept.zip";
+    WriteFile(earlier, "earlier package");
+    struct Case
+    {
+        const char* name;
+        std::string target;
+    };
+    const Case cases[] = {
+        {"missing folder", out.path() + "/no/such/folder/theme.zip"},
+        {"a folder", out.path()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        prompter->asked.clear();
+        prompter->modal = Answer("Ann", "shop_1", "1.0");
+        prompter->files.push_back(wxString::FromUTF8(c.target.c_str()));
+        Export();
+        ASSERT_EQ(Count("message"), 1u);
+        EXPECT_EQ(prompter->asked.back().caption, "Message");
+        EXPECT_TRUE(prompter->asked.back().text.StartsWith("The theme could not be exported"))
+            << prompter->asked.back().text;
+    }
+    EXPECT_EQ(ReadFile(earlier), "earlier package");
+    size_t files = 0;
+    for (const auto& item : fs::directory_iterator(out.path()))
+        files += 1;
+    EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+}

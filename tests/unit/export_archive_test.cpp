@@ -1,0 +1,453 @@
+// The theme package without a window: the export profile's instructions and
+// the entries they give (read back by an independent zip reader), text
+// copies, names that would leave the package or the local directory,
+// failing targets, and the screenshot's fitting.
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+
+#include "app/imagehandlers.h"
+#include "export/exportarchive.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/zipinspect.h"
+
+namespace fs = std::filesystem;
+using namespace themeexport;
+
+namespace
+{
+wxString W(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
+
+// A local directory with one profile "shop" whose export profile the test
+// writes, and hooks that stand in for the stylesheet generation and the
+// screenshot.
+class ExportArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureImageHandlers();
+        local = dir.path() + "/local";
+        for (const char* folder : {"/temp/export/images", "/profiles/shop/direct_copy/skin/frontend/css",
+                                   "/profiles/shop/direct_copy/empty", "/common/backgrounds/patterns"})
+            fs::create_directories(local + folder);
+        WriteFile(Profile("direct_copy/skin/frontend/css/a.css"), "a {}");
+        WriteFile(Profile("direct_copy/skin/frontend/.DS_Store"), "ds");
+        WriteFile(Profile("direct_copy/skin/top.txt"), "12345");
+        WriteFile(Profile("direct_copy/README.txt"), "a %theme_name% b %theme_name%\r\nend\r\n");
+        WriteFile(Profile("direct_copy/empty.txt"), "");
+        Png(local + "/common/backgrounds/patterns/dots.png", 8, 8);
+
+        paths.localDir = W(local);
+        paths.profileFolder = "shop";
+        paths.directCopy = "direct_copy";
+        paths.exportProfile = "export_profile.xml";
+
+        hooks.message = [this](const wxString& text) { messages.push_back(text); };
+        hooks.generateStylesheet = [this](const wxString& out, const wxString& images,
+                                          const wxString& prefix) {
+            ++generations;
+            WriteFile(std::string(out.utf8_str()),
+                      "body {background-image:url(" + std::string(prefix.utf8_str()) +
+                          "dots.png); }\n");
+            fs::copy_file(local + "/common/backgrounds/patterns/dots.png",
+                          std::string(images.utf8_str()) + "dots.png",
+                          fs::copy_options::overwrite_existing);
+            // A file no image reader can load is not packed.
+            WriteFile(std::string(images.utf8_str()) + "notes.txt", "not an image");
+        };
+        hooks.screenshot = [this](long width, long height) {
+            shots.push_back({width, height});
+            Png(local + "/profiles/screenshot.png", width, height);
+        };
+    }
+
+    std::string Profile(const std::string& rel) const { return local + "/profiles/shop/" + rel; }
+
+    static void Png(const std::string& path, int width, int height)
+    {
+        wxImage image(width, height);
+        image.SetRGB(wxRect(0, 0, width, height), 200, 30, 60);
+        ASSERT_TRUE(image.SaveFile(W(path), wxBITMAP_TYPE_PNG)) << path;
+    }
+
+    void WriteExportProfile(const std::string& body)
+    {
+        WriteFile(Profile("export_profile.xml"),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body + "\n");
+    }
+
+    // Runs the export into target; the archive's entries when it wrote one.
+    bool Run(const std::string& code, std::vector<ZipListing>* entries,
+             const std::string& target = std::string())
+    {
+        const std::string path = target.empty() ? dir.path() + "/out.zip" : target;
+        error.clear();
+        const bool ok = RunExport(W(path), W(code), paths, hooks, &error);
+        if (ok)
+            EXPECT_TRUE(ListZip(path, entries)) << "not a readable zip: " << path;
+        return ok;
+    }
+
+    static std::vector<std::string> Names(const std::vector<ZipListing>& entries)
+    {
+        std::vector<std::string> names;
+        for (const ZipListing& entry : entries)
+            names.push_back(entry.name);
+        return names;
+    }
+
+    TempDir dir;
+    std::string local;
+    ExportPaths paths;
+    ExportHooks hooks;
+    std::vector<wxString> messages;
+    std::vector<std::pair<long, long>> shots;
+    int generations = 0;
+    wxString error;
+};
+
+const char* const kFullProfile = R"(<export>
+  <file_location>
+    <css_file_name>styles.css</css_file_name>
+    <css_output_directory>skin/frontend/default/%theme_name%/css</css_output_directory>
+    <css_image_directory>skin/frontend/default/%theme_name%/images</css_image_directory>
+    <screenshot_path>skin/%theme_name%/preview.png</screenshot_path>
+    <screenshot_width>300px</screenshot_width>
+    <screenshot_height> 200</screenshot_height>
+  </file_location>
+  <ignored><file_location><css_file_name>x.css</css_file_name></file_location></ignored>
+  <file_copy>
+    <location type="directory">
+      <origin>direct_copy/skin</origin>
+      <destination remove_path="skin/frontend">skin/frontend/default/%theme_name%/</destination>
+    </location>
+    <location type="file" replace="%theme_name%">
+      <origin>direct_copy/README.txt</origin>
+      <destination>README-%theme_name%.txt</destination>
+    </location>
+    <location type="file"><origin>direct_copy/empty.txt</origin></location>
+    <location type="file"><origin>direct_copy/missing.txt</origin><destination>m.txt</destination></location>
+    <location type="other"><origin>direct_copy/README.txt</origin><destination>o.txt</destination></location>
+    <location><origin>direct_copy/README.txt</origin><destination>n.txt</destination></location>
+  </file_copy>
+</export>)";
+}
+
+TEST_F(ExportArchiveTest, FullProfileGivesTheEntriesInOrder)
+{
+    WriteExportProfile(kFullProfile);
+    // A picture left by an earlier export and an image of another theme in
+    // the image folder must not reach this package; a dot file stays out.
+    WriteFile(local + "/temp/export/images/.DS_Store", "x");
+    Png(local + "/temp/export/images/other-theme.png", 4, 4);
+
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(Run("shop_1", &entries)) << error;
+    const std::vector<std::string> expected{
+        "skin/shop_1/preview.png",
+        "skin/frontend/default/shop_1/css/",
+        "skin/frontend/default/shop_1/css/styles.css",
+        "skin/frontend/default/shop_1/images/",
+        "skin/frontend/default/shop_1/images/dots.png",
+        "skin/frontend/default/shop_1/css/a.css",
+        "skin/frontend/default/shop_1/.DS_Store",
+        // no "skin/frontend/" to cut from the relative folder "skin/"
+        "skin/frontend/default/shop_1/skin/top.txt",
+        "README-shop_1.txt",
+        // the location without a destination keeps the previous one
+        "README-shop_1.txt",
+    };
+    EXPECT_EQ(Names(entries), expected);
+    ASSERT_EQ(entries.size(), expected.size());
+    EXPECT_TRUE(entries[1].isDir);
+    EXPECT_TRUE(entries[3].isDir);
+    EXPECT_EQ(entries[2].content, "body {background-image:url(../images/dots.png); }\n");
+    EXPECT_EQ(entries[4].content, ReadFile(local + "/common/backgrounds/patterns/dots.png"));
+    EXPECT_EQ(entries[7].content, "12345");
+    EXPECT_EQ(entries[8].content, "a shop_1 b shop_1\nend\n");
+    EXPECT_EQ(entries[9].content, "");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0], (std::pair<long, long>(300, 200)));
+    wxImage shot;
+    ASSERT_TRUE(shot.LoadFile(W(local + "/profiles/screenshot.png")));
+    EXPECT_EQ(entries[0].content, ReadFile(local + "/profiles/screenshot.png"));
+    EXPECT_EQ(generations, 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ExportArchiveTest, ProfilesWithoutInstructions)
+{
+    struct Case
+    {
+        const char* name;
+        const char* profile; // nullptr: no export profile file
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, 0},
+        {"wrong root", "<exports><file_location/></exports>", 1},
+        {"empty root", "<export/>", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        fs::remove(Profile("export_profile.xml"));
+        if (c.profile)
+            WriteExportProfile(c.profile);
+        std::vector<ZipListing> entries;
+        ASSERT_TRUE(Run("shop_1", &entries)) << error;
+        EXPECT_TRUE(entries.empty());
+        ASSERT_EQ(messages.size(), c.messages);
+        if (c.messages)
+            EXPECT_EQ(messages[0], "The export xml file has been corrupted!");
+    }
+    EXPECT_EQ(generations, 0);
+}
+
+TEST_F(ExportArchiveTest, ValuesCarryOverAndTextStandsAsWritten)
+{
+    // No css_image_relative: the default prefix; the second file_location
+    // repeats the stylesheet under the first one's name; element texts keep
+    // their line breaks and blanks; without screenshot values no picture.
+    WriteExportProfile(
+        "<export><file_location><css_file_name>\n  styles.css</css_file_name>"
+        "<css_output_directory>css</css_output_directory>"
+        "<css_image_directory>img</css_image_directory>"
+        "<screenshot_path>p.png</screenshot_path><screenshot_width>300</screenshot_width>"
+        "</file_location><file_location><css_output_directory>again</css_output_directory>"
+        "</file_location></export>");
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(Run("c", &entries)) << error;
+    const std::vector<std::string> expected{"css/", "css/\n  styles.css", "img/", "img/dots.png",
+                                            "again/", "again/\n  styles.css", "img/",
+                                            "img/dots.png"};
+    EXPECT_EQ(Names(entries), expected);
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_NE(entries[1].content.find("url(../images/dots.png)"), std::string::npos);
+    EXPECT_TRUE(shots.empty());
+}
+
+TEST_F(ExportArchiveTest, NamesThatLeaveThePackageOrTheLocalDirectoryStopTheExport)
+{
+    struct Case
+    {
+        const char* name;
+        const char* code;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"code with ..", "..",
+         "<file_location><css_file_name>s.css</css_file_name>"
+         "<css_output_directory>skin/%theme_name%/../%theme_name%</css_output_directory>"
+         "</file_location>"},
+        {"destination with ..", "c",
+         "<file_copy><location type=\"file\"><origin>direct_copy/README.txt</origin>"
+         "<destination>../../evil.txt</destination></location></file_copy>"},
+        {"folder destination with ..", "c",
+         "<file_copy><location type=\"directory\"><origin>direct_copy/skin</origin>"
+         "<destination>../</destination></location></file_copy>"},
+        {"origin outside the local directory", "c",
+         "<file_copy><location type=\"file\"><origin>../../../../../../../etc/passwd</origin>"
+         "<destination>p.txt</destination></location></file_copy>"},
+        {"folder origin outside", "c",
+         "<file_copy><location type=\"directory\"><origin>../../../../</origin>"
+         "<destination>x/</destination></location></file_copy>"},
+        {"stylesheet name with a folder", "c",
+         "<file_location><css_file_name>../../escape.css</css_file_name>"
+         "<css_output_directory>css</css_output_directory></file_location>"},
+        {"empty stylesheet name", "c", "<file_location><css_output_directory>css</css_output_directory></file_location>"},
+        {"screenshot path with ..", "c",
+         "<file_location><css_file_name>s.css</css_file_name>"
+         "<screenshot_path>a/../../p.png</screenshot_path><screenshot_width>10</screenshot_width>"
+         "<screenshot_height>10</screenshot_height></file_location>"},
+        {"backslash", "c",
+         "<file_copy><location type=\"file\"><origin>direct_copy/README.txt</origin>"
+         "<destination>..\\evil.txt</destination></location></file_copy>"},
+    };
+    const std::string target = dir.path() + "/kept.zip";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteFile(target, "earlier package");
+        WriteExportProfile(std::string("<export>") + c.body + "</export>");
+        std::vector<ZipListing> entries;
+        EXPECT_FALSE(Run(c.code, &entries, target));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(ReadFile(target), "earlier package");
+        EXPECT_FALSE(FileExists(local + "/escape.css"));
+        EXPECT_FALSE(FileExists(local + "/temp/escape.css"));
+    }
+    // Nothing but the earlier package is left beside the target.
+    size_t files = 0;
+    for (const auto& item : fs::directory_iterator(dir.path()))
+        files += item.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    // A code with "/" stays inside the package.
+    WriteExportProfile("<export><file_copy><location type=\"file\"><origin>direct_copy/top.txt"
+                       "</origin><destination>x/%theme_name%.txt</destination></location>"
+                       "</file_copy></export>");
+    WriteFile(Profile("direct_copy/top.txt"), "t");
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(Run("a/b", &entries)) << error;
+    EXPECT_EQ(Names(entries), std::vector<std::string>{"x/a/b.txt"});
+}
+
+TEST_F(ExportArchiveTest, LinksInACopiedTreeDoNotLeaveTheLocalDirectory)
+{
+    const std::string secret = dir.path() + "/secret.txt";
+    WriteFile(secret, "secret");
+    fs::create_symlink(secret, Profile("direct_copy/skin/link.txt"));
+    WriteExportProfile("<export><file_copy><location type=\"directory\"><origin>direct_copy/skin"
+                       "</origin><destination>s/</destination></location></file_copy></export>");
+    std::vector<ZipListing> entries;
+    EXPECT_FALSE(Run("c", &entries));
+    EXPECT_NE(error.find("outside"), wxNOT_FOUND) << error;
+}
+
+TEST_F(ExportArchiveTest, TargetsThatCannotBeWritten)
+{
+    WriteExportProfile("<export/>");
+    std::vector<ZipListing> entries;
+    EXPECT_FALSE(Run("c", &entries, dir.path() + "/no/such/folder/out.zip"));
+    EXPECT_FALSE(error.empty());
+    fs::create_directories(dir.path() + "/folder.zip");
+    EXPECT_FALSE(Run("c", &entries, dir.path() + "/folder.zip"));
+    EXPECT_TRUE(fs::is_directory(dir.path() + "/folder.zip"));
+}
+
+TEST_F(ExportArchiveTest, FailedStylesheetGenerationStopsTheExport)
+{
+    // A damaged style document writes nothing; a stylesheet left by an
+    // earlier export must not be packed in its place.
+    WriteExportProfile("<export><file_location><css_file_name>s.css</css_file_name>"
+                       "<css_output_directory>css</css_output_directory></file_location></export>");
+    WriteFile(local + "/temp/export/s.css", "stale {}");
+    hooks.generateStylesheet = [](const wxString&, const wxString&, const wxString&) {};
+    std::vector<ZipListing> entries;
+    EXPECT_FALSE(Run("c", &entries));
+    EXPECT_FALSE(FileExists(dir.path() + "/out.zip"));
+}
+
+TEST(ExportText, LinesAreDecodedReplacedAndEndedByOneLineFeed)
+{
+    struct Case
+    {
+        const char* name;
+        std::string raw;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"replace", "a %theme_name% b %theme_name%", "a shop_1 b shop_1\n"},
+        {"crlf and cr", "one\r\ntwo\rthree\n", "one\ntwo\nthree\n"},
+        {"one final line feed", "x\n", "x\n"},
+        {"empty lines kept", "\n\nx\n\n", "\n\nx\n\n"},
+        {"empty", "", ""},
+        {"utf-8 kept", "caf\xC3\xA9", "caf\xC3\xA9\n"},
+        {"utf-8 bom dropped", "\xEF\xBB\xBFx", "x\n"},
+        {"latin-1 after the first bad byte", "\xC3\xA9 caf\xE9", "\xC3\xA9 caf\xC3\xA9\n"},
+        {"utf-16le bom", std::string("\xFF\xFEh\0i\0\n\0", 8), "hi\n"},
+        {"utf-16be bom", std::string("\xFE\xFF\0h\0\xE9", 6), "h\xC3\xA9\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExportTextBytes(c.raw, "%theme_name%", "shop_1"), c.expected);
+    }
+    EXPECT_EQ(ExportTextBytes("a %theme_name%", "", "x"), "a %theme_name%\n");
+}
+
+TEST(ExportNames, EntryNamesAndNumbers)
+{
+    struct Case
+    {
+        const char* name;
+        bool folder;
+        const char* expected; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"a/b.css", false, "a/b.css"},       {"/a//./b", false, "a/b"},
+        {"./css", true, "css/"},             {"a/../b", false, nullptr},
+        {"..", true, nullptr},               {"", false, nullptr},
+        {"/", true, nullptr},                {"a\\b", false, nullptr},
+        {"..a/b..", false, "..a/b.."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxString entry;
+        EXPECT_EQ(ConfineEntryName(c.name, c.folder, &entry), c.expected != nullptr);
+        if (c.expected)
+            EXPECT_EQ(entry, c.expected);
+    }
+
+    struct Number
+    {
+        const char* text;
+        bool ok;
+        long value;
+    };
+    const Number numbers[] = {{"300px", true, 300}, {" +20", true, 20}, {"-5", true, -5},
+                              {"px300", false, 0},  {"", false, 0},     {"99999999999999999999", false, 0}};
+    for (const Number& n : numbers)
+    {
+        SCOPED_TRACE(n.text);
+        long value = 0;
+        EXPECT_EQ(LeadingLong(n.text, &value), n.ok);
+        if (n.ok)
+            EXPECT_EQ(value, n.value);
+    }
+
+    // The direct-copy folder's path is cut from the front; the remove path
+    // from the relative folder; a file outside it is named from the profile.
+    EXPECT_EQ(FolderCopyEntryName("skin/frontend/default/shop_1/", "skin/frontend",
+                                  "/p/shop/direct_copy/", "/p/shop/",
+                                  "/p/shop/direct_copy/skin/frontend/css/a.css"),
+              "skin/frontend/default/shop_1/css/a.css");
+    EXPECT_EQ(FolderCopyEntryName("d/", "", "/p/shop/direct_copy/", "/p/shop/",
+                                  "/p/shop/direct_copy/a.css"),
+              "d/a.css");
+    EXPECT_EQ(FolderCopyEntryName("d/", "", "/p/shop/direct_copy/", "/p/shop/",
+                                  "/p/shop/other/x/a.css"),
+              "d/other/x/a.css");
+}
+
+TEST(ExportScreenshot, FitsTheCaptureToTheRequestedSize)
+{
+    EnsureImageHandlers();
+    struct Case
+    {
+        const char* name;
+        int captureWidth, captureHeight;
+        long width, height;
+        int contentWidth, contentHeight; // opaque part at the top left
+    };
+    const Case cases[] = {
+        {"halved twice and padded", 980, 680, 300, 200, 245, 170},
+        {"equal height, no halving", 120, 80, 100, 80, 100, 80},
+        {"taller request pads the bottom", 120, 80, 150, 90, 120, 80},
+        {"width never halves", 500, 50, 40, 60, 40, 50},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxImage capture(c.captureWidth, c.captureHeight);
+        capture.SetRGB(wxRect(0, 0, c.captureWidth, c.captureHeight), 10, 120, 200);
+        const wxImage picture = FitScreenshot(capture, c.width, c.height);
+        ASSERT_TRUE(picture.IsOk());
+        EXPECT_EQ(picture.GetWidth(), c.width);
+        EXPECT_EQ(picture.GetHeight(), c.height);
+        EXPECT_FALSE(picture.IsTransparent(c.contentWidth - 1, c.contentHeight - 1));
+        EXPECT_EQ(picture.GetRed(c.contentWidth - 1, c.contentHeight - 1), 10);
+        if (c.contentWidth < c.width)
+            EXPECT_TRUE(picture.IsTransparent(c.contentWidth, 0));
+        if (c.contentHeight < c.height)
+            EXPECT_TRUE(picture.IsTransparent(0, c.contentHeight));
+    }
+    wxImage capture(50, 50);
+    EXPECT_FALSE(FitScreenshot(capture, 0, 10).IsOk());
+    EXPECT_FALSE(FitScreenshot(capture, 10, -1).IsOk());
+}

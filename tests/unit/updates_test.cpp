@@ -1,0 +1,386 @@
+// Notifications and updates without a window: which notification the feed
+// gives, how version limits read, the local copy's text, which archive
+// entries an update may write, and where downloads go.
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+#include <wx/zipstrm.h>
+
+#include "tests/support/tempdir.h"
+#include "updates/archive.h"
+#include "updates/feed.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+bool Parse(const std::string& xml, wxXmlDocument& doc)
+{
+    wxStringInputStream in(wxString::FromUTF8(xml.c_str()));
+    return doc.Load(in, "UTF-8");
+}
+
+// <notification> with the attribute text `attrs` and inner markup `body`.
+std::string N(const std::string& attrs, const std::string& body)
+{
+    return "<notification " + attrs + ">" + body + "</notification>";
+}
+std::string T(const std::string& title)
+{
+    return "<title>" + title + "</title>";
+}
+const std::string kOsx = "platform-specific=\"OSX\" type=\"message\"";
+const std::string kAll = "platform-specific=\"none\" type=\"message\"";
+}
+
+TEST(FeedSelection, PicksTheLastOfTheLeadingAcceptableRun)
+{
+    struct Case
+    {
+        const char* name;
+        std::string feed; // children of <notifications>
+        std::string stored;
+        std::string language;
+        std::string expected; // shown title, empty: nothing
+    };
+    const Case cases[] = {
+        {"acceptable, acceptable, unacceptable, acceptable -> second",
+         N(kOsx, T("A")) + N(kAll, T("B")) + N(kOsx, T("C") + "<version>0.08</version>") +
+             N(kOsx, T("D")),
+         "", "", "B"},
+        {"first unacceptable stops everything",
+         N(kOsx, T("Read")) + N(kOsx, T("B")), "Read", "", ""},
+        {"other platforms and a missing attribute change nothing",
+         N("platform-specific=\"MSW\"", T("W")) + N(kOsx, T("A")) + N("type=\"message\"", T("X")) +
+             N(kOsx, T("B")) + N("platform-specific=\"osx\"", "<version>0.01</version>"),
+         "", "", "B"},
+        {"version equal to the program's does not admit", N(kOsx, T("A") + "<version>0.08</version>"),
+         "", "", ""},
+        {"version above admits", N(kOsx, T("A") + "<version>0.09</version>"), "", "", "A"},
+        {"trailing text after the number is ignored",
+         N(kOsx, T("A") + "<version> 0.09beta</version>"), "", "", "A"},
+        {"a version that is no number does not admit", N(kOsx, T("A") + "<version>next</version>"),
+         "", "", ""},
+        {"min_version equal admits", N(kOsx, T("A") + "<min_version>0.08</min_version>"), "", "",
+         "A"},
+        {"min_version above does not admit", N(kOsx, T("A") + "<min_version>0.081</min_version>"),
+         "", "", ""},
+        {"empty limits admit", N(kOsx, T("A") + "<version/><min_version></min_version>"), "", "",
+         "A"},
+        {"no title: unacceptable without a stored title", N(kOsx, "<message>m</message>") +
+             N(kOsx, T("B")), "", "", ""},
+        {"no title: candidate with a stored title, but never shown",
+         N(kOsx, "<message>m</message>"), "Old", "", ""},
+        {"title after translate replaces the translation",
+         N(kOsx, "<translate><title><fr_FR>Bonjour</fr_FR></title></translate>" + T("Hello")),
+         "", "fr_FR", "Hello"},
+        {"translate after title replaces it",
+         N(kOsx, T("Hello") + "<translate><title><fr_FR>Bonjour</fr_FR></title></translate>"),
+         "", "fr_FR", "Bonjour"},
+        {"read under one language shows again translated",
+         N(kOsx, T("Hello") + "<translate><title><fr_FR>Bonjour</fr_FR></title></translate>"),
+         "Hello", "fr_FR", "Bonjour"},
+        {"no translation for the language keeps the title",
+         N(kOsx, T("Hello") + "<translate><title><de_DE>Hallo</de_DE></title></translate>"),
+         "", "fr_FR", "Hello"},
+        {"no language: nothing matches",
+         N(kOsx, T("Hello") + "<translate><title><fr_FR>Bonjour</fr_FR></title></translate>"),
+         "", "", "Hello"},
+        {"other children of the root are ignored",
+         "<note>x</note>" + N(kOsx, T("A")), "", "", "A"},
+    };
+    for (const Case& c : cases)
+    {
+        wxXmlDocument doc;
+        ASSERT_TRUE(Parse("<notifications>" + c.feed + "</notifications>", doc)) << c.name;
+        Notification chosen;
+        const bool shown = SelectNotification(doc, c.language, 0.08,
+                                              wxString::FromUTF8(c.stored.c_str()), &chosen);
+        EXPECT_EQ(shown, !c.expected.empty()) << c.name;
+        if (shown)
+            EXPECT_EQ(chosen.title, wxString(c.expected)) << c.name;
+    }
+}
+
+TEST(FeedSelection, ReadsFieldsPlatformUrlsAndMarkup)
+{
+    const std::string feed =
+        "<notifications>" +
+        N("platform-specific=\"OSX\" type=\"upgrade\"",
+          T("New") +
+              "<download_url>http://h/a.pkg</download_url><online_url>http://h/o</online_url>"
+              "<demo_url>http://h/d</demo_url><previous_accepted>p</previous_accepted>"
+              "<message><![CDATA[<b>Hi</b>]]></message>"
+              "<platform><download_url><OSX></OSX><MSW>http://h/w.exe</MSW></download_url>"
+              "<online_url><OSX>http://h/o1</OSX><OSX>http://h/o2</OSX><OSX/></online_url>"
+              "</platform>") +
+        "</notifications>";
+    wxXmlDocument doc;
+    ASSERT_TRUE(Parse(feed, doc));
+    Notification n;
+    ASSERT_TRUE(SelectNotification(doc, "", 0.08, "", &n));
+    EXPECT_EQ(n.type, "upgrade");
+    EXPECT_EQ(n.downloadUrl, "http://h/a.pkg"); // empty OSX keeps it
+    EXPECT_EQ(n.onlineUrl, "http://h/o2");      // the later non-empty one
+    EXPECT_EQ(n.demoUrl, "http://h/d");
+    EXPECT_EQ(n.previousAccepted, "p");
+    EXPECT_EQ(n.message, "<b>Hi</b>");
+}
+
+TEST(FeedSelection, OtherRootGivesNothing)
+{
+    wxXmlDocument doc;
+    ASSERT_TRUE(Parse("<feed>" + N(kOsx, T("A")) + "</feed>", doc));
+    Notification n;
+    EXPECT_FALSE(SelectNotification(doc, "", 0.08, "", &n));
+}
+
+TEST(FeedVersion, ReadsLeadingDecimalNumber)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"0.09", true, 0.09},   {"  0.08", true, 0.08}, {"0.09beta", true, 0.09},
+        {"1", true, 1.0},       {".5", true, 0.5},      {"", false, 0},
+        {"beta", false, 0},     {"-", false, 0},        {".", false, 0},
+        {"0,09", true, 0.0},    // a comma is no decimal point
+    };
+    for (const Case& c : cases)
+    {
+        double value = -1;
+        EXPECT_EQ(ReadVersionNumber(c.text, &value), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_DOUBLE_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(FeedAddress, ParsesPlainHttpOnly)
+{
+    struct Case
+    {
+        const char* url;
+        bool ok;
+        const char* host;
+        int port;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"http://www.corvale.example/corvale_notifications.xml", true, "www.corvale.example", 80,
+         "/corvale_notifications.xml"},
+        {"http://127.0.0.1:8123/feed.xml?x=1", true, "127.0.0.1", 8123, "/feed.xml?x=1"},
+        {"http://host", true, "host", 80, "/"},
+        {"https://host/feed.xml", false, "", 0, ""},
+        {"file:///etc/passwd", false, "", 0, ""},
+        {"http://host:99999/x", false, "", 0, ""},
+        {"not an address", false, "", 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const FeedLocation where = ParseFeedUrl(c.url);
+        EXPECT_EQ(where.ok, c.ok) << c.url;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(where.host, c.host) << c.url;
+        EXPECT_EQ(where.port, c.port) << c.url;
+        EXPECT_EQ(where.path, c.path) << c.url;
+    }
+}
+
+TEST(FeedAddress, EnvironmentReplacesTheMakersAddress)
+{
+    unsetenv(kFeedUrlVariable);
+    EXPECT_EQ(FeedUrl(), kDefaultFeedUrl);
+    setenv(kFeedUrlVariable, "http://127.0.0.1:1/x.xml", 1);
+    EXPECT_EQ(FeedUrl(), "http://127.0.0.1:1/x.xml");
+    unsetenv(kFeedUrlVariable);
+}
+
+TEST(FeedLocalCopy, TrimsTrailingSpaceAndEndsWithOneLineFeed)
+{
+    EXPECT_EQ(LocalCopyText("<a>\n<b/>\n</a>  \r\n\n"), "<a>\n<b/>\n</a>\n");
+    EXPECT_EQ(LocalCopyText(""), "\n");
+    EXPECT_EQ(LocalCopyText("  x"), "  x\n");
+
+    TempDir dir;
+    const std::string path = dir.path() + "/notifications.xml";
+    WriteFile(path, "old");
+    ASSERT_TRUE(WriteLocalCopy(path, wxString::FromUTF8("<notifications>é</notifications>\n\n")));
+    EXPECT_EQ(ReadFile(path), "<notifications>\xC3\xA9</notifications>\n");
+    EXPECT_FALSE(FileExists(path + ".part"));
+
+    // A copy that is not XML, has another root or is huge loads as nothing.
+    wxXmlDocument doc;
+    WriteFile(path, "\n");
+    EXPECT_FALSE(LoadLocalCopy(path, doc));
+    WriteFile(path, "<feed/>\n");
+    EXPECT_FALSE(LoadLocalCopy(path, doc));
+    WriteFile(path, "<notifications>" + std::string(kMaxFeedBytes + 10, ' ') + "</notifications>");
+    EXPECT_FALSE(LoadLocalCopy(path, doc));
+    WriteFile(path, "<notifications/>\n");
+    EXPECT_TRUE(LoadLocalCopy(path, doc));
+    EXPECT_FALSE(LoadLocalCopy(dir.path() + "/missing.xml", doc));
+}
+
+TEST(FeedLinks, OnlyWebPagesAreOpened)
+{
+    EXPECT_TRUE(IsWebAddress("http://example.org/x"));
+    EXPECT_TRUE(IsWebAddress("HTTPS://example.org"));
+    EXPECT_FALSE(IsWebAddress("file:///bin/sh"));
+    EXPECT_FALSE(IsWebAddress("/usr/bin/xterm"));
+    EXPECT_FALSE(IsWebAddress("javascript:alert(1)"));
+    EXPECT_FALSE(IsWebAddress("http://"));
+    EXPECT_FALSE(IsWebAddress(""));
+}
+
+TEST(UpdateDownload, TargetIsFixedByTypeInsideDocuments)
+{
+    EXPECT_EQ(DownloadTarget("extract", "/home/u/Documents"), "/home/u/Documents/temp_corvale.zip");
+    EXPECT_EQ(DownloadTarget("upgrade", "/home/u/Documents"), "/home/u/Documents/setup_corvale.pkg");
+    EXPECT_EQ(DownloadTarget("other", "/d"), "/d/setup_corvale.pkg");
+}
+
+TEST(UpdateArchive, JudgesEntriesByComponents)
+{
+    TempDir root;
+    const std::string local = root.path() + "/local";
+    fs::create_directories(local + "/profiles/magento");
+    fs::create_directories(root.path() + "/local-evil");
+    fs::create_directory_symlink(root.path() + "/local-evil", local + "/link");
+
+    struct Case
+    {
+        const char* name;
+        bool isDir;
+        const char* target; // relative to local, or nullptr for skip
+    };
+    const Case cases[] = {
+        {"notes.txt", false, "/notes.txt"},
+        {"profiles/magento/logo.png", false, "/profiles/magento/logo.png"},
+        {"./profiles/./x.css", false, "/profiles/x.css"},
+        {"README", false, nullptr},
+        {".hidden", false, nullptr},
+        {"name.", false, nullptr},
+        {"images/", false, nullptr},
+        {"images", true, nullptr},
+        {"../evil.txt", false, nullptr},
+        {"profiles/../../evil.txt", false, nullptr},
+        {"/etc/evil.txt", false, nullptr},
+        {"..\\evil.txt", false, nullptr},
+        {"C:evil.txt", false, nullptr},
+        {"link/evil.txt", false, nullptr}, // a folder link leading outside
+        {"", false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        wxString target;
+        const EntryVerdict verdict = JudgeEntry(local, c.name, c.isDir, &target);
+        if (c.target)
+        {
+            EXPECT_EQ(verdict, EntryVerdict::Write) << c.name;
+            EXPECT_EQ(target, wxString(local + c.target)) << c.name;
+        }
+        else
+            EXPECT_EQ(verdict, EntryVerdict::Skip) << c.name;
+    }
+}
+
+namespace
+{
+struct Entry
+{
+    std::string name;
+    std::string data;
+    bool dir = false;
+};
+
+void WriteZip(const std::string& path, const std::vector<Entry>& entries)
+{
+    wxFFileOutputStream file(path);
+    wxZipOutputStream zip(file);
+    for (const Entry& e : entries)
+    {
+        if (e.dir)
+        {
+            zip.PutNextDirEntry(e.name);
+            continue;
+        }
+        // Raw names, so that crafted ones such as "../x" reach the archive.
+        zip.PutNextEntry(new wxZipEntry(e.name));
+        zip.Write(e.data.data(), e.data.size());
+    }
+    zip.Close();
+}
+}
+
+TEST(UpdateArchive, UnpacksConfinedFilesAndStopsAtMissingFolder)
+{
+    TempDir root;
+    const std::string local = root.path() + "/local";
+    fs::create_directories(local + "/profiles/magento");
+    const std::string archive = root.path() + "/update.zip";
+    std::vector<wxString> traces;
+    auto trace = [&traces](const wxString& line) { traces.push_back(line); };
+
+    WriteZip(archive, {{"images/", "", true},
+                       {"README", "r"},
+                       {".hidden", "h"},
+                       {"../escape.txt", "bad"},
+                       {"notes.txt", "notes"},
+                       {"profiles/magento/style.css", "body{}"}});
+    EXPECT_TRUE(ExtractArchive(archive, local, trace));
+    EXPECT_EQ(ReadFile(local + "/notes.txt"), "notes");
+    EXPECT_EQ(ReadFile(local + "/profiles/magento/style.css"), "body{}");
+    EXPECT_FALSE(FileExists(local + "/README"));
+    EXPECT_FALSE(FileExists(local + "/.hidden"));
+    EXPECT_FALSE(FileExists(root.path() + "/escape.txt"));
+    EXPECT_FALSE(fs::exists(local + "/images"));
+    EXPECT_TRUE(traces.empty());
+
+    // A folder the local directory lacks stops unpacking; earlier files stay.
+    WriteZip(archive, {{"first.txt", "1"}, {"nofolder/x.txt", "x"}, {"last.txt", "l"}});
+    EXPECT_FALSE(ExtractArchive(archive, local, trace));
+    EXPECT_EQ(ReadFile(local + "/first.txt"), "1");
+    EXPECT_FALSE(FileExists(local + "/last.txt"));
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0], wxString("Can not create file '" + local + "/nofolder/x.txt"));
+
+    // Not a zip, or no entries: nothing written, counted as success.
+    WriteFile(archive, "not a zip");
+    EXPECT_TRUE(ExtractArchive(archive, local, trace));
+    WriteZip(archive, {});
+    EXPECT_TRUE(ExtractArchive(archive, local, trace));
+
+    // No temporary files are left behind.
+    for (const auto& item : fs::recursive_directory_iterator(local))
+        EXPECT_EQ(item.path().string().find(".corvale-part"), std::string::npos) << item.path();
+}
+
+TEST(UpdateArchive, DamagedEntryFailsAndLeavesTargetUntouched)
+{
+    TempDir root;
+    const std::string local = root.path() + "/local";
+    fs::create_directories(local);
+    WriteFile(local + "/data.txt", "original");
+    const std::string archive = root.path() + "/update.zip";
+    const std::string payload(4000, 'q');
+    WriteZip(archive, {{"data.txt", payload}});
+
+    // Flip bytes of the stored, compressed data: the checksum no longer fits.
+    std::string bytes = ReadFile(archive);
+    const size_t at = bytes.find("data.txt") + 8 + 4;
+    ASSERT_LT(at + 4, bytes.size());
+    for (size_t i = at; i < at + 4; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+    WriteFile(archive, bytes);
+
+    EXPECT_FALSE(ExtractArchive(archive, local, [](const wxString&) {}));
+    EXPECT_EQ(ReadFile(local + "/data.txt"), "original");
+}

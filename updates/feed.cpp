@@ -1,0 +1,308 @@
+#include "updates/feed.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/protocol/http.h>
+#include <wx/sckaddr.h>
+#include <wx/uri.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+#include <memory>
+#include <string>
+
+const char* const kFeedUrlVariable = "CORVALE_FEED_URL";
+const char* const kDefaultFeedUrl = "http://www.corvale.example/corvale_notifications.xml";
+
+FeedLocation ParseFeedUrl(const wxString& url)
+{
+    FeedLocation where;
+    wxURI uri(url);
+    if (uri.GetScheme().Lower() != "http" || !uri.HasServer() || uri.GetServer().empty())
+        return where;
+    if (uri.HasUserInfo())
+        return where;
+    where.host = uri.GetServer();
+    if (uri.HasPort())
+    {
+        unsigned long port = 0;
+        if (!uri.GetPort().ToULong(&port) || port == 0 || port > 65535)
+            return where;
+        where.port = static_cast<unsigned short>(port);
+    }
+    where.path = uri.HasPath() ? uri.GetPath() : wxString("/");
+    if (!where.path.StartsWith("/"))
+        where.path = "/" + where.path;
+    if (uri.HasQuery())
+        where.path += "?" + uri.GetQuery();
+    where.ok = true;
+    return where;
+}
+
+wxString FeedUrl()
+{
+    wxString url;
+    if (wxGetEnv(kFeedUrlVariable, &url) && !url.empty())
+        return url;
+    return kDefaultFeedUrl;
+}
+
+bool FetchFeed(const FeedLocation& where, wxString* body, int lookupAttempts, int retryPauseMs)
+{
+    if (!where.ok)
+        return false;
+
+    // Lookups may fail while the network comes up; a few tries, then the
+    // start-up goes on with the local copy.
+    wxIPV4address address;
+    bool found = false;
+    for (int attempt = 0; attempt < lookupAttempts && !found; ++attempt)
+    {
+        if (attempt > 0)
+            wxMilliSleep(retryPauseMs);
+        found = address.Hostname(where.host);
+    }
+    if (!found)
+        return false;
+    address.Service(where.port);
+
+    wxHTTP http;
+    http.SetTimeout(10);
+    if (!http.Connect(address, true))
+        return false;
+    http.SetHeader("Host", where.host);
+    std::unique_ptr<wxInputStream> in(http.GetInputStream(where.path));
+    if (!in || http.GetResponse() != 200)
+        return false;
+
+    std::string bytes;
+    char buffer[4096];
+    for (;;)
+    {
+        in->Read(buffer, sizeof buffer);
+        const size_t got = in->LastRead();
+        if (got == 0)
+            break;
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxFeedBytes)
+            return false;
+    }
+    // A declared length that the body falls short of is a broken answer.
+    const wxFileOffset declared = in->GetSize();
+    if (declared != wxInvalidOffset && declared != static_cast<wxFileOffset>(~size_t(0)) &&
+        declared > 0 && static_cast<size_t>(declared) != bytes.size())
+        return false;
+    in.reset();
+    http.Close();
+
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (text.empty() && !bytes.empty())
+        return false; // not UTF-8
+    *body = text;
+    return true;
+}
+
+wxString LocalCopyText(const wxString& body)
+{
+    wxString text = body;
+    text.Trim(true);
+    return text + "\n";
+}
+
+bool WriteLocalCopy(const wxString& path, const wxString& body)
+{
+    const wxString temp = path + ".part";
+    const wxString text = LocalCopyText(body); // outlives the converted bytes
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    {
+        wxFileOutputStream out(temp);
+        if (!out.IsOk())
+            return false;
+        out.Write(utf8.data(), utf8.length());
+        if (!out.IsOk() || !out.Close())
+        {
+            wxRemoveFile(temp);
+            return false;
+        }
+    }
+    if (!wxRenameFile(temp, path, true))
+    {
+        wxRemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
+bool LoadLocalCopy(const wxString& path, wxXmlDocument& doc)
+{
+    if (!wxFileName::FileExists(path))
+        return false;
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize || size > wxULongLong(kMaxFeedBytes + 1))
+        return false;
+    wxLogNull quiet; // a broken copy is no news for the user
+    if (!doc.Load(path, "UTF-8"))
+        return false;
+    return doc.GetRoot() && doc.GetRoot()->GetName() == "notifications";
+}
+
+bool ReadVersionNumber(const wxString& text, double* value)
+{
+    size_t i = 0;
+    while (i < text.length() && wxIsspace(text[i]))
+        ++i;
+    const size_t start = i;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < text.length() && wxIsdigit(text[i]))
+        ++i, ++digits;
+    if (i < text.length() && text[i] == '.')
+    {
+        ++i;
+        while (i < text.length() && wxIsdigit(text[i]))
+            ++i, ++digits;
+    }
+    if (digits == 0)
+        return false;
+    return text.Mid(start, i - start).ToCDouble(value);
+}
+
+wxString NodeValue(const wxXmlNode* node)
+{
+    for (const wxXmlNode* child = node ? node->GetChildren() : nullptr; child;
+         child = child->GetNext())
+    {
+        if (child->GetType() == wxXML_TEXT_NODE || child->GetType() == wxXML_CDATA_SECTION_NODE)
+            return child->GetContent();
+    }
+    return wxString();
+}
+
+wxString LastNonEmptyNamed(wxXmlNode* first, const wxString& name, const wxString& fallback)
+{
+    wxString result = fallback;
+    if (name.empty())
+        return result;
+    for (wxXmlNode* node = first; node; node = node->GetNext())
+    {
+        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != name)
+            continue;
+        const wxString value = NodeValue(node);
+        if (!value.empty())
+            result = value;
+    }
+    return result;
+}
+
+namespace
+{
+void ReadNotification(wxXmlNode* node, const wxString& language, Notification* n)
+{
+    *n = Notification();
+    n->type = node->GetAttribute("type", wxString());
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString name = child->GetName();
+        if (name == "title")
+            n->title = NodeValue(child);
+        else if (name == "version")
+            n->version = NodeValue(child);
+        else if (name == "min_version")
+            n->minVersion = NodeValue(child);
+        else if (name == "download_url")
+            n->downloadUrl = NodeValue(child);
+        else if (name == "online_url")
+            n->onlineUrl = NodeValue(child);
+        else if (name == "previous_accepted")
+            n->previousAccepted = NodeValue(child);
+        else if (name == "message")
+            n->message = NodeValue(child);
+        else if (name == "demo_url")
+            n->demoUrl = NodeValue(child);
+        else if (name == "platform")
+        {
+            for (wxXmlNode* part = child->GetChildren(); part; part = part->GetNext())
+            {
+                if (part->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                wxString* field = part->GetName() == "download_url" ? &n->downloadUrl
+                                  : part->GetName() == "demo_url"   ? &n->demoUrl
+                                  : part->GetName() == "online_url" ? &n->onlineUrl
+                                                                    : nullptr;
+                if (field)
+                    *field = LastNonEmptyNamed(part->GetChildren(), "OSX", *field);
+            }
+        }
+        else if (name == "translate")
+        {
+            for (wxXmlNode* part = child->GetChildren(); part; part = part->GetNext())
+            {
+                if (part->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                const wxString partName = part->GetName();
+                wxString* field = partName == "demo_url"       ? &n->demoUrl
+                                  : partName == "message"      ? &n->message
+                                  : partName == "online_url"   ? &n->onlineUrl
+                                  : partName == "download_url" ? &n->downloadUrl
+                                  : partName == "title"        ? &n->title
+                                                               : nullptr;
+                if (field)
+                    *field = LastNonEmptyNamed(part->GetChildren(), language, *field);
+            }
+        }
+    }
+}
+
+// An empty limit admits; a limit that is no number cannot be judged and
+// does not admit.
+bool Acceptable(const Notification& n, double version, const wxString& storedTitle)
+{
+    double limit = 0;
+    if (!n.version.empty() && !(ReadVersionNumber(n.version, &limit) && limit > version))
+        return false;
+    if (!n.minVersion.empty() && !(ReadVersionNumber(n.minVersion, &limit) && limit <= version))
+        return false;
+    return n.title != storedTitle;
+}
+}
+
+bool SelectNotification(const wxXmlDocument& feed, const wxString& language, double version,
+                        const wxString& storedTitle, Notification* chosen)
+{
+    const wxXmlNode* root = feed.GetRoot();
+    if (!root || root->GetName() != "notifications")
+        return false;
+    Notification candidate;
+    bool stopped = false;
+    for (wxXmlNode* node = root->GetChildren(); node; node = node->GetNext())
+    {
+        if (node->GetType() != wxXML_ELEMENT_NODE || node->GetName() != "notification")
+            continue;
+        const wxString platform = node->GetAttribute("platform-specific", wxString());
+        if (platform != "none" && platform != "OSX")
+            continue;
+        Notification n;
+        ReadNotification(node, language, &n);
+        if (Acceptable(n, version, storedTitle) && !stopped)
+            candidate = n;
+        else
+            stopped = true;
+    }
+    if (candidate.title.empty())
+        return false;
+    candidate.minVersion.clear(); // the candidate does not carry it
+    *chosen = candidate;
+    return true;
+}
+
+bool IsWebAddress(const wxString& url)
+{
+    const wxString lower = url.Lower();
+    return (lower.StartsWith("http://") || lower.StartsWith("https://")) && url.length() > 8 &&
+           url.find_first_of(wxString("\r\n")) == wxString::npos;
+}

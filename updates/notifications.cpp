@@ -1,0 +1,139 @@
+// The notifications step of the start-up: fetch the feed, keep its local
+// copy, show at most one notification and install an accepted update.
+#include "app/corvale.h"
+
+#include <wx/fileconf.h>
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+#include "app/language.h"
+#include "app/prompts.h"
+#include "platform/platform.h"
+#include "updates/archive.h"
+#include "updates/downloaddialog.h"
+#include "updates/feed.h"
+#include "updates/notificationdialog.h"
+
+namespace
+{
+// The canonical name (such as "fr_FR") of the interface language; the
+// system's for the default, empty for a language the toolkit lacks.
+wxString LanguageName(int stored)
+{
+    int language = ToolkitLanguage(stored);
+    if (language == wxLANGUAGE_DEFAULT)
+        language = wxLocale::GetSystemLanguage();
+    if (language == wxLANGUAGE_UNKNOWN || language == wxLANGUAGE_DEFAULT)
+        return wxString();
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
+    return info ? info->CanonicalName : wxString();
+}
+
+const long kDialogStyle = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER;
+
+void InstallUpdate(MyFrame& frame, const wxString& url, const wxString& type)
+{
+    const wxString target = DownloadTarget(type, platform::DocumentsDir());
+
+    DownloadDialog download;
+    download.SetFiles(url, target);
+    download.Create(&frame, wxID_ANY, frame.m_appTitle, wxDefaultPosition, wxSize(600, 800),
+                    kDialogStyle);
+    if (Prompts().ShowModal(download) != wxID_OK)
+        return;
+
+    if (type == "extract")
+    {
+        if (frame.ExtractToApplication(target))
+            ShowMessage(_("Please restart the application in order for changes to take effect!"),
+                        &frame);
+        return;
+    }
+
+    // The package goes to the desktop's own installer, which asks the user
+    // again; it is never run from here.
+    platform::OpenWithDesktop(target);
+    frame.Close(true);
+}
+}
+
+wxString MyFrame::GetXMLPlatform(wxXmlNode* first, wxString fallback)
+{
+    return LastNonEmptyNamed(first, "OSX", fallback);
+}
+
+wxString MyFrame::GetXMLTranslation(wxXmlNode* first, wxString fallback)
+{
+    return LastNonEmptyNamed(first, LanguageName(m_language), fallback);
+}
+
+void MyFrame::GetNotifications()
+{
+    const wxString localCopy = GetLocalDirUsed() + "/notifications.xml";
+
+    wxString body;
+    if (FetchFeed(ParseFeedUrl(FeedUrl()), &body))
+    {
+        if (!WriteLocalCopy(localCopy, body))
+            AddText("Can not write the notifications copy '" + localCopy);
+    }
+
+    wxXmlDocument feed;
+    if (!LoadLocalCopy(localCopy, feed))
+        return;
+
+    wxString storedTitle;
+    {
+        wxFileConfig config("Vorn_Corvale");
+        config.Read("Notification", &storedTitle, wxString());
+    }
+
+    Notification chosen;
+    if (!SelectNotification(feed, LanguageName(m_language), m_version, storedTitle, &chosen))
+        return;
+
+    NotificationDialog dialog;
+    dialog.SetTitle(chosen.title);
+    dialog.SetVersion(chosen.version);
+    dialog.SetDownloadUrl(chosen.downloadUrl);
+    dialog.SetPreviousAccepted(chosen.previousAccepted);
+    dialog.SetMessage(chosen.message);
+    dialog.SetDemoUrl(chosen.demoUrl);
+    dialog.SetOnlineUrl(chosen.onlineUrl);
+    dialog.SetType(chosen.type);
+    dialog.Create(this, wxID_ANY, m_appTitle, wxDefaultPosition, wxSize(600, 800), kDialogStyle);
+
+    if (Prompts().ShowModal(dialog) != wxID_OK)
+        return;
+    if (chosen.type == "upgrade" || chosen.type == "extract")
+        InstallUpdate(*this, chosen.downloadUrl, chosen.type);
+}
+
+bool MyFrame::ExtractToApplication(wxString archive)
+{
+    if (!wxFileExists(archive))
+    {
+        ShowMessage(_("Unable to find the file ") + archive, this);
+        return false;
+    }
+
+    bool ok;
+    {
+        wxBusyCursor busy;
+        SetStatusText(_("Processing file..."));
+        if (m_gauge)
+            m_gauge->SetValue(0);
+        if (m_gauge)
+            m_gauge->SetValue(50);
+        ok = ExtractArchive(archive, GetLocalDirUsed(),
+                            [this](const wxString& line) { AddText(line); });
+        SetStatusText(wxEmptyString);
+    }
+    if (m_gauge)
+        m_gauge->SetValue(100);
+    // Files written before the failure stay; the user must know the update
+    // is incomplete rather than be asked to restart into it.
+    if (!ok)
+        ShowMessage(_("The update could not be installed completely."), this);
+    return ok;
+}
