@@ -87,6 +87,7 @@ public:
     // profile's details and loads its working style document; only when that
     // loads, resets the custom logo and regenerates the stylesheet. True
     // when it loaded; the caller then shows the preview its own way.
+    void RegenerateAfterLoad();
     bool StartNewTheme(wxString folder, wxString demoDir, wxString exportDir,
                        wxString exportProfile, wxString cssContent);
     void ToolNewFile(wxCommandEvent& event);

@@ -62,12 +62,7 @@ void MyFrame::ToolNewFile(wxCommandEvent& event)
     if (LoadXmlDocument(m_styleDocument, stylePath))
     {
         DeleteCustomLogo();
-        m_historyReset = true;
-        m_reloadPending = true;
-        m_regeneratePending = true;
-        m_fontControlsResync = true;
-        xmlToStyle("", "", "");
-        m_reloadPending = true;
+        RegenerateAfterLoad();
         reloadURI();
     }
     SetTitle(m_appTitle + " - " + m_fileName);

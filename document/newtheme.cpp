@@ -1,5 +1,6 @@
-// Starting a new theme on a chosen profile version: shared by the welcome
-// dialog's profile choice and the New menu's entries.
+// Starting a new theme on a chosen profile version (shared by the welcome
+// dialog's profile choice and the New menu's entries), and the generation
+// that follows every document load.
 #include "app/corvale.h"
 
 #include "document/styledocument.h"
@@ -25,10 +26,17 @@ bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDi
         return false;
 
     DeleteCustomLogo();
+    RegenerateAfterLoad();
+    return true;
+}
+
+void MyFrame::RegenerateAfterLoad()
+{
+    // A fresh document: its first generation wipes the history instead of
+    // taking a snapshot, and the font controls follow its values.
     m_historyReset = true;
     m_fontControlsResync = true;
     m_regeneratePending = true;
     m_reloadPending = true;
     xmlToStyle("", "", "");
-    return true;
 }

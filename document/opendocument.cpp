@@ -90,12 +90,7 @@ void MyFrame::OpenFileAction(wxString path)
                                                      : profileDir + "/profile_details.xml");
 
     m_styleDocument = style;
-    m_historyReset = true;
-    m_reloadPending = true;
-    m_regeneratePending = true;
-    m_fontControlsResync = true;
-    xmlToStyle("", "", "");
-    m_reloadPending = true;
+    RegenerateAfterLoad();
     reloadURI();
 
     LoadHtmlPageCurrent();

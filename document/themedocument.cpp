@@ -22,6 +22,7 @@
 #include <wx/zipstrm.h>
 
 #include "app/identifiers.h"
+#include "document/pathrules.h"
 #include "document/profiles.h"
 #include "styling/background/backgroundrules.h"
 
@@ -29,32 +30,11 @@ namespace themedoc
 {
 namespace
 {
+using pathrules::FsName;
+using pathrules::SplitSlash;
+
 // Largest version record read into memory; a real one is a few hundred bytes.
 const size_t kMaxVersionRecord = 1 << 20;
-
-std::string FsName(const wxString& path)
-{
-    const wxCharBuffer buffer = path.fn_str();
-    return buffer.data() ? std::string(buffer.data()) : std::string();
-}
-
-std::vector<wxString> SplitSlash(const wxString& text)
-{
-    std::vector<wxString> parts;
-    wxString current;
-    for (wxUniChar c : text)
-    {
-        if (c == '/')
-        {
-            parts.push_back(current);
-            current.clear();
-        }
-        else
-            current += c;
-    }
-    parts.push_back(current);
-    return parts;
-}
 
 // "/common/backgrounds/<kind>/<file>" with a known kind and a plain file
 // name: the only form a background image value may take in an archive, the
@@ -354,33 +334,7 @@ bool SplitConfinedName(const wxString& name, std::vector<wxString>* components)
 
 bool IsInsideFolder(const wxString& folder, const wxString& path)
 {
-    auto normalise = [](const wxString& p) {
-        wxString absolute = p;
-        if (absolute.empty() || absolute[0] != '/')
-            absolute = wxGetCwd() + "/" + absolute;
-        std::vector<wxString> out;
-        for (const wxString& part : SplitSlash(absolute))
-        {
-            if (part.empty() || part == ".")
-                continue;
-            if (part == "..")
-            {
-                if (!out.empty())
-                    out.pop_back();
-                continue;
-            }
-            out.push_back(part);
-        }
-        return out;
-    };
-    const std::vector<wxString> base = normalise(folder);
-    const std::vector<wxString> target = normalise(path);
-    if (target.size() < base.size())
-        return false;
-    for (size_t i = 0; i < base.size(); ++i)
-        if (base[i] != target[i])
-            return false;
-    return true;
+    return pathrules::IsInsideFolder(folder, path);
 }
 
 std::string TextEntryBytes(const std::string& content)

@@ -20,70 +20,21 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "document/pathrules.h"
+
 namespace themeexport
 {
 namespace
 {
-std::string FsName(const wxString& path)
-{
-    const wxCharBuffer buffer = path.fn_str();
-    return buffer.data() ? std::string(buffer.data()) : std::string();
-}
-
-std::vector<wxString> SplitSlash(const wxString& text)
-{
-    std::vector<wxString> parts;
-    wxString current;
-    for (wxUniChar c : text)
-    {
-        if (c == '/')
-        {
-            parts.push_back(current);
-            current.clear();
-        }
-        else
-            current += c;
-    }
-    parts.push_back(current);
-    return parts;
-}
-
-// The absolute path's components with "." and ".." resolved.
-std::vector<wxString> Normalise(const wxString& path)
-{
-    wxString absolute = path;
-    if (absolute.empty() || absolute[0] != '/')
-        absolute = wxGetCwd() + "/" + absolute;
-    std::vector<wxString> out;
-    for (const wxString& part : SplitSlash(absolute))
-    {
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..")
-        {
-            if (!out.empty())
-                out.pop_back();
-            continue;
-        }
-        out.push_back(part);
-    }
-    return out;
-}
-
-bool ComponentsInside(const std::vector<wxString>& base, const std::vector<wxString>& target)
-{
-    if (target.size() < base.size())
-        return false;
-    for (size_t i = 0; i < base.size(); ++i)
-        if (base[i] != target[i])
-            return false;
-    return true;
-}
+using pathrules::ComponentsInside;
+using pathrules::FsName;
+using pathrules::NormalisedComponents;
+using pathrules::SplitSlash;
 
 // The path with links resolved as far as it exists; the rest appended.
 wxString RealPath(const wxString& path)
 {
-    std::vector<wxString> parts = Normalise(path);
+    std::vector<wxString> parts = NormalisedComponents(path);
     std::vector<wxString> rest;
     while (true)
     {
@@ -237,8 +188,8 @@ wxString StripTrailingSlash(wxString path)
 // inside base.
 bool RelativeFolder(const wxString& base, const wxString& folder, wxString* relative)
 {
-    const std::vector<wxString> b = Normalise(base);
-    const std::vector<wxString> f = Normalise(folder);
+    const std::vector<wxString> b = NormalisedComponents(base);
+    const std::vector<wxString> f = NormalisedComponents(folder);
     if (!ComponentsInside(b, f))
         return false;
     relative->clear();
@@ -358,9 +309,10 @@ wxString JoinEntry(const wxString& folder, const wxString& name)
 
 bool IsInside(const wxString& folder, const wxString& path)
 {
-    if (!ComponentsInside(Normalise(folder), Normalise(path)))
+    if (!ComponentsInside(NormalisedComponents(folder), NormalisedComponents(path)))
         return false;
-    return ComponentsInside(Normalise(RealPath(folder)), Normalise(RealPath(path)));
+    return ComponentsInside(NormalisedComponents(RealPath(folder)),
+                            NormalisedComponents(RealPath(path)));
 }
 
 std::vector<wxString> CollectFolderFiles(const wxString& folder)
