@@ -16,6 +16,12 @@
 
 wxDEFINE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);
 
+namespace
+{
+// How long a closing window waits for the preview's scripts to answer.
+constexpr int kCloseScriptWaitMs = 3000;
+}
+
 MyFrame::MyFrame()
     : wxFrame(nullptr, wxID_ANY, _("Corvale"), wxDefaultPosition, wxSize(1024, 768),
               wxDEFAULT_FRAME_STYLE, "frame")
@@ -171,6 +177,9 @@ MyFrame::MyFrame()
     m_webView = wxWebView::New(this, ID_PREVIEW_WEBVIEW, m_defaultPageUrl, wxPoint(0, 0),
                                wxSize(wxDefaultCoord, 2000), wxWebViewBackendDefault, wxBORDER_NONE,
                                "wxWebView");
+    m_webView->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &MyFrame::OnPreviewScriptResult, this);
+    m_closeWait.SetOwner(this);
+    Bind(wxEVT_TIMER, &MyFrame::OnCloseWait, this, m_closeWait.GetId());
 
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 0, 0);
     grid->Add(m_webView, 0, wxALL | wxEXPAND, 2);
@@ -186,20 +195,19 @@ MyFrame::MyFrame()
             xmlToStyle("", "", "");
     }
 
-    m_webView->LoadURL(m_defaultPageUrl);
-    m_webView->ClearHistory();
+    LoadPreview(m_defaultPageUrl);
 
     Centre(wxBOTH);
 
     // Start-up dialogue: notifications check and the welcome dialog.
     OpenTopDialog();
 
-    m_webView->LoadURL(DemoPageUrl());
-    m_webView->ClearHistory();
+    LoadPreview(DemoPageUrl());
 }
 
 MyFrame::~MyFrame()
 {
+    m_closeWait.Stop();
     // The kept typography pop-ups belong to the window.
     delete m_headingsMenu;
     delete m_formFieldsMenu;
@@ -232,6 +240,8 @@ void MyFrame::OnSize(wxSizeEvent& event)
 
 void MyFrame::OnClose(wxCloseEvent& event)
 {
+    if (m_closing)
+        return;
     if (event.CanVeto() && m_modified)
     {
         const int answer =
@@ -243,7 +253,49 @@ void MyFrame::OnClose(wxCloseEvent& event)
             return;
         }
     }
-    Destroy();
+    // The web view keeps a plain pointer to itself in every pending script,
+    // so it must outlive their answers: hide now, destroy once they are in.
+    m_closing = true;
+    Hide();
+    if (m_webView)
+        m_webView->Stop();
+    if (m_previewScripts == 0)
+        FinishClosing();
+    else
+        m_closeWait.StartOnce(kCloseScriptWaitMs);
+}
+
+bool MyFrame::Show(bool show)
+{
+    if (show && m_closing)
+        return false;
+    return wxFrame::Show(show);
+}
+
+void MyFrame::FinishClosing()
+{
+    if (m_previewScripts == 0)
+    {
+        m_closeWait.Stop();
+        Destroy();
+        return;
+    }
+    // The wait ran out with scripts unanswered. Freeing the view now would
+    // let their answers write into freed memory, so the hidden window stays
+    // and goes when they arrive. When it is the program's last window, the
+    // program ends: the view is freed after the event loop has stopped, and
+    // no answer can be delivered any more.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != this && !wxPendingDelete.Member(window))
+            return;
+    if (wxTheApp)
+        wxTheApp->ExitMainLoop();
+}
+
+void MyFrame::OnCloseWait(wxTimerEvent& event)
+{
+    (void)event;
+    FinishClosing();
 }
 
 void MyFrame::OnKeyUp(wxKeyEvent& event)

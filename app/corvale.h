@@ -37,6 +37,13 @@ public:
     void OnStatusBarSize(wxSizeEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnClose(wxCloseEvent& event);
+    // Refused while the window is closing: a closing window never shows again.
+    bool Show(bool show = true) override;
+    // True from the accepted close on: the window is hidden, starts no
+    // script and no load, and is destroyed once the preview's scripts have
+    // answered (or the wait for them has run out).
+    bool IsClosing() const { return m_closing; }
+    void OnCloseWait(wxTimerEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void BuildToolBar();
     void BuildRibbon();
@@ -70,6 +77,15 @@ public:
     void reloadURI();
     void LoadHtmlPageCurrent();
     void injectJs(bool show);
+    // The one road for scripts into the preview: fire-and-forget, never
+    // waits for the answer, does nothing while the window is closing.
+    void injectJs(const wxString& script);
+    void injectJs(const char* script) { injectJs(wxString(script)); }
+    // Scripts started through injectJs whose answer has not arrived yet.
+    int PreviewScriptsPending() const { return m_previewScripts; }
+    // Loads url into the preview and clears its history, unless closing.
+    void LoadPreview(const wxString& url);
+    void OnPreviewScriptResult(wxWebViewEvent& event);
     wxString DemoPageUrl();
     void OnHelpClick(wxCommandEvent& event);
     void OnLocationLoadedMain(wxWebViewEvent& event);
@@ -304,6 +320,16 @@ public:
     wxBitmap m_imageShadows;
 
     AppHash m_appHash{100};
+
+private:
+    bool PreviewUsable() const;
+    // Destroys the closing window when its scripts have all answered.
+    void FinishClosing();
+    bool m_closing = false;
+    int m_previewScripts = 0;
+    wxTimer m_closeWait;
+
+public:
 
     wxDECLARE_EVENT_TABLE();
 };

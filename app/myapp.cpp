@@ -39,6 +39,8 @@ bool MyApp::OnInit()
                                wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxSTAY_ON_TOP);
         splash->SetLabel(_("Loading..."));
     }
+    // Paints the splash before the long start. No window of ours exists
+    // yet, so no handler of ours can be entered from this loop.
     wxYield();
 
     if (!wxAppConsoleBase::OnInit())

@@ -167,10 +167,7 @@ void MyFrame::OnMenuProfile(wxCommandEvent& event)
     // Shown directly, not through the reload: a fresh theme is not unsaved
     // work, so neither the mark nor the "*" go up.
     if (StartNewTheme(code, demoDir, exportDir, exportProfile, cssContent))
-    {
-        m_webView->LoadURL(DemoPageUrl());
-        m_webView->ClearHistory();
-    }
+        LoadPreview(DemoPageUrl());
 }
 
 void MyFrame::GenerateOpenFileMenu(wxMenu* menu)

@@ -24,6 +24,10 @@ const PageCode kPageCodes[] = {
     {ID_PAGE_COL_LEFT, "col-left"}, {ID_PAGE_COL_MAIN, "col-main"},
     {ID_PAGE_COL_RIGHT, "col-right"},
 };
+
+// Marks the answers of the scripts started by injectJs among the view's
+// script results.
+char kPreviewScriptTag;
 }
 
 wxString PageCodeForId(int pageId)
@@ -61,13 +65,26 @@ void MyFrame::LoadHtmlPageCurrent()
     m_boxColourData.SetColour(m_pageBackgroundColours.Find(key));
     wxRibbonPage* page = m_ribbon ? m_ribbon->GetPage(index) : nullptr;
     AddText(wxString::Format("Page changed : %i", page ? page->GetId() : wxID_ANY));
-    m_webView->LoadURL(DemoPageUrl());
+    LoadPreview(DemoPageUrl());
+}
+
+bool MyFrame::PreviewUsable() const
+{
+    return m_webView && !m_closing && !IsBeingDeleted() &&
+           !(wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<MyFrame*>(this)));
+}
+
+void MyFrame::LoadPreview(const wxString& url)
+{
+    if (!PreviewUsable())
+        return;
+    m_webView->LoadURL(url);
     m_webView->ClearHistory();
 }
 
 void MyFrame::reloadURI()
 {
-    if (!m_reloadPending)
+    if (!m_reloadPending || !PreviewUsable())
         return;
     m_webView->ClearSelection();
     m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
@@ -85,10 +102,33 @@ wxString HelpLanguageName(int storedLanguage)
 
 void MyFrame::injectJs(bool show)
 {
-    const wxString script =
-        show ? "showHelp('" + HelpLanguageName(m_language) + "')" : wxString("hideHelp()");
-    wxLogNull quiet; // a page without the help functions ignores the call
-    m_webView->RunScript(script);
+    // A page without the help functions ignores the call.
+    injectJs(show ? "showHelp('" + HelpLanguageName(m_language) + "')" : wxString("hideHelp()"));
+}
+
+void MyFrame::injectJs(const wxString& script)
+{
+    // Never the synchronous call: it waits in a nested event loop, where a
+    // window waiting for deletion is freed under the caller.
+    if (!PreviewUsable())
+        return;
+    ++m_previewScripts;
+    m_webView->RunScriptAsync(script, &kPreviewScriptTag);
+}
+
+void MyFrame::OnPreviewScriptResult(wxWebViewEvent& event)
+{
+    if (event.GetClientData() != &kPreviewScriptTag)
+    {
+        event.Skip();
+        return;
+    }
+    // The answer itself is not needed: script errors in a demo page are
+    // ignored.
+    if (m_previewScripts > 0)
+        --m_previewScripts;
+    if (m_closing && m_previewScripts == 0)
+        FinishClosing();
 }
 
 void MyFrame::OnHelpClick(wxCommandEvent& event)

@@ -12,7 +12,7 @@ void MyFrame::OpenTopDialog()
     GetNotifications();
     // The notifications check may have handed an installer to the system and
     // closed this window; a welcome dialog over it would outlive it.
-    if (wxTheApp && wxTheApp->IsScheduledForDestruction(this))
+    if (IsClosing())
         return;
 
     TopDialog dialog;

@@ -29,10 +29,7 @@ cmake --build build -j "$jobs"
 case "$mode" in
   test)
     cd build
-    # A failing test is run once more: the web engine's graphics threads
-    # now and then corrupt the heap of a busy window-test process. A test
-    # whose checks really fail fails both runs.
-    ctest --output-on-failure -j "$jobs" --timeout 300 --repeat until-pass:2
+    ctest --output-on-failure -j "$jobs" --timeout 300
     ;;
   run)
     if [ -z "${DISPLAY:-}" ]; then

@@ -132,17 +132,15 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
     frame->LoadHtmlPageCurrent();
     ASSERT_TRUE(WaitForLoad(before));
 
-    auto pageTitle = [this] {
-        wxString out;
-        frame->m_webView->RunScript("document.title", &out);
-        return out;
-    };
+    auto pageTitle = [this] { return PreviewScript(frame->m_webView, "document.title"); };
 
     wxCommandEvent help(wxEVT_MENU, ID_TOOL_HELP);
     help.SetInt(1);
     frame->ProcessWindowEvent(help);
     EXPECT_TRUE(frame->m_helpMode);
     const wxString expected = "help:" + HelpLanguageName(frame->m_language);
+    // Scripts run in the order they were sent: the help script before the
+    // title is read.
     EXPECT_EQ(pageTitle(), expected);
 
     // Every reload runs it again on the fresh page.

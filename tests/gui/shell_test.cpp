@@ -101,13 +101,15 @@ TEST_F(ShellTest, ClosingWithUnsavedChangesAsks)
     EXPECT_EQ(prompter->asked[0].caption, "Please confirm");
     EXPECT_EQ(prompter->asked[0].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_TRUE(frame->IsShown());
-    EXPECT_FALSE(wxPendingDelete.Member(frame));
+    EXPECT_FALSE(frame->IsClosing());
 
     prompter->messages.push_back(wxYES);
     EXPECT_TRUE(frame->Close(false));
-    EXPECT_TRUE(wxPendingDelete.Member(frame));
+    EXPECT_TRUE(frame->IsClosing());
+    EXPECT_FALSE(frame->IsShown());
+    MyFrame* closing = frame;
     frame = nullptr;
-    Pump(50);
+    EXPECT_TRUE(WaitUntilDeleted(closing));
 }
 
 TEST_F(ShellTest, ClosingWithNothingUnsavedDoesNotAsk)
@@ -117,6 +119,7 @@ TEST_F(ShellTest, ClosingWithNothingUnsavedDoesNotAsk)
     prompter->asked.clear();
     EXPECT_TRUE(frame->Close(false));
     EXPECT_TRUE(prompter->asked.empty());
+    MyFrame* closing = frame;
     frame = nullptr;
-    Pump(50);
+    EXPECT_TRUE(WaitUntilDeleted(closing));
 }

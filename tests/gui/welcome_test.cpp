@@ -443,10 +443,7 @@ TEST_F(StartupTest, ChoosingARecentFileOpensIt)
     MakeFrame();
     frame->SaveAction(path, "saved theme.qvt");
     ASSERT_TRUE(FileExists(path));
-    frame->m_modified = false;
-    frame->Close(true);
-    frame = nullptr;
-    Pump(50);
+    CloseFrame();
 
     // The next start offers it among the recent files.
     int offered = -1;
@@ -476,11 +473,10 @@ TEST_F(StartupTest, CloseEndsTheProgramWithoutAQuestion)
     MyFrame* closing = new MyFrame();
     // The window counts as unsaved, yet nothing is asked.
     EXPECT_TRUE(closing->m_modified);
-    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(closing));
-    EXPECT_TRUE(PumpUntil([&] {
-        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), closing) ==
-               wxTopLevelWindows.end();
-    }, 5000)) << "the main window was not destroyed";
+    EXPECT_TRUE(closing->IsClosing());
+    closing->Show(true);
+    EXPECT_FALSE(closing->IsShown());
+    EXPECT_TRUE(WaitUntilDeleted(closing)) << "the main window was not destroyed";
     for (const auto& asked : prompter->asked)
         EXPECT_EQ(asked.kind, "modal") << asked.text;
 }
@@ -497,10 +493,7 @@ TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
     MakeFrame();
     EXPECT_EQ(frame->m_appTitle, "Corvale - Beta 8");
     EXPECT_EQ(frame->m_language, 0);
-    frame->m_modified = false;
-    frame->Close(true);
-    frame = nullptr;
-    Pump(50);
+    CloseFrame();
 
     // The catalog is found whether or not the system has a French locale.
     welcome = {};

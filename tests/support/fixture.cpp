@@ -1,5 +1,6 @@
 #include "tests/support/fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -154,6 +155,44 @@ void Pump(int ms)
     }
 }
 
+namespace
+{
+// Receives the answer of one test script among the view's script results.
+struct ScriptAnswer : wxEvtHandler
+{
+    bool arrived = false;
+    wxString text;
+    void OnResult(wxWebViewEvent& event)
+    {
+        if (event.GetClientData() != this)
+        {
+            event.Skip();
+            return;
+        }
+        arrived = true;
+        text = event.GetString();
+    }
+};
+}
+
+wxString PreviewScript(wxWebView* view, const wxString& script, int timeoutMs)
+{
+    ScriptAnswer answer;
+    view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &ScriptAnswer::OnResult, &answer);
+    view->RunScriptAsync(script, &answer);
+    PumpUntil([&answer] { return answer.arrived; }, timeoutMs);
+    view->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, &ScriptAnswer::OnResult, &answer);
+    return answer.arrived ? answer.text : wxString("<no answer>");
+}
+
+bool WaitUntilDeleted(wxWindow* window, int timeoutMs)
+{
+    return PumpUntil([window] {
+        return std::find(wxTopLevelWindows.begin(), wxTopLevelWindows.end(), window) ==
+               wxTopLevelWindows.end();
+    }, timeoutMs);
+}
+
 int RunWelcome(wxDialog& dialog, std::function<void(TopDialog&)> act, int timeoutMs)
 {
     TopDialog* welcome = wxDynamicCast(&dialog, TopDialog);
@@ -256,15 +295,25 @@ void FrameTest::SetUp()
     SetPopupLayer(popups);
 }
 
+void FrameTest::CloseFrame()
+{
+    MyFrame* closing = frame;
+    frame = nullptr;
+    // Loads in flight are let finish first, within a limit; the window
+    // itself must cope with them either way.
+    PumpUntil([closing] { return !closing->m_webView->IsBusy(); }, 10000);
+    closing->m_modified = false;
+    closing->Close(true);
+    EXPECT_TRUE(WaitUntilDeleted(closing)) << "the closed main window was never deleted";
+}
+
 void FrameTest::TearDown()
 {
     if (frame)
-    {
-        frame->m_modified = false;
-        frame->Close(true);
-        frame = nullptr;
-        Pump(20);
-    }
+        CloseFrame();
+    // Windows that a test closed itself are gone before the next test.
+    EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }, 10000))
+        << wxTopLevelWindows.size() << " windows outlived the test";
     SetPrompter(nullptr);
     SetPopupLayer(nullptr);
     prompter = nullptr;

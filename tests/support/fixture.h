@@ -89,6 +89,13 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000);
 // Processes pending events for a short while.
 void Pump(int ms = 50);
 
+// Runs script in view and pumps until its answer arrives; the answer's text,
+// or "<no answer>" when none came within timeoutMs.
+wxString PreviewScript(wxWebView* view, const wxString& script, int timeoutMs = 5000);
+// Pumps until window has been deleted; false when it still exists after
+// timeoutMs.
+bool WaitUntilDeleted(wxWindow* window, int timeoutMs = 10000);
+
 class FrameTest : public ::testing::Test
 {
 protected:
@@ -103,6 +110,9 @@ protected:
     int loads() const { return m_loads; }
     // Waits until one more page load than `before` has completed.
     bool WaitForLoad(int before, int timeoutMs = 20000);
+    // Closes the main window without a question and waits until it is
+    // deleted (failing the test when it is not).
+    void CloseFrame();
 
     std::string local(const std::string& rel) const { return env->localDir() + rel; }
 

@@ -43,9 +43,5 @@ int main(int argc, char** argv)
         wxImage::AddHandler(new wxPNGHandler);
     const int result = RUN_ALL_TESTS();
     wxEntryCleanup();
-    // WebKit's threads outlive the toolkit, and the graphics libraries' exit
-    // handlers can race them and abort after every test has passed; the
-    // result is known, so leave without running them.
-    std::fflush(nullptr);
-    std::_Exit(result);
+    return result;
 }
