@@ -9,6 +9,7 @@
 #include <wx/regex.h>
 
 #include "app/prompts.h"
+#include "document/profiles.h"
 #include "document/styledocument.h"
 #include "document/themedocument.h"
 
@@ -158,6 +159,16 @@ void MyFrame::OnMenuProfile(wxCommandEvent& event)
     const wxString cssContent = m_appHash[kListCssContent + id];
     if (code.empty())
     {
+        // Without a profile there is no folder to keep them in: names that
+        // break the rule for outside names are refused.
+        const wxString why =
+            RefuseVersionNames(GetLocalDirUsed() + "/profiles", demoDir, exportDir, exportProfile,
+                               cssContent);
+        if (!why.empty())
+        {
+            ShowMessage(_("This profile version cannot be used: ") + why, this);
+            return;
+        }
         m_appHash["html_demo"] = demoDir;
         m_appHash["direct_copy"] = exportDir;
         m_appHash["export_profile"] = exportProfile;
