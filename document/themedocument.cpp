@@ -147,8 +147,14 @@ bool IsProtected(const wxString& target, const std::vector<wxString>& protectedP
 
 bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* document)
 {
+    // Entity declarations have no place in the program's documents; the
+    // reader would keep their references, but the document is refused.
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes) || bytes.find("<!ENTITY") != std::string::npos)
+        return false;
     wxLogNull quiet;
-    return document->Load(path, "UTF-8") && document->GetRoot() &&
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return document->Load(in, "UTF-8") && document->GetRoot() &&
            document->GetRoot()->GetName() == root;
 }
 }

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -43,6 +45,66 @@ bool RawLocalName(wxFile& file, wxFileOffset offset, std::string* name)
     const size_t length = header[26] | (header[27] << 8);
     name->assign(length, '\0');
     return !length || file.Read(name->data(), length) == static_cast<ssize_t>(length);
+}
+
+// What the central directory says of an entry; the toolkit's reader keeps
+// neither a link's file type nor the name as stored there.
+struct CentralRecord
+{
+    std::string name;
+    bool unixLink = false;
+};
+
+uint32_t Le32(const unsigned char* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+uint16_t Le16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
+
+// The central directory's records by the offset of their local header;
+// empty when the end record cannot be found (the reader then fails too).
+std::map<uint64_t, CentralRecord> ReadCentralDirectory(wxFile& file)
+{
+    std::map<uint64_t, CentralRecord> records;
+    const wxFileOffset length = file.Length();
+    if (length < 22)
+        return records;
+    // The end record sits in the last 22 bytes plus a comment of at most 64 KB.
+    const wxFileOffset tail = std::min<wxFileOffset>(length, 22 + 65535);
+    std::vector<unsigned char> end(static_cast<size_t>(tail));
+    if (file.Seek(length - tail) == wxInvalidOffset ||
+        file.Read(end.data(), end.size()) != static_cast<ssize_t>(end.size()))
+        return records;
+    size_t at = end.size() - 22 + 1;
+    do
+        --at;
+    while (at > 0 && !(end[at] == 'P' && end[at + 1] == 'K' && end[at + 2] == 5 && end[at + 3] == 6));
+    if (!(end[at] == 'P' && end[at + 1] == 'K' && end[at + 2] == 5 && end[at + 3] == 6))
+        return records;
+    const uint32_t size = Le32(&end[at + 12]);
+    const uint32_t offset = Le32(&end[at + 16]);
+    if (offset == 0xffffffffu || size == 0xffffffffu || uint64_t(offset) + size > uint64_t(length))
+        return records;
+    std::vector<unsigned char> directory(size);
+    if (file.Seek(offset) == wxInvalidOffset ||
+        file.Read(directory.data(), size) != static_cast<ssize_t>(size))
+        return records;
+    for (size_t p = 0; p + 46 <= directory.size();)
+    {
+        const unsigned char* r = &directory[p];
+        if (!(r[0] == 'P' && r[1] == 'K' && r[2] == 1 && r[3] == 2))
+            break;
+        const size_t nameLength = Le16(r + 28);
+        const size_t next = p + 46 + nameLength + Le16(r + 30) + Le16(r + 32);
+        if (next > directory.size())
+            break;
+        CentralRecord record;
+        record.name.assign(reinterpret_cast<const char*>(r + 46), nameLength);
+        record.unixLink = r[5] == 3 && ((Le32(r + 38) >> 16) & S_IFMT) == S_IFLNK;
+        records[Le32(r + 42)] = record;
+        p = next;
+    }
+    return records;
 }
 
 bool HasControlByte(const std::string& raw)
@@ -123,6 +185,7 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         return refuse(wxString::Format(_("The archive holds %d entries; at most %zu are accepted."),
                                        declared, limits.maxEntries));
 
+    const std::map<uint64_t, CentralRecord> central = ReadCentralDirectory(raw);
     uint64_t total = 0;
     std::vector<char> buffer(65536);
     std::unique_ptr<wxZipEntry> entry;
@@ -134,6 +197,10 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         std::string stored;
         if (!RawLocalName(raw, entry->GetOffset(), &stored))
             return refuse(_("The archive is damaged: an entry's name cannot be read."));
+        const auto record = central.find(static_cast<uint64_t>(entry->GetOffset()));
+        // Other tools read the central name: both must be the same name.
+        if (record != central.end() && record->second.name != stored)
+            return refuse(_("The archive is damaged: an entry has two different names."));
         if (HasControlByte(stored))
             return refuse(_("An entry's name holds a control character."));
         wxString name;
@@ -146,11 +213,10 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         if (!why.empty())
             return refuse(wxString::Format(_("The entry \"%s\" is refused: %s."), Printable(name),
                                            why));
-        if (entry->IsMadeByUnix() &&
-            ((entry->GetExternalAttributes() >> 16) & S_IFMT) == S_IFLNK)
+        if (record != central.end() && record->second.unixLink)
             return refuse(wxString::Format(_("The entry \"%s\" is a link."), name));
         if (entry->GetSize() > 0 && static_cast<uint64_t>(entry->GetSize()) > limits.maxEntryBytes)
-            return refuse(wxString::Format(_("The entry \"%s\" is larger than %s."), name,
+            return refuse(wxString::Format(_("The entry \"%s\" unpacks to more than %s."), name,
                                            Mebibytes(limits.maxEntryBytes)));
 
         Entry staged;

@@ -20,6 +20,7 @@ struct CraftEntry
     uint64_t zeros = 0;       // zero bytes appended to content (deflated: a bomb)
     bool link = false;        // a Unix symbolic link whose target is content
     bool dir = false;         // a folder entry (name should end in "/")
+    bool smallSize = false;   // the headers claim 1000 bytes, whatever it holds
 };
 
 namespace zipcraft
@@ -106,6 +107,12 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
             return false;
         bytes.replace(at + 46, nameLength, entries[i].name);
         bytes.replace(local + 30, nameLength, entries[i].name);
+        if (entries[i].smallSize)
+        {
+            const std::string claimed("\xe8\x03\0\0", 4);
+            bytes.replace(at + 24, 4, claimed);
+            bytes.replace(local + 22, 4, claimed);
+        }
         at += 46 + nameLength + extra + comment;
     }
     FILE* f = fopen(path.c_str(), "wb");

@@ -288,6 +288,9 @@ TEST(ThemeThumbnails, RestoredImagesOfGalleryKindsGetOneEach)
         {"patterns", "e.png", false, 0, ""},
         {"menu", "f.png", false, 0, ""},
     };
+    ThumbnailPlan gif;
+    ASSERT_TRUE(ThumbnailForRestoredImage("/home/u/old.gifs/L", {"", "footer", "c.gif"}, &gif));
+    EXPECT_EQ(gif.shown, "/home/u/old.gifs/L/temp/common_backgrounds_footer_c.jpg");
     for (const Case& c : cases)
     {
         ThumbnailPlan plan;
@@ -529,4 +532,37 @@ TEST_F(ThemeArchiveTest, StagingFailsWithoutItsFolderOrAValidName)
     EXPECT_TRUE(StageThemeFiles(dirs, DefaultVersionValues(), Parse(kStyle), Parse(kDetails),
                                 &error))
         << error;
+}
+
+TEST_F(ThemeArchiveTest, ImageNamesWithBlanksAndAccentsRoundTripIntoAFreshLocalDirectory)
+{
+    const std::string banner = "/common/backgrounds/header/My Banner.png";
+    const std::string ete = "/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png";
+    WriteFile(local + banner, kImagePng);
+    WriteFile(local + ete, kImageJpg);
+    const std::string path = Save({"none", wxString::FromUTF8(banner), wxString::FromUTF8(ete)},
+                                  DefaultVersionValues());
+    // Stored as UTF-8, as an independent reader sees them.
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[3].name, "images" + banner);
+    EXPECT_EQ(entries[4].name, "images" + ete);
+
+    TempDir other;
+    const std::string otherLocal = other.path() + "/Resources";
+    for (const char* folder : {"/temp/save", "/profiles/atelier", "/common/backgrounds/header",
+                               "/common/backgrounds/footer"})
+        fs::create_directories(otherLocal + folder);
+    wxXmlDocument style;
+    const OpenResult opened =
+        OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(), &style);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(ReadFile(otherLocal + banner), kImagePng);
+    EXPECT_EQ(ReadFile(otherLocal + ete), kImageJpg);
+    ASSERT_EQ(opened.images.size(), 2u);
+    ThumbnailPlan plan;
+    ASSERT_TRUE(ThumbnailForRestoredImage(wxString::FromUTF8(otherLocal), opened.images[1], &plan));
+    EXPECT_EQ(plan.shown.utf8_string(),
+              otherLocal + "/temp/common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png");
 }
