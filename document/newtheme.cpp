@@ -12,10 +12,8 @@ bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDi
 {
     // Profile details may come from anywhere (a theme document, an update):
     // a version whose names lead elsewhere is refused before anything changes.
-    const wxString profileDir = GetLocalDirUsed() + "/profiles/" + folder;
-    wxString why = IsPlainName(folder) ? RefuseVersionNames(profileDir, demoDir, exportDir,
-                                                            exportProfile, cssContent)
-                                       : _("the profile folder's name is refused");
+    const wxString why = RefuseProfileVersion(GetLocalDirUsed() + "/profiles", folder, demoDir,
+                                              exportDir, exportProfile, cssContent);
     if (!why.empty())
     {
         ShowMessage(_("This profile version cannot be used: ") + why, this);

@@ -108,6 +108,16 @@ bool ProfileVersion::NamesAreSafe() const
            IsInsideRelativePath(exportProfile) && IsInsideRelativePath(cssContent);
 }
 
+wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folder,
+                              const wxString& demoDir, const wxString& exportDir,
+                              const wxString& exportProfile, const wxString& cssContent)
+{
+    if (!folder.empty() && !IsPlainName(folder))
+        return _("the profile folder's name is refused");
+    return RefuseVersionNames(folder.empty() ? profilesDir : profilesDir + "/" + folder, demoDir,
+                              exportDir, exportProfile, cssContent);
+}
+
 wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
                             const wxString& exportDir, const wxString& exportProfile,
                             const wxString& cssContent)

@@ -53,5 +53,12 @@ wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
                             const wxString& exportDir, const wxString& exportProfile,
                             const wxString& cssContent);
 
+// The same for a version of the profile folder `folder` below profilesDir
+// (the "profiles" folder; an empty folder stands for profilesDir itself),
+// whose own name must be a plain name.
+wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folder,
+                              const wxString& demoDir, const wxString& exportDir,
+                              const wxString& exportProfile, const wxString& cssContent);
+
 // The "version" elements of "versions", in document order, as written.
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document);

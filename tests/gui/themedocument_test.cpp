@@ -649,3 +649,51 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
     EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
     EXPECT_EQ(RecentFiles().size(), 9u);
 }
+
+// Profile details that arrived from outside (an update, an older open) may
+// name folders anywhere: the New menu refuses such a version before the
+// custom logo's reset could copy logos around outside the local directory.
+TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
+{
+    const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
+    fs::create_directories(outsideRoot + "/outside/page");
+    WriteFile(outsideRoot + "/outside/logo.png", "outside logo");
+    WriteFile(outsideRoot + "/outside/page/logo.png", "outside page logo");
+    fs::create_directories(local("/profiles/rogue"));
+    fs::create_directory_symlink(outsideRoot + "/outside", local("/profiles/rogue/linked"));
+    WriteFile(local("/profiles/rogue/css_content.xml"),
+              ReadFile(local("/profiles/magento/css_content.xml")));
+    auto version = [](const std::string& name, const std::string& demo) {
+        return "<version><name>" + name + "</name><demo_dir>" + demo +
+               "</demo_dir><export_dir>direct_copy</export_dir>"
+               "<export_profile>export_profile.xml</export_profile>"
+               "<css_content>css_content.xml</css_content></version>";
+    };
+    WriteFile(local("/profiles/rogue/profile_details.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
+              "<title>Rogue</title></configuration><versions>" +
+                  version("Rogue up", "../../../outside") + version("Rogue link", "linked") +
+                  version("Rogue dot", "./html_demo") + "</versions></corvale>\n");
+    MakeFrame();
+
+    wxMenu menu;
+    Fill(ID_TOOL_NEW_FILE, &menu);
+    for (const char* label : {"Rogue up", "Rogue link", "Rogue dot"})
+    {
+        const int id = menu.FindItem(label);
+        ASSERT_NE(id, wxNOT_FOUND) << label;
+        frame->m_modified = false;
+        const SavedState before = SavedState::Of(frame);
+        const wxString folder = frame->m_appHash["profile_folder"];
+        prompter->asked.clear();
+        Choose(&menu, id);
+        Pump(50);
+        ASSERT_EQ(Messages().size(), 1u) << label;
+        EXPECT_TRUE(Messages()[0].StartsWith("This profile version cannot be used: "))
+            << Messages()[0];
+        SavedState::Of(frame).ExpectSame(before, label);
+        EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/page/logo.png"), "outside page logo") << label;
+    }
+}
