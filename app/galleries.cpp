@@ -9,6 +9,7 @@
 #include <wx/ribbon/gallery.h>
 
 #include "app/corvale.h"
+#include "styling/background/backgroundrules.h"
 
 namespace
 {
@@ -96,7 +97,8 @@ wxRibbonGallery* MyFrame::PopulateImagesPanel(wxWindow* panel, wxString folder, 
     while (more)
     {
         const wxString path = folder + "/" + name;
-        if (GalleryListsPath(galleryId, path))
+        // A thumbnail whose image name a pick would refuse is not offered.
+        if (GalleryListsPath(galleryId, path) && background::ThumbnailImageValue(path, nullptr))
             AddImageToGallery(gallery, path);
         more = dir.GetNext(&name);
     }

@@ -9,6 +9,7 @@
 #include <wx/regex.h>
 
 #include "app/prompts.h"
+#include "document/profiles.h"
 #include "document/styledocument.h"
 #include "document/themedocument.h"
 
@@ -146,16 +147,25 @@ void MyFrame::OnMenuProfile(wxCommandEvent& event)
         event.Skip();
         return;
     }
-    m_fileName = _("New");
-    m_filePath = wxEmptyString;
-    SetTitle(m_appTitle + " - " + m_fileName);
-
     const wxString id = IdText(event.GetId());
     const wxString code = m_appHash[kListCode + id];
     const wxString demoDir = m_appHash[kListHtmlDemo + id];
     const wxString exportDir = m_appHash[kListDirectCopy + id];
     const wxString exportProfile = m_appHash[kListExportProfile + id];
     const wxString cssContent = m_appHash[kListCssContent + id];
+    // The profile details may come from anywhere: a version whose names lead
+    // elsewhere is refused before anything changes.
+    const wxString why = RefuseProfileVersion(GetLocalDirUsed() + "/profiles", code, demoDir,
+                                              exportDir, exportProfile, cssContent);
+    if (!why.empty())
+    {
+        ShowMessage(_("This profile version cannot be used: ") + why, this);
+        return;
+    }
+
+    m_fileName = _("New");
+    m_filePath = wxEmptyString;
+    SetTitle(m_appTitle + " - " + m_fileName);
     if (code.empty())
     {
         m_appHash["html_demo"] = demoDir;

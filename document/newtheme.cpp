@@ -3,11 +3,22 @@
 // that follows every document load.
 #include "app/corvale.h"
 
+#include "app/prompts.h"
+#include "document/profiles.h"
 #include "document/styledocument.h"
 
 bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDir,
                             wxString exportProfile, wxString cssContent)
 {
+    // Profile details may come from anywhere (a theme document, an update):
+    // a version whose names lead elsewhere is refused before anything changes.
+    const wxString why = RefuseProfileVersion(GetLocalDirUsed() + "/profiles", folder, demoDir,
+                                              exportDir, exportProfile, cssContent);
+    if (!why.empty())
+    {
+        ShowMessage(_("This profile version cannot be used: ") + why, this);
+        return false;
+    }
     // The version's own folders take effect as they are, without the change
     // test: they are not edits of the theme.
     m_appHash["html_demo"] = demoDir;

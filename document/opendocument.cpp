@@ -52,8 +52,21 @@ void MyFrame::OpenFileAction(wxString path)
             AddText(line);
     }
 
-    // Images the archive put into their folders get their gallery items,
-    // whatever becomes of the rest of the open: they are on disk now.
+    if (!opened.ok)
+    {
+        // Refused: nothing was written, and the open document, its name,
+        // path and values stay as they were.
+        wxString message = _("Unable to open the file");
+        if (!opened.error.empty())
+            message += "\n" + opened.error;
+        ShowMessage(message, this);
+        SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
+        m_gauge->SetValue(100);
+        SetStatusText(wxEmptyString);
+        return;
+    }
+
+    // The images this open put into their folders get their gallery items.
     wxRibbonPanel* const panels[] = {m_commonImagePanel, m_headerImagePanel, m_footerImagePanel};
     for (const themedoc::RestoredImage& image : opened.images)
     {
@@ -63,17 +76,6 @@ void MyFrame::OpenFileAction(wxString path)
         // An image from which no thumbnail could be made gets no item.
         if (CreateThumb(image.path, plan.thumbnail))
             AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery);
-    }
-
-    if (!opened.ok)
-    {
-        // Not a theme document: the open document, its name, path and
-        // values stay as they were.
-        ShowMessage(_("Unable to open the file"), this);
-        SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
-        m_gauge->SetValue(100);
-        SetStatusText(wxEmptyString);
-        return;
     }
 
     m_fileName = file.GetFullName();

@@ -1,6 +1,17 @@
 #include "document/pathrules.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/filefn.h>
+#include <wx/intl.h>
 
 namespace pathrules
 {
@@ -62,5 +73,243 @@ bool ComponentsInside(const std::vector<wxString>& base, const std::vector<wxStr
 bool IsInsideFolder(const wxString& folder, const wxString& path)
 {
     return ComponentsInside(NormalisedComponents(folder), NormalisedComponents(path));
+}
+
+bool HasControlCharacter(const wxString& text)
+{
+    for (wxUniChar c : text)
+    {
+        const wxUint32 code = c.GetValue();
+        if (code < 0x20 || code == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+wxString RefuseRelativeName(const wxString& name)
+{
+    if (name.empty())
+        return _("the name is empty");
+    if (HasControlCharacter(name))
+        return _("the name holds a control character");
+    if (name[0] == '/')
+        return _("the name is absolute");
+    if (name.find('\\') != wxString::npos)
+        return _("the name holds a backslash");
+    for (const wxString& part : SplitSlash(name))
+    {
+        if (part.empty())
+            return _("the name has an empty component");
+        if (part == "." || part == "..")
+            return _("the name has a \".\" or \"..\" component");
+    }
+    return wxString();
+}
+
+bool IsSafeFileName(const wxString& name)
+{
+    return IsSafeRelativeName(name) && name.find('/') == wxString::npos;
+}
+
+bool DecodeStoredName(const std::string& raw, wxString* name)
+{
+    if (raw.find('\0') != std::string::npos)
+        return false;
+    const wxString decoded = wxString::FromUTF8(raw.data(), raw.size());
+    if (decoded.empty() != raw.empty())
+        return false; // no valid UTF-8
+    *name = decoded;
+    return true;
+}
+
+namespace
+{
+bool RealPath(const std::string& path, std::string* resolved)
+{
+    char buffer[PATH_MAX];
+    if (!realpath(path.c_str(), buffer))
+        return false;
+    *resolved = buffer;
+    return true;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+}
+
+wxString ResolvedPath(const wxString& path)
+{
+    // The longest existing beginning of the path is resolved with its links;
+    // what follows does not exist yet, so no link can hide in it.
+    std::string existing = FsName(path);
+    if (existing.empty())
+        return wxString();
+    std::string rest;
+    while (!Exists(existing))
+    {
+        const size_t slash = existing.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return wxString();
+        const std::string last = existing.substr(slash + 1);
+        if (last == "." || last == "..")
+            return wxString(); // only resolvable with the missing part in place
+        rest = "/" + last + rest;
+        existing.resize(slash);
+    }
+    std::string resolved;
+    if (!RealPath(existing, &resolved))
+        return wxString(); // a dangling link
+    resolved += rest;
+    return wxString(resolved.c_str(), wxConvFile);
+}
+
+bool ResolvesInside(const wxString& base, const wxString& path)
+{
+    std::string realBase;
+    if (!RealPath(FsName(base), &realBase))
+        return false;
+    const wxString inner = ResolvedPath(path);
+    if (inner.empty())
+        return false;
+    const wxString outer(realBase.c_str(), wxConvFile);
+    return ComponentsInside(NormalisedComponents(outer), NormalisedComponents(inner));
+}
+
+bool IsLink(const wxString& path)
+{
+    struct stat st;
+    return lstat(FsName(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+namespace
+{
+std::string RandomSuffix()
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    unsigned long long value = generator();
+    for (int i = 0; i < 16; ++i, value >>= 4)
+        text += digits[value & 15];
+    return text;
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+}
+
+TempFile::TempFile(const wxString& target) : m_target(target)
+{
+    const std::string finalPath = FsName(target);
+    if (finalPath.empty())
+    {
+        m_error = _("the name cannot be written in the file system's encoding");
+        return;
+    }
+    const std::string folder = FolderOf(finalPath);
+    // A name of our own, never cut from the target's: a crafted target name
+    // cannot make the temporary file land anywhere else.
+    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt)
+    {
+        m_temp = folder + "/.corvale-" + RandomSuffix() + ".tmp";
+        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0)
+    {
+        m_error = wxString::Format(_("cannot create a file in %s: %s"),
+                                   wxString(folder.c_str(), wxConvFile), strerror(errno));
+        m_temp.clear();
+    }
+}
+
+TempFile::~TempFile()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    if (!m_temp.empty())
+        unlink(m_temp.c_str());
+}
+
+bool TempFile::Write(const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (m_fd >= 0 && size > 0)
+    {
+        const ssize_t n = ::write(m_fd, bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            m_error = wxString::Format(_("cannot write: %s"), strerror(n < 0 ? errno : ENOSPC));
+            return false;
+        }
+        bytes += n;
+        size -= size_t(n);
+    }
+    return m_fd >= 0;
+}
+
+bool TempFile::Commit(wxString* error, bool syncFolder)
+{
+    auto fail = [&](const wxString& what) {
+        if (error)
+            *error = what;
+        return false;
+    };
+    if (m_fd < 0)
+        return fail(m_error);
+    const std::string finalPath = FsName(m_target);
+    struct stat existing;
+    const mode_t mode =
+        stat(finalPath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+    fchmod(m_fd, mode);
+    if (fdatasync(m_fd) != 0)
+        return fail(wxString::Format(_("flush failed: %s"), strerror(errno)));
+    const int fd = m_fd;
+    m_fd = -1;
+    if (close(fd) != 0)
+        return fail(wxString::Format(_("close failed: %s"), strerror(errno)));
+    if (rename(m_temp.c_str(), finalPath.c_str()) != 0)
+        return fail(wxString::Format(_("rename failed: %s"), strerror(errno)));
+    m_temp.clear();
+    if (syncFolder)
+    {
+        const int folder = open(FolderOf(finalPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0)
+        {
+            fsync(folder);
+            close(folder);
+        }
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error)
+{
+    TempFile file(target);
+    if (!file.Write(bytes.data(), bytes.size()))
+    {
+        if (error)
+            *error = file.Error();
+        return false;
+    }
+    return file.Commit(error);
 }
 }

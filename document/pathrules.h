@@ -1,6 +1,8 @@
-// Path rules shared by everything that writes files named by outside input
-// (theme documents, export profiles): names are judged by their components,
-// never by string prefixes, so "/out" never counts as holding "/out-evil".
+// Path rules shared by everything that reads names from outside (theme
+// documents, update archives, profile details, the welcome dialog and the
+// New menu) and by everything that replaces a file: names are judged by
+// their components, never by string prefixes, so "/out" never counts as
+// holding "/out-evil"; a doubtful name is refused, never repaired.
 #pragma once
 
 #include <string>
@@ -22,4 +24,60 @@ bool ComponentsInside(const std::vector<wxString>& base, const std::vector<wxStr
 // True when path, read as text ("." and ".." resolved, no links followed),
 // is folder or lies below it.
 bool IsInsideFolder(const wxString& folder, const wxString& path);
+
+// True when text holds a NUL, another control character or DEL.
+bool HasControlCharacter(const wxString& text);
+
+// The one rule for a relative name from outside: empty when the name may be
+// joined to its folder, otherwise why not (absolute, a backslash, an empty,
+// "." or ".." component, a control character). Nothing is repaired.
+wxString RefuseRelativeName(const wxString& name);
+inline bool IsSafeRelativeName(const wxString& name) { return RefuseRelativeName(name).empty(); }
+// A safe relative name of exactly one component.
+bool IsSafeFileName(const wxString& name);
+
+// Decodes a name stored as bytes (an archive entry's raw name) as strict
+// UTF-8; false when the bytes are no UTF-8 or hold a NUL.
+bool DecodeStoredName(const std::string& raw, wxString* name);
+
+// True when path, with every link followed, lies inside base (also with its
+// links followed). Components of path that do not exist yet are taken as
+// written; base must exist.
+bool ResolvesInside(const wxString& base, const wxString& path);
+// The path with every link of its existing beginning followed ("." and ".."
+// resolved as the file system does); empty when that cannot be told.
+wxString ResolvedPath(const wxString& path);
+// True when path itself is a symbolic link.
+bool IsLink(const wxString& path);
+
+// A new file beside a target, created exclusively (never through a link,
+// never over an existing file) under a name of our own, then flushed and
+// renamed over the target. An uncommitted file is removed on destruction,
+// so a failure leaves the target as it was.
+class TempFile
+{
+public:
+    explicit TempFile(const wxString& target);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Fd() const { return m_fd; }
+    // Why the file could not be made, when it is not open.
+    const wxString& Error() const { return m_error; }
+    bool Write(const void* data, size_t size);
+    // Gives the file the target's mode (or the mode a new file gets), flushes
+    // it and renames it over the target; syncFolder also flushes the folder.
+    bool Commit(wxString* error, bool syncFolder = false);
+
+private:
+    wxString m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    wxString m_error;
+};
+
+// Writes bytes as the whole new content of target through a TempFile.
+bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error);
 }

@@ -4,29 +4,15 @@
 #include "document/profiles.h"
 
 #include <wx/intl.h>
-#include <wx/tokenzr.h>
 
 #include "app/corvale.h"
 #include "app/prompts.h"
+#include "document/pathrules.h"
 #include "document/styledocument.h"
 
-bool IsPlainName(const wxString& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == wxString::npos &&
-           name.find('\\') == wxString::npos && name.find('\0') == wxString::npos;
-}
+bool IsPlainName(const wxString& name) { return pathrules::IsSafeFileName(name); }
 
-bool IsInsideRelativePath(const wxString& path)
-{
-    if (path.empty() || path[0] == '/' || path.find('\\') != wxString::npos ||
-        path.find('\0') != wxString::npos)
-        return false;
-    wxStringTokenizer parts(path, "/", wxTOKEN_RET_EMPTY_ALL);
-    while (parts.HasMoreTokens())
-        if (parts.GetNextToken() == "..")
-            return false;
-    return true;
-}
+bool IsInsideRelativePath(const wxString& path) { return pathrules::IsSafeRelativeName(path); }
 
 ProfileDetailsLoad LoadProfileDetails(wxXmlDocument& document, const wxString& path)
 {
@@ -120,6 +106,43 @@ bool ProfileVersion::NamesAreSafe() const
 {
     return IsInsideRelativePath(demoDir) && IsInsideRelativePath(exportDir) &&
            IsInsideRelativePath(exportProfile) && IsInsideRelativePath(cssContent);
+}
+
+wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folder,
+                              const wxString& demoDir, const wxString& exportDir,
+                              const wxString& exportProfile, const wxString& cssContent)
+{
+    if (!folder.empty() && !IsPlainName(folder))
+        return _("the profile folder's name is refused");
+    return RefuseVersionNames(folder.empty() ? profilesDir : profilesDir + "/" + folder, demoDir,
+                              exportDir, exportProfile, cssContent);
+}
+
+wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
+                            const wxString& exportDir, const wxString& exportProfile,
+                            const wxString& cssContent)
+{
+    const std::pair<const char*, const wxString*> names[] = {
+        {"demo_dir", &demoDir},
+        {"export_dir", &exportDir},
+        {"export_profile", &exportProfile},
+        {"css_content", &cssContent},
+    };
+    for (const auto& [element, name] : names)
+    {
+        // An empty folder name is the profile folder itself; the style
+        // document always has a name of its own.
+        if (name->empty() && name != &cssContent)
+            continue;
+        wxString why = pathrules::RefuseRelativeName(*name);
+        if (why.empty() && name == &cssContent && !IsPlainName(*name))
+            why = _("the name has more than one component");
+        if (why.empty() && !pathrules::ResolvesInside(profileDir, profileDir + "/" + *name))
+            why = _("it leads outside the profile folder");
+        if (!why.empty())
+            return wxString::Format("%s \"%s\": %s", element, *name, why);
+    }
+    return wxString();
 }
 
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document)

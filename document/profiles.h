@@ -10,11 +10,10 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
-// A name that stays inside the folder it is joined to: not empty, not "."
-// or "..", no path separator.
+// The rule for names from outside (see pathrules): one component.
 bool IsPlainName(const wxString& name);
-// A relative path that stays inside the folder it is joined to: not empty,
-// not absolute, no ".." component, no backslash.
+// The rule for names from outside: a relative path of any number of
+// components, none empty, "." or "..", no backslash or control character.
 bool IsInsideRelativePath(const wxString& path);
 
 enum class ProfileDetailsLoad
@@ -45,6 +44,21 @@ struct ProfileVersion
     // All four folder and file names stay inside the profile folder.
     bool NamesAreSafe() const;
 };
+
+// Why a profile version's four names cannot be used with the profile folder
+// profileDir: each must keep the rule for outside names and resolve, links
+// followed, inside that folder (an empty folder name is the folder itself).
+// Empty when all four may be used.
+wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
+                            const wxString& exportDir, const wxString& exportProfile,
+                            const wxString& cssContent);
+
+// The same for a version of the profile folder `folder` below profilesDir
+// (the "profiles" folder; an empty folder stands for profilesDir itself),
+// whose own name must be a plain name.
+wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folder,
+                              const wxString& demoDir, const wxString& exportDir,
+                              const wxString& exportProfile, const wxString& cssContent);
 
 // The "version" elements of "versions", in document order, as written.
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document);

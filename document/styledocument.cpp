@@ -13,6 +13,7 @@
 #include <wx/mstream.h>
 
 #include "document/documentcore.h"
+#include "document/pathrules.h"
 
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
 {
@@ -74,33 +75,11 @@ void AppendUtf8(std::string& out, const wxString& text)
     }
 }
 
-bool WriteFileBytes(const wxString& path, const std::string& bytes)
+bool WriteFileBytes(const wxString& path, const std::string& bytes, wxString* error)
 {
-    // Written over the old content and then cut to length, instead of
-    // emptying the file first: ext4 flushes a file emptied by truncation
-    // when it is closed, which made every edit wait for the disk. Failures
-    // go to the toolkit's log in the toolkit's own words.
-    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-    {
-        wxLogSysError(wxGetTranslation("can't open file '%s'", "wxstd"), path);
-        return false;
-    }
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();)
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += size_t(n);
-    }
-    ok = ok && ::ftruncate(fd, off_t(bytes.size())) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
-        wxLogSysError(wxGetTranslation("can't write to file '%s'", "wxstd"), path);
-    return ok;
+    // A new file beside the old one, renamed over it: a full disk or a
+    // failed write leaves the old content whole, never a mix of both.
+    return pathrules::WriteFileAtomically(path, bytes, error);
 }
 
 namespace

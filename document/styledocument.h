@@ -20,9 +20,10 @@ bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
 
 // Saves with the indent step 2; false on failure, nothing logged.
 bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path);
-// Writes bytes as the whole content of path; false on failure, which the
-// toolkit's log reports.
-bool WriteFileBytes(const wxString& path, const std::string& bytes);
+// Writes bytes as the whole content of path through a temporary file renamed
+// over it; false on failure (the old file stays whole), with the reason in
+// *error when given. Nothing is logged.
+bool WriteFileBytes(const wxString& path, const std::string& bytes, wxString* error = nullptr);
 
 // True when the document's root element is named "css".
 bool HasStyleRoot(const wxXmlDocument& document);

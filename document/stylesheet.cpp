@@ -12,6 +12,7 @@
 
 #include "document/documentcore.h"
 #include "document/styledocument.h"
+#include "styling/background/backgroundrules.h"
 
 namespace
 {
@@ -115,9 +116,14 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
         return;
     }
 
-    wxString imagePath = value;
-    imagePath.Replace(wxS(")"), wxString());
-    imagePath.Replace(wxS("url(../../common"), m_localDir + wxS("/common"));
+    wxString imageValue;
+    if (!background::ImageValueFromCss(value, &imageValue) ||
+        !background::IsBackgroundValueForm(imageValue))
+    {
+        AppendPlain(css, name, value);
+        return;
+    }
+    const wxString imagePath = m_localDir + imageValue;
     const wxFileName image(imagePath);
     // Only the shared background images travel with an export: a value
     // naming any other file (a theme document can carry any text here) is
@@ -131,10 +137,9 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
 
     const wxString copyName = ExportImageName(image.GetFullPath());
     AppendUtf8(css, name);
-    css.append(":url(");
-    AppendUtf8(css, imageUrlPrefix);
-    AppendUtf8(css, copyName);
-    css.append("); ");
+    css.append(":");
+    AppendUtf8(css, background::CssUrl(imageUrlPrefix + copyName));
+    css.append("; ");
     wxLogNull quiet; // a failed copy leaves the rewritten declaration
     wxCopyFile(imagePath, imageCopyDir + copyName, true);
 }
@@ -223,7 +228,9 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
 
     const wxString target = outPath.empty() ? StylesheetPath() : outPath;
     GenerateBackupFile();
-    WriteFileBytes(target, css); // a failure goes to the toolkit's log only
+    wxString error;
+    if (!WriteFileBytes(target, css, &error))
+        m_ui.Message(_("Unable to write the style sheet ") + target + "\n" + error);
     m_ui.EndProgress();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/strconv.h>
@@ -23,6 +25,7 @@
 
 #include "app/identifiers.h"
 #include "document/pathrules.h"
+#include "document/zipstage.h"
 #include "document/profiles.h"
 #include "styling/background/backgroundrules.h"
 
@@ -49,7 +52,7 @@ bool SplitImageValue(const wxString& value, wxString* kind, wxString* file)
     return true;
 }
 
-bool ReadWholeFile(const wxString& path, std::string* bytes)
+bool ReadWholeFile(const wxString& path, std::string* bytes, size_t limit = SIZE_MAX)
 {
     wxFFile file;
     {
@@ -63,6 +66,8 @@ bool ReadWholeFile(const wxString& path, std::string* bytes)
     {
         const size_t n = file.Read(buffer, sizeof buffer);
         bytes->append(buffer, n);
+        if (bytes->size() > limit)
+            return false;
         if (n < sizeof buffer)
             break;
     }
@@ -80,111 +85,13 @@ bool WriteWholeFile(const wxString& path, const std::string& bytes)
     return file.Close();
 }
 
-// Mode a new file gets from the process's mask.
-mode_t NewFileMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// A temporary file in folder, open for writing; its name in *name.
-int MakeTempBeside(const wxString& target, std::string* name)
-{
-    wxFileName fn(target);
-    wxString folder = fn.GetPath();
-    if (folder.empty())
-        folder = ".";
-    std::string pattern = FsName(folder + "/." + fn.GetFullName() + ".XXXXXX");
-    if (pattern.empty())
-        return -1;
-    const int fd = mkstemp(pattern.data());
-    if (fd >= 0)
-        *name = pattern;
-    return fd;
-}
-
-void SyncFolderOf(const std::string& path)
-{
-    std::string folder = path;
-    const size_t slash = folder.rfind('/');
-    folder = slash == std::string::npos ? std::string(".") : folder.substr(0, slash ? slash : 1);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0)
-    {
-        fsync(fd);
-        close(fd);
-    }
-}
-
-// Gives the finished temporary file its mode, flushes it and renames it
-// over target.
-bool CommitTemp(int fd, const std::string& temp, const wxString& target, wxString* error)
-{
-    struct stat existing;
-    const std::string finalPath = FsName(target);
-    const mode_t mode =
-        stat(finalPath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
-    fchmod(fd, mode);
-    if (fsync(fd) != 0)
-    {
-        *error = wxString::Format("flush failed: %s", strerror(errno));
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    if (close(fd) != 0)
-    {
-        *error = wxString::Format("close failed: %s", strerror(errno));
-        unlink(temp.c_str());
-        return false;
-    }
-    if (rename(temp.c_str(), finalPath.c_str()) != 0)
-    {
-        *error = wxString::Format("rename failed: %s", strerror(errno));
-        unlink(temp.c_str());
-        return false;
-    }
-    SyncFolderOf(finalPath);
-    return true;
-}
-
-// The entry name as the archive's local header stores it: the zip reader
-// drops a leading "/" from names, and an absolute name must be refused.
-std::string RawLocalName(wxFile& file, wxFileOffset offset)
-{
-    unsigned char header[30];
-    if (offset < 0 || file.Seek(offset) == wxInvalidOffset ||
-        file.Read(header, sizeof header) != static_cast<ssize_t>(sizeof header))
-        return std::string();
-    if (header[0] != 'P' || header[1] != 'K' || header[2] != 3 || header[3] != 4)
-        return std::string();
-    const size_t length = header[26] | (header[27] << 8);
-    std::string name(length, '\0');
-    if (length && file.Read(name.data(), length) != static_cast<ssize_t>(length))
-        return std::string();
-    return name;
-}
-
-// Whether the existing folder that would hold path, with links resolved,
-// still lies inside folder with links resolved.
-bool RealParentInside(const wxString& folder, const wxString& path)
-{
-    const std::string parent = FsName(wxFileName(path).GetPath());
-    char resolvedParent[PATH_MAX];
-    char resolvedFolder[PATH_MAX];
-    if (!realpath(parent.c_str(), resolvedParent) ||
-        !realpath(FsName(folder).c_str(), resolvedFolder))
-        return false;
-    return IsInsideFolder(wxString(resolvedFolder, wxConvFile),
-                          wxString(resolvedParent, wxConvFile));
-}
-
-bool IsLink(const wxString& path)
-{
-    struct stat st;
-    return lstat(FsName(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
+// Caps on a theme document: a real one holds a few megabytes in a handful
+// of entries.
+const zipstage::Limits kThemeLimits{
+    1000,          // entries
+    16ull << 20,   // unpacked bytes of one entry
+    32ull << 20,   // unpacked bytes of the whole document
+};
 
 bool Exists(const wxString& path)
 {
@@ -192,107 +99,63 @@ bool Exists(const wxString& path)
     return lstat(FsName(path).c_str(), &st) == 0;
 }
 
-enum class CopyOutcome
+// The files of the profile that ship with it: its details, and the style
+// document templates and export profiles of the versions in force and of
+// every version its own details list. An open never replaces them.
+std::vector<wxString> ProtectedProfileFiles(const ThemeDirs& dirs,
+                                            const std::vector<VersionValues>& inForce)
 {
-    Written,
-    ReadFailed,
-    CreateFailed
-};
-
-// Copies the open entry of zip to target through a temporary file beside
-// it, so a broken entry never leaves half a file in place of a good one.
-CopyOutcome CopyEntryTo(wxZipInputStream& zip, const wxString& target)
-{
-    std::string temp;
-    const int fd = MakeTempBeside(target, &temp);
-    if (fd < 0)
-        return CopyOutcome::CreateFailed;
-    char buffer[65536];
-    bool readOk = true;
-    bool writeOk = true;
-    while (readOk && writeOk)
+    std::vector<wxString> names{"profile_details.xml"};
+    for (const VersionValues& values : inForce)
     {
-        zip.Read(buffer, sizeof buffer);
-        const size_t n = zip.LastRead();
-        if (n > 0)
+        names.push_back(values.cssContent);
+        names.push_back(values.exportProfile);
+    }
+    wxXmlDocument details;
+    if (LoadProfileDetails(details, dirs.profileDir + "/profile_details.xml") ==
+        ProfileDetailsLoad::Loaded)
+        for (const ProfileVersion& version : ProfileVersions(details))
         {
-            size_t done = 0;
-            while (done < n)
-            {
-                const ssize_t w = write(fd, buffer + done, n - done);
-                if (w <= 0)
-                {
-                    writeOk = false;
-                    break;
-                }
-                done += static_cast<size_t>(w);
-            }
+            names.push_back(version.cssContent);
+            names.push_back(version.exportProfile);
         }
-        if (zip.Eof())
-            break;
-        if (!zip.IsOk())
-            readOk = false;
-    }
-    // The reader reports a checksum mismatch only as the entry ends.
-    if (readOk && zip.GetLastError() == wxSTREAM_READ_ERROR)
-        readOk = false;
-    if (!readOk || !writeOk)
-    {
-        close(fd);
-        unlink(temp.c_str());
-        return readOk ? CopyOutcome::CreateFailed : CopyOutcome::ReadFailed;
-    }
-    wxString ignored;
-    return CommitTemp(fd, temp, target, &ignored) ? CopyOutcome::Written
-                                                   : CopyOutcome::CreateFailed;
+    std::vector<wxString> paths;
+    for (const wxString& name : names)
+        if (pathrules::IsSafeRelativeName(name))
+            paths.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
+    return paths;
 }
 
-struct ScanResult
+// Whether target names one of the protected files, whatever its spelling:
+// compared after following links, and as the same file on disk.
+bool IsProtected(const wxString& target, const std::vector<wxString>& protectedPaths)
 {
-    size_t entries = 0;
-    std::vector<wxString> names;
-    bool hasVersion = false;
-    bool versionReadable = true;
-    std::string versionBytes;
-};
-
-bool ReadEntry(wxZipInputStream& zip, size_t limit, std::string* bytes)
-{
-    bytes->clear();
-    char buffer[8192];
-    for (;;)
+    const wxString resolved = pathrules::ResolvedPath(target);
+    struct stat targetStat;
+    const bool targetExists = stat(FsName(target).c_str(), &targetStat) == 0;
+    for (const wxString& path : protectedPaths)
     {
-        zip.Read(buffer, sizeof buffer);
-        bytes->append(buffer, zip.LastRead());
-        if (bytes->size() > limit)
-            return false;
-        if (zip.Eof())
-            return zip.GetLastError() != wxSTREAM_READ_ERROR;
-        if (!zip.IsOk())
-            return false;
+        if (!resolved.empty() && resolved == path)
+            return true;
+        struct stat st;
+        if (targetExists && stat(FsName(path).c_str(), &st) == 0 &&
+            st.st_dev == targetStat.st_dev && st.st_ino == targetStat.st_ino)
+            return true;
     }
+    return false;
 }
 
-bool ScanArchive(const wxString& path, ScanResult* scan)
+bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* document)
 {
-    wxLogNull quiet;
-    wxFFileInputStream in(path);
-    if (!in.IsOk())
+    // Entity declarations have no place in the program's documents; the
+    // reader would keep their references, but the document is refused.
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes) || bytes.find("<!ENTITY") != std::string::npos)
         return false;
-    wxZipInputStream zip(in, wxConvLocal);
-    std::unique_ptr<wxZipEntry> entry;
-    while (entry.reset(zip.GetNextEntry()), entry)
-    {
-        ++scan->entries;
-        const wxString name = entry->GetName(wxPATH_UNIX);
-        scan->names.push_back(name);
-        if (name == "version.xml")
-        {
-            scan->hasVersion = true;
-            scan->versionReadable = ReadEntry(zip, kMaxVersionRecord, &scan->versionBytes);
-        }
-    }
-    return true;
+    wxLogNull quiet;
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    return document->Load(in, "UTF-8") && document->GetRoot() &&
+           document->GetRoot()->GetName() == root;
 }
 }
 
@@ -313,23 +176,6 @@ std::string VersionRecordText(const VersionValues& v)
     text += "    <css_content><![CDATA[" + utf8(v.cssContent) + "]]></css_content> \n";
     text += "</version>";
     return text;
-}
-
-bool SplitConfinedName(const wxString& name, std::vector<wxString>* components)
-{
-    components->clear();
-    if (name.empty() || name[0] == '/' || name.Find('\\') != wxNOT_FOUND ||
-        name.Find(wxUniChar(0)) != wxNOT_FOUND)
-        return false;
-    for (const wxString& part : SplitSlash(name))
-    {
-        if (part.empty() || part == ".")
-            continue;
-        if (part == "..")
-            return false;
-        components->push_back(part);
-    }
-    return !components->empty();
 }
 
 bool IsInsideFolder(const wxString& folder, const wxString& path)
@@ -362,7 +208,7 @@ std::string TextEntryBytes(const std::string& content)
 }
 
 VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
-                                   const VersionValues& current)
+                                   const VersionValues& current, wxString* refused)
 {
     const VersionValues defaults = DefaultVersionValues();
     if (!present)
@@ -377,9 +223,18 @@ VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
     }
     VersionValues values = current;
     // Folder names stay below the profile folder; the style document's name
-    // is a plain file name of the staging folder.
-    auto folderName = [](const wxString& text) {
-        return text.empty() || IsInsideRelativePath(text);
+    // is a plain file name of the staging folder. A name that breaks the
+    // rule is refused and takes its default.
+    auto take = [refused](const wxString& element, const wxString& text, bool plain,
+                          const wxString& fallback) {
+        const bool ok = plain ? pathrules::IsSafeFileName(text)
+                              : text.empty() || pathrules::IsSafeRelativeName(text);
+        if (ok)
+            return text;
+        if (refused && refused->empty())
+            *refused = wxString::Format(_("The version record's %s \"%s\" is refused."),
+                                        element, zipstage::Printable(text));
+        return fallback;
     };
     for (wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext())
     {
@@ -388,13 +243,13 @@ VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
         const wxString name = child->GetName();
         const wxString text = child->GetNodeContent();
         if (name == "demo_dir")
-            values.htmlDemo = folderName(text) ? text : defaults.htmlDemo;
+            values.htmlDemo = take(name, text, false, defaults.htmlDemo);
         else if (name == "export_dir")
-            values.directCopy = folderName(text) ? text : defaults.directCopy;
+            values.directCopy = take(name, text, false, defaults.directCopy);
         else if (name == "export_profile")
-            values.exportProfile = folderName(text) ? text : defaults.exportProfile;
+            values.exportProfile = take(name, text, false, defaults.exportProfile);
         else if (name == "css_content")
-            values.cssContent = IsPlainName(text) ? text : defaults.cssContent;
+            values.cssContent = take(name, text, true, defaults.cssContent);
     }
     return values;
 }
@@ -408,7 +263,7 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
                      const wxXmlDocument& styleDocument, const wxXmlDocument& profileDocument,
                      wxString* error)
 {
-    if (!IsPlainName(values.cssContent))
+    if (!pathrules::IsSafeFileName(values.cssContent))
     {
         *error = "the style document's name is no plain file name: " + values.cssContent;
         return false;
@@ -455,19 +310,20 @@ std::vector<ArchiveSource> ThemeArchiveSources(const ThemeDirs& dirs, const wxSt
 bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
                        const std::function<void(size_t)>& onEntry, wxString* error)
 {
-    std::string temp;
-    const int fd = MakeTempBeside(target, &temp);
-    if (fd < 0)
+    pathrules::TempFile temp(target);
+    if (!temp.IsOpen())
     {
-        *error = wxString::Format("cannot create a file beside %s: %s", target, strerror(errno));
+        *error = temp.Error();
         return false;
     }
     bool ok = true;
     {
         wxLogNull quiet;
-        wxFile file(fd); // closed by CommitTemp, not here
+        wxFile file(temp.Fd()); // closed by the temporary file, not here
         wxFileOutputStream out(file);
-        wxZipOutputStream zip(out, -1, wxConvLocal);
+        // Names are stored as UTF-8, so that an image named "été.png"
+        // reads back the same whatever the system's encoding.
+        wxZipOutputStream zip(out, -1, wxConvUTF8);
         for (size_t i = 0; ok && i < sources.size(); ++i)
         {
             const ArchiveSource& source = sources[i];
@@ -504,21 +360,14 @@ bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>&
         }
         file.Detach();
     }
-    if (!ok)
-    {
-        close(fd);
-        unlink(temp.c_str());
-        return false;
-    }
-    return CommitTemp(fd, temp, target, error);
+    return ok && temp.Commit(error, true);
 }
 
-EntryRoute RouteEntry(const wxString& name, const std::string& rawName, const ThemeDirs& dirs,
+EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
                       const std::vector<wxString>& styleNames)
 {
     EntryRoute route;
-    if ((!rawName.empty() && (rawName[0] == '/' || rawName.find('\\') != std::string::npos)) ||
-        name.empty() || name.Find('\\') != wxNOT_FOUND)
+    if (!pathrules::IsSafeRelativeName(name))
         return route;
 
     wxString folder;
@@ -529,7 +378,7 @@ EntryRoute RouteEntry(const wxString& name, const std::string& rawName, const Th
         folder = dirs.stagingDir;
     }
     else if (std::find(styleNames.begin(), styleNames.end(), name) != styleNames.end() &&
-             IsPlainName(name))
+             pathrules::IsSafeFileName(name))
     {
         route.kind = EntryKind::Style;
         route.target = dirs.stagingDir + "/" + name;
@@ -548,20 +397,11 @@ EntryRoute RouteEntry(const wxString& name, const std::string& rawName, const Th
     }
     else
     {
-        std::vector<wxString> parts;
-        if (!SplitConfinedName(name, &parts))
-            return route;
         route.kind = EntryKind::ProfileFile;
-        route.target = dirs.profileDir;
-        for (const wxString& part : parts)
-            route.target += "/" + part;
+        route.target = dirs.profileDir + "/" + name;
         folder = dirs.profileDir;
     }
-    if (!IsInsideFolder(folder, route.target) || route.target == folder)
-    {
-        route.kind = EntryKind::Skipped;
-        route.target.clear();
-    }
+    route.folder = folder;
     return route;
 }
 
@@ -586,95 +426,149 @@ bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& im
     else
         return false;
     plan->thumbnail = localDir + "/temp/common_backgrounds_" + image.kind + "_" + image.file;
-    plan->shown = plan->thumbnail;
-    // A GIF's thumbnail is a JPEG: its first lower-case ".gif" becomes ".jpg".
-    if (wxFileName(image.file).GetExt().Lower() == "gif")
-        plan->shown.Replace(".gif", ".jpg", false);
+    // As for an upload: only the file name's ".gif" becomes ".jpg".
+    plan->shown = background::WrittenThumbnailPath(plan->thumbnail,
+                                                   background::ExtensionOf(image.file));
     return true;
 }
+
+const zipstage::Limits& ThemeLimits() { return kThemeLimits; }
 
 OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                             const VersionValues& current, wxXmlDocument* style)
 {
     OpenResult result;
-    ScanResult scan;
-    if (!ScanArchive(path, &scan) || scan.entries == 0)
+    auto refuse = [&result](const wxString& why) {
+        result.ok = false;
+        result.error = why;
+        result.images.clear();
         return result;
-    result.values = ResolveVersionRecord(scan.hasVersion && scan.versionReadable,
-                                         scan.versionBytes, current);
+    };
+    const wxString stage = zipstage::MakeStageFolder(dirs.localDir + "/temp", ".open-");
+    if (stage.empty())
+        return refuse(_("Cannot make a folder to read the document into."));
+    // Removed whatever happens below.
+    struct StageGuard
+    {
+        wxString folder;
+        ~StageGuard() { zipstage::RemoveStageFolder(folder); }
+    } guard{stage};
+
+    const zipstage::Result staged = zipstage::StageArchive(
+        path, stage, kThemeLimits, [](const wxString&, bool) { return true; });
+    if (!staged.ok)
+        return refuse(staged.error);
+    for (const zipstage::Entry& entry : staged.entries)
+        result.trace.push_back("File in archive: " + zipstage::Printable(entry.name));
+    if (staged.entries.empty())
+        return refuse(_("The document holds nothing."));
+
+    // The version record decides the style entry's name.
+    const zipstage::Entry* version = nullptr;
+    for (const zipstage::Entry& entry : staged.entries)
+        if (!entry.isDir && entry.name == "version.xml")
+        {
+            version = &entry;
+            break;
+        }
+    std::string versionBytes;
+    if (version && !ReadWholeFile(version->staged, &versionBytes, kMaxVersionRecord))
+        return refuse(_("The version record cannot be read."));
+    wxString refusedValue;
+    result.values = ResolveVersionRecord(version != nullptr, versionBytes, current, &refusedValue);
+    if (refusedValue.empty())
+    {
+        const VersionValues& v = result.values;
+        const wxString why = RefuseVersionNames(dirs.profileDir, v.htmlDemo, v.directCopy,
+                                                v.exportProfile, v.cssContent);
+        if (!why.empty())
+            refusedValue = _("The version record is refused: ") + why;
+    }
+    if (!refusedValue.empty())
+        return refuse(refusedValue);
     const wxString styleName = result.values.cssContent;
-    if (std::find(scan.names.begin(), scan.names.end(), styleName) == scan.names.end())
-        return result;
 
     // The style entry is staged under the name the version record gives,
     // and, as before, under the name in force when the open began.
     std::vector<wxString> styleNames{styleName};
-    if (current.cssContent != styleName && IsPlainName(current.cssContent))
+    if (current.cssContent != styleName && pathrules::IsSafeFileName(current.cssContent))
         styleNames.push_back(current.cssContent);
+    const std::vector<wxString> protectedPaths =
+        ProtectedProfileFiles(dirs, {current, result.values});
 
-    bool styleStaged = false;
+    struct Move
     {
-        wxLogNull quiet;
-        wxFFileInputStream in(path);
-        wxFile raw(path);
-        wxZipInputStream zip(in, wxConvLocal);
-        std::unique_ptr<wxZipEntry> entry;
-        while (entry.reset(zip.GetNextEntry()), entry)
+        wxString staged;
+        EntryRoute route;
+    };
+    std::vector<Move> moves;
+    std::set<wxString> seen;
+    const zipstage::Entry* styleEntry = nullptr;
+    const zipstage::Entry* detailsEntry = nullptr;
+    for (const zipstage::Entry& entry : staged.entries)
+    {
+        if (entry.isDir)
+            continue;
+        const wxString shown = zipstage::Printable(entry.name);
+        const EntryRoute route = RouteEntry(entry.name, dirs, styleNames);
+        if (route.kind == EntryKind::Refused)
+            return refuse(wxString::Format(_("The entry \"%s\" is refused: it names no place "
+                                             "a theme document may write to."),
+                                           shown));
+        if (!seen.insert(entry.name).second)
         {
-            const wxString name = entry->GetName(wxPATH_UNIX);
-            result.trace.push_back("File in archive: " + name);
-            const EntryRoute route =
-                RouteEntry(name, RawLocalName(raw, entry->GetOffset()), dirs, styleNames);
-            if (route.kind == EntryKind::Skipped)
-                continue;
-            const wxString base = route.kind == EntryKind::Image ? dirs.localDir
-                                  : route.kind == EntryKind::ProfileFile ? dirs.profileDir
-                                                                          : dirs.stagingDir;
+            // Two regions with one image give two entries of that image.
             if (route.kind == EntryKind::Image)
-            {
-                // Images already present are kept as they are.
-                if (Exists(route.target) || !RealParentInside(base, route.target))
-                    continue;
-                const CopyOutcome outcome = CopyEntryTo(zip, route.target);
-                if (outcome == CopyOutcome::ReadFailed)
-                {
-                    result.trace.push_back("Can not read file entry '" + name);
-                    break;
-                }
-                if (outcome == CopyOutcome::Written)
-                    result.images.push_back({route.target, route.imageKind, route.imageFile});
                 continue;
-            }
-            if (IsLink(route.target) || !RealParentInside(base, route.target))
-            {
-                result.trace.push_back("Can not create file '" + name);
-                break;
-            }
-            const CopyOutcome outcome = CopyEntryTo(zip, route.target);
-            if (outcome == CopyOutcome::ReadFailed)
-            {
-                result.trace.push_back("Can not read file entry '" + name);
-                break;
-            }
-            if (outcome == CopyOutcome::CreateFailed)
-            {
-                result.trace.push_back("Can not create file '" + name);
-                break;
-            }
-            if (route.kind == EntryKind::ProfileDetails)
-                result.profileDetailsStaged = true;
-            if (route.kind == EntryKind::Style && name == styleName)
-                styleStaged = true;
+            return refuse(wxString::Format(_("The entry \"%s\" appears twice."), shown));
         }
+        if (!wxDirExists(wxFileName(route.target).GetPath()))
+            return refuse(wxString::Format(_("The folder for the entry \"%s\" does not exist."),
+                                           shown));
+        if (!pathrules::ResolvesInside(route.folder, route.target) || route.target == route.folder)
+            return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
+                                           shown));
+        if (route.kind == EntryKind::ProfileFile && IsProtected(route.target, protectedPaths))
+            return refuse(wxString::Format(
+                _("The entry \"%s\" would replace a file that ships with the profile."), shown));
+        if (route.kind == EntryKind::Image && Exists(route.target))
+            continue; // images already present are kept as they are
+        if (pathrules::IsLink(route.target) || wxDirExists(route.target))
+            return refuse(wxString::Format(_("The entry \"%s\" would replace a link or a folder."),
+                                           shown));
+        if (route.kind == EntryKind::Style && entry.name == styleName)
+            styleEntry = &entry;
+        if (route.kind == EntryKind::ProfileDetails)
+            detailsEntry = &entry;
+        moves.push_back({entry.staged, route});
     }
-    if (!styleStaged)
-        return result;
+
+    // The content is checked before anything is put in place.
+    if (!styleEntry)
+        return refuse(wxString::Format(_("The document holds no style entry \"%s\"."),
+                                       zipstage::Printable(styleName)));
     wxXmlDocument document;
+    if (!LoadStagedXml(styleEntry->staged, "css", &document))
+        return refuse(_("The style entry is not a style document."));
+    if (detailsEntry)
     {
-        wxLogNull quiet;
-        if (!document.Load(dirs.stagingDir + "/" + styleName, "UTF-8") || !document.GetRoot() ||
-            document.GetRoot()->GetName() != "css")
-            return result;
+        wxXmlDocument details;
+        if (!LoadStagedXml(detailsEntry->staged, "corvale", &details))
+            return refuse(_("The profile details of the document are not readable."));
+        result.profileDetailsStaged = true;
+    }
+
+    for (const Move& move : moves)
+    {
+        wxString why;
+        if (!zipstage::MoveIntoPlace(move.staged, move.route.target, &why))
+        {
+            result.trace.push_back("Can not create file '" + move.route.target);
+            return refuse(why);
+        }
+        if (move.route.kind == EntryKind::Image)
+            result.images.push_back(
+                {move.route.target, move.route.imageKind, move.route.imageFile});
     }
     if (style)
         *style = document;

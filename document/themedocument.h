@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include "document/zipstage.h"
+
 class wxXmlDocument;
 
 namespace themedoc
@@ -32,14 +34,10 @@ std::string VersionRecordText(const VersionValues& values);
 // The values a version record gives. present: whether the document held a
 // record at all; current: the values in force, kept for elements the
 // record lacks. A record that does not load or has another root counts as
-// none (defaults); a name that would leave its folder takes its default.
+// none (defaults); a name that breaks the rule for outside names takes its
+// default and is told in *refused (when given).
 VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
-                                   const VersionValues& current);
-
-// Splits a relative name into its components, dropping empty and "."
-// components. False for an absolute name, one with a backslash or a ".."
-// component, or one that leaves nothing.
-bool SplitConfinedName(const wxString& name, std::vector<wxString>* components);
+                                   const VersionValues& current, wxString* refused = nullptr);
 
 // Whether path lies inside folder (or is folder itself), compared component
 // by component after resolving "." and "..", never by text prefix.
@@ -96,21 +94,23 @@ enum class EntryKind
     VersionRecord,  // "version.xml", into the staging folder
     Style,          // the working style document, into the staging folder
     ProfileFile,    // any other name, into the profile folder
-    Skipped         // a name that would leave its folder, or a bad image name
+    Refused         // a name that breaks the rule for outside names, or a bad image name
 };
 
 struct EntryRoute
 {
-    EntryKind kind = EntryKind::Skipped;
+    EntryKind kind = EntryKind::Refused;
     wxString target;    // where the entry is written
+    wxString folder;    // the folder the target must resolve inside
     wxString imageKind; // background kind of an image entry
     wxString imageFile; // file name of an image entry
 };
 
-// Where an entry goes. rawName is the name as the archive stores it (before
-// the zip reader drops a leading "/"); styleNames are the names under which
-// the style entry is staged.
-EntryRoute RouteEntry(const wxString& name, const std::string& rawName, const ThemeDirs& dirs,
+// Where an entry goes, by its name as the archive stores it (the zip reader
+// drops a leading "/"; the name here keeps it); styleNames are the names
+// under which the style entry is staged. Where the target resolves is
+// checked by the open, against the route's folder.
+EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
                       const std::vector<wxString>& styleNames);
 
 // An image that an open wrote into its kind folder.
@@ -133,24 +133,29 @@ struct ThumbnailPlan
 bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& image,
                                ThumbnailPlan* plan);
 
+// Caps a theme document must keep (entries, bytes per entry, bytes).
+const zipstage::Limits& ThemeLimits();
+
 // The result of reading a theme document into the folders.
 struct OpenResult
 {
-    // False: not a theme document (no zip, no entries, no style entry, a
-    // style entry that could not be staged). Nothing of the open document
-    // may then change.
+    // False: the document was refused (no zip, nothing or no style entry in
+    // it, a refused name, a passed cap, content that does not parse); error
+    // says why, and nothing on disk nor of the open document has changed.
     bool ok = false;
+    wxString error;
     VersionValues values;        // the version record's values, resolved
     bool profileDetailsStaged = false;
     std::vector<RestoredImage> images; // images written by this open
     std::vector<wxString> trace;       // trace lines for the debug log
 };
 
-// Reads the archive at path: takes the version record and the entry names
-// first and stops there when the file is no theme document; otherwise
-// extracts each entry by RouteEntry, and ok holds only when the staged
-// style document loads with the root "css" (then it is put in *style).
-// current: the version values in force.
+// Reads the archive at path, all or nothing: every entry goes into a fresh
+// folder first and is judged by its stored name; the version record, the
+// style entry (root "css") and the profile details (root "corvale") must
+// parse; no entry may replace a file that ships with the profile. Only then
+// are the files moved into place (images already present are kept) and
+// the style document put in *style. current: the version values in force.
 OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                             const VersionValues& current, wxXmlDocument* style);
 

@@ -40,9 +40,11 @@ const char* const kDefaultExportDir = "direct_copy";
 const char* const kDefaultExportProfile = "export_profile.xml";
 const char* const kDefaultCssContent = "css_content.xml";
 
+// A lacking child takes the default; a name that is there is kept as it is
+// and judged, with the rest of the version, when the theme starts on it.
 wxString OrDefault(const wxString& name, const char* fallback)
 {
-    return IsInsideRelativePath(name) ? name : wxString(fallback);
+    return name.empty() ? wxString(fallback) : name;
 }
 
 wxBitmap LoadPicture(const wxString& path)
@@ -259,8 +261,8 @@ void TopDialog::OnOkClick(wxCommandEvent& event)
     int named = -1; // index of the last version that has a menu entry
     for (size_t i = 0; i < versions.size(); ++i)
     {
-        // A version lacking a child (or naming a file outside the profile
-        // folder) gets the default there, so the lists stay parallel.
+        // A version lacking a child gets the default there, so the lists
+        // stay parallel; names leading elsewhere are refused on starting.
         const ProfileVersion& version = versions[i];
         m_versionCodes.Add(version.code);
         m_versionNames.Add(version.name);

@@ -1,15 +1,14 @@
 #include "updates/archive.h"
 
-#include <climits>
-#include <cstdlib>
-#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/tokenzr.h>
-#include <wx/wfstream.h>
-#include <wx/zipstrm.h>
+#include <wx/intl.h>
+
+#include "document/pathrules.h"
 
 wxString DownloadTarget(const wxString& type, const wxString& documentsDir)
 {
@@ -18,114 +17,111 @@ wxString DownloadTarget(const wxString& type, const wxString& documentsDir)
 
 namespace
 {
-wxString RealPath(const wxString& path)
+// Caps on an update archive: an update holds tens of megabytes.
+const zipstage::Limits kUpdateLimits{
+    20000,             // entries
+    64ull << 20,       // unpacked bytes of one entry
+    256ull << 20,      // unpacked bytes of the whole archive
+};
+
+bool HasExtension(const wxString& name)
 {
-    char resolved[PATH_MAX];
-    if (!realpath(path.fn_str(), resolved))
-        return wxString();
-    return wxString(resolved, wxConvFile);
+    const wxString last = name.AfterLast('/');
+    const size_t dot = last.rfind('.');
+    return dot != wxString::npos && dot != 0 && dot + 1 != last.length();
+}
 }
 
-// True when `inner` is `outer` or lies below it, component by component.
-bool Within(const wxString& outer, const wxString& inner)
-{
-    const wxArrayString a = wxStringTokenize(outer, "/", wxTOKEN_STRTOK);
-    const wxArrayString b = wxStringTokenize(inner, "/", wxTOKEN_STRTOK);
-    if (b.size() < a.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
-            return false;
-    return true;
-}
-}
+const zipstage::Limits& UpdateLimits() { return kUpdateLimits; }
 
 EntryVerdict JudgeEntry(const wxString& localDir, const wxString& entryName, bool isDir,
-                        wxString* target)
+                        wxString* target, wxString* why)
 {
-    if (isDir || entryName.empty() || entryName.EndsWith("/") || entryName.EndsWith("\\"))
-        return EntryVerdict::Skip;
-    if (entryName.StartsWith("/") || entryName.StartsWith("\\"))
-        return EntryVerdict::Skip;
-    if (entryName.length() >= 2 && entryName[1] == ':')
-        return EntryVerdict::Skip; // a drive name
-
-    wxArrayString parts;
-    for (const wxString& part : wxStringTokenize(entryName, "/\\", wxTOKEN_RET_EMPTY_ALL))
+    wxString name = entryName;
+    if (isDir && name.EndsWith("/"))
+        name.RemoveLast();
+    const wxString refused = pathrules::RefuseRelativeName(name);
+    if (!refused.empty())
     {
-        if (part == "..")
-            return EntryVerdict::Skip;
-        if (part.empty() || part == ".")
-            continue;
-        parts.Add(part);
+        if (why)
+            *why = refused;
+        return EntryVerdict::Refuse;
     }
-    if (parts.empty())
+    if (isDir || !HasExtension(name))
         return EntryVerdict::Skip;
 
-    const wxString last = parts.Last();
-    const size_t dot = last.rfind('.');
-    if (dot == wxString::npos || dot == 0 || dot + 1 == last.length())
-        return EntryVerdict::Skip;
-
-    wxString path = localDir;
-    for (const wxString& part : parts)
-        path += "/" + part;
-
+    const wxString path = localDir + "/" + name;
     // A folder that is a link may still lead out of the local directory.
-    const wxString base = RealPath(localDir);
-    const wxString folder = RealPath(wxFileName(path).GetPath());
-    if (!base.empty() && !folder.empty() && !Within(base, folder))
-        return EntryVerdict::Skip;
-
+    if (!pathrules::ResolvesInside(localDir, path))
+    {
+        if (why)
+            *why = _("it leads outside the local directory");
+        return EntryVerdict::Refuse;
+    }
     *target = path;
     return EntryVerdict::Write;
 }
 
 bool ExtractArchive(const wxString& archive, const wxString& localDir,
-                    const std::function<void(const wxString&)>& trace)
+                    const std::function<void(const wxString&)>& trace, wxString* error)
 {
-    wxLogNull quiet; // an archive that is no zip is not an error here
-    wxFFileInputStream file(archive);
-    if (!file.IsOk())
-        return true;
-    wxZipInputStream zip(file, wxConvLocal);
-
-    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
-         entry.reset(zip.GetNextEntry()))
+    auto fail = [&](const wxString& why) {
+        trace(why);
+        if (error)
+            *error = why;
+        return false;
+    };
+    const wxString stage = zipstage::MakeStageFolder(localDir, ".corvale-update-");
+    if (stage.empty())
+        return fail(_("Cannot make a folder to unpack the update into."));
+    // Removed whatever happens below.
+    struct StageGuard
     {
-        const wxString name = entry->GetInternalName();
-        if (!zip.CanRead() && entry->GetSize() > 0)
-        {
-            trace("Can not read file entry '" + name);
-            return false;
-        }
-        wxString target;
-        if (JudgeEntry(localDir, name, entry->IsDir(), &target) == EntryVerdict::Skip)
-            continue;
+        wxString folder;
+        ~StageGuard() { zipstage::RemoveStageFolder(folder); }
+    } guard{stage};
 
-        const wxString temp = target + ".corvale-part";
-        bool written = false;
+    const zipstage::Result staged = zipstage::StageArchive(
+        archive, stage, kUpdateLimits,
+        [](const wxString& name, bool isDir) { return !isDir && HasExtension(name); });
+    if (!staged.ok)
+        return fail(staged.error);
+
+    // Every entry is judged before the first file is replaced: a refused
+    // archive changes nothing.
+    std::vector<std::pair<wxString, wxString>> moves; // staged file, target
+    std::set<wxString> seen;
+    for (const zipstage::Entry& entry : staged.entries)
+    {
+        wxString target, why;
+        const EntryVerdict verdict = JudgeEntry(localDir, entry.name, entry.isDir, &target, &why);
+        if (verdict == EntryVerdict::Refuse)
+            return fail(wxString::Format(_("The entry \"%s\" is refused: %s."),
+                                         zipstage::Printable(entry.name), why));
+        if (verdict == EntryVerdict::Skip)
+            continue;
+        if (!seen.insert(entry.name).second)
+            return fail(wxString::Format(_("The entry \"%s\" appears twice."), entry.name));
+        // Folders are never created.
+        if (!wxDirExists(wxFileName(target).GetPath()))
         {
-            wxFFileOutputStream out(temp);
-            if (!out.IsOk())
-            {
-                trace("Can not create file '" + target);
-                return false;
-            }
-            out.Write(zip);
-            // A damaged entry (bad data or checksum) ends in a read error.
-            const bool readOk = zip.GetLastError() == wxSTREAM_EOF ||
-                                zip.GetLastError() == wxSTREAM_NO_ERROR;
-            written = readOk && out.IsOk() && out.Close();
-            if (!readOk)
-                trace("Can not read file entry '" + name);
+            trace("Can not create file '" + target);
+            return fail(wxString::Format(_("The folder of \"%s\" does not exist."), entry.name));
         }
-        if (!written || !wxRenameFile(temp, target, true))
+        if (pathrules::IsLink(target) || wxDirExists(target))
+            return fail(wxString::Format(_("The entry \"%s\" would replace a link or a folder."),
+                                         entry.name));
+        moves.emplace_back(entry.staged, target);
+    }
+    if (moves.empty())
+        return fail(_("The archive holds no files to install."));
+    for (const auto& [from, to] : moves)
+    {
+        wxString why;
+        if (!zipstage::MoveIntoPlace(from, to, &why))
         {
-            wxRemoveFile(temp);
-            if (zip.GetLastError() == wxSTREAM_EOF || zip.GetLastError() == wxSTREAM_NO_ERROR)
-                trace("Can not create file '" + target);
-            return false;
+            trace("Can not create file '" + to);
+            return fail(why);
         }
     }
     return true;

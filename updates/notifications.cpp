@@ -118,6 +118,7 @@ bool MyFrame::ExtractToApplication(wxString archive)
     }
 
     bool ok;
+    wxString error;
     {
         wxBusyCursor busy;
         SetStatusText(_("Processing file..."));
@@ -126,14 +127,14 @@ bool MyFrame::ExtractToApplication(wxString archive)
         if (m_gauge)
             m_gauge->SetValue(50);
         ok = ExtractArchive(archive, GetLocalDirUsed(),
-                            [this](const wxString& line) { AddText(line); });
+                            [this](const wxString& line) { AddText(line); }, &error);
         SetStatusText(wxEmptyString);
     }
     if (m_gauge)
         m_gauge->SetValue(100);
-    // Files written before the failure stay; the user must know the update
-    // is incomplete rather than be asked to restart into it.
+    // A refused archive changed nothing; the user must know why rather than
+    // be asked to restart into it.
     if (!ok)
-        ShowMessage(_("The update could not be installed completely."), this);
+        ShowMessage(_("The update could not be installed.") + "\n" + error, this);
     return ok;
 }

@@ -10,6 +10,7 @@
 #include <wx/tokenzr.h>
 
 #include "app/identifiers.h"
+#include "document/pathrules.h"
 
 namespace background
 {
@@ -247,21 +248,90 @@ wxString FreeUploadName(const wxString& extension,
     return wxString();
 }
 
-namespace
+bool IsBackgroundFileName(const wxString& name)
 {
-bool IsPlainFileName(const wxString& name)
-{
-    if (name.empty() || name[0] == '.')
+    // Hidden names (and "." and "..") are never listed; "_" would not map
+    // back from the thumbnail's name; "/" and "\\" would leave the kind folder.
+    if (name.empty() || name[0] == '.' || pathrules::HasControlCharacter(name))
         return false;
     for (wxUniChar c : name)
-    {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                        (c >= '0' && c <= '9') || c == '.' || c == '-';
-        if (!ok)
+        if (c == '/' || c == '\\' || c == '_')
             return false;
-    }
     return true;
 }
+
+bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value)
+{
+    wxString kind, fileName;
+    ParseThumbnailName(thumbnailPath, &kind, &fileName);
+    if (!IsKnownKind(kind) || !IsBackgroundFileName(fileName))
+        return false;
+    if (value)
+        *value = "/common/backgrounds/" + kind + "/" + fileName;
+    return true;
+}
+
+namespace
+{
+// Characters that end an unquoted CSS url or would need an escape there.
+bool NeedsQuotes(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c == ' ' || c == '\t' || c == '"' || c == '\'' || c == '(' || c == ')' ||
+            c == '\\' || c.GetValue() < 0x20 || c.GetValue() == 0x7f)
+            return true;
+    return false;
+}
+
+const char kUrlStart[] = "url(../..";
+}
+
+wxString CssUrl(const wxString& address)
+{
+    // Ordinary names keep the form the stylesheet has always had; a name
+    // with a blank or a quote becomes a quoted string, escaped where needed.
+    if (!NeedsQuotes(address))
+        return "url(" + address + ")";
+    wxString quoted;
+    for (wxUniChar c : address)
+    {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return "url(\"" + quoted + "\")";
+}
+
+wxString CssImageUrl(const wxString& value) { return CssUrl("../.." + value); }
+
+bool ImageValueFromCss(const wxString& css, wxString* value)
+{
+    wxString inner;
+    if (css.StartsWith(kUrlStart, &inner) && inner.EndsWith(")") &&
+        !NeedsQuotes(inner.Left(inner.length() - 1)))
+    {
+        *value = inner.Left(inner.length() - 1);
+        return true;
+    }
+    if (!css.StartsWith("url(\"../..", &inner) || !inner.EndsWith("\")"))
+        return false;
+    inner.RemoveLast(2);
+    wxString out;
+    for (size_t i = 0; i < inner.length(); ++i)
+    {
+        wxUniChar c = inner[i];
+        if (c == '"')
+            return false; // an unescaped quote ends the string early
+        if (c == '\\')
+        {
+            if (++i == inner.length())
+                return false;
+            c = inner[i];
+        }
+        out += c;
+    }
+    *value = out;
+    return true;
 }
 
 bool IsBackgroundValueForm(const wxString& value)
@@ -274,7 +344,7 @@ bool IsBackgroundValueForm(const wxString& value)
     const wxString kind = rest.BeforeFirst('/');
     if (kind == rest || !IsKnownKind(kind))
         return false;
-    return IsPlainFileName(rest.AfterFirst('/'));
+    return IsBackgroundFileName(rest.AfterFirst('/'));
 }
 
 bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value)

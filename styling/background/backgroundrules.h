@@ -107,10 +107,32 @@ void ResetUploadSource();
 wxString FreeUploadName(const wxString& extension,
                         const std::function<bool(const wxString&)>& taken);
 
+// The one rule for a background image's file name, shared by the gallery,
+// the pick, the region boxes, saving and opening: any name of one component
+// that is not hidden (so not "." or ".."), holds no "_" (the thumbnail's name
+// could not be read back), no "/" or "\\" and no control character. Unicode
+// and blanks are allowed.
+bool IsBackgroundFileName(const wxString& name);
+
+// The background image value a gallery thumbnail stands for, read from the
+// thumbnail's name; false when the kind is unknown or the file name breaks
+// the rule (the gallery does not list such a thumbnail, a pick refuses it).
+bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
+
+// The CSS of a background image value ("/common/backgrounds/..."), as the
+// stylesheet two folders below the local directory reaches it:
+// url(../..value) as always when the name needs nothing, otherwise a quoted
+// url with '"' and '\\' escaped, so that the name stays one CSS token.
+wxString CssImageUrl(const wxString& value);
+// The CSS url of any address in the same two forms.
+wxString CssUrl(const wxString& address);
+// The value back from either form of CssImageUrl; false for anything else.
+bool ImageValueFromCss(const wxString& css, wxString* value);
+
 // A background image value in the form the program writes: "none", or
-// "/common/backgrounds/" + a known kind + "/" + a plain file name (letters,
-// digits, ".", "-"; not hidden, no "_"). Only such values are ever put into
-// the stylesheet, archived or copied; anything else counts as "none".
+// "/common/backgrounds/" + a known kind + "/" + a file name that keeps
+// IsBackgroundFileName. Only such values are ever put into the stylesheet,
+// archived or copied; anything else counts as "none".
 bool IsBackgroundValueForm(const wxString& value);
 // The same, and the file exists as a regular file below localDir.
 bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value);

@@ -3,6 +3,7 @@
 #include <wx/filefn.h>
 
 #include "app/corvale.h"
+#include "app/prompts.h"
 #include "styling/background/backgroundrules.h"
 #include "styling/box/regionbox.h"
 
@@ -33,26 +34,28 @@ void MyFrame::OnBackgroundSelect(wxRibbonGalleryEvent& event)
     const wxString url = item ? GetImageUrl(event.GetGallery(), item) : wxString();
 
     wxString value = "none";
-    bool imageExists = false;
     if (!url.Contains("no-image-theme-builder"))
     {
+        // The same rule as the gallery's listing: a refused pick changes
+        // nothing and says why.
+        wxString named;
+        if (!background::ThumbnailImageValue(url, &named))
+        {
+            ShowMessage(_("This image cannot be used: its name must not hold \"_\", a path "
+                          "separator or a control character. Rename the file and upload it again."),
+                        this);
+            return;
+        }
         wxString kind, fileName;
         background::ParseThumbnailName(url, &kind, &fileName);
         const wxString folder = GetLocalDirUsed() + "/common/backgrounds/" + kind + "/";
         fileName = background::ResolveImageFileName(fileName, [&folder](const wxString& name)
                                                     { return wxFileExists(folder + name); });
         value = "/common/backgrounds/" + kind + "/" + fileName;
-        imageExists = wxFileExists(folder + fileName);
-        // A name that the thumbnail rule cannot map back safely is no image.
         if (!background::IsUsableBackgroundValue(GetLocalDirUsed(), value))
         {
-            value = "none";
-            imageExists = false;
-            if (pageId != ID_PAGE_COMMON)
-            {
-                reloadURI();
-                return;
-            }
+            ShowMessage(_("This image cannot be used: its file is missing from ") + folder, this);
+            return;
         }
     }
 
@@ -68,10 +71,11 @@ void MyFrame::OnBackgroundSelect(wxRibbonGalleryEvent& event)
         else if (pageId == ID_PAGE_COMMON)
         {
             SetConfigValue(page + "_background_image", value, false);
-            modifyXML(rule, "background-image", "url(../.." + value + ")", false, wxEmptyString);
+            modifyXML(rule, "background-image", background::CssImageUrl(value), false,
+                      wxEmptyString);
             xmlToStyle(wxEmptyString, wxEmptyString, wxEmptyString);
         }
-        else if (imageExists)
+        else
         {
             SetConfigValue(page + "_background_image", value, false);
             WriteRegionBoxes();

@@ -101,7 +101,10 @@ void MyFrame::GetBackgroundFiles(wxString kind)
     wxString entry;
     for (bool more = dir.GetFirst(&entry, "*", wxDIR_FILES | wxDIR_DIRS); more;
          more = dir.GetNext(&entry))
-        ResizeImage(wxSize(64, 40), local + "/common/backgrounds/" + kind + "/" + entry,
+        // An image whose name a pick would refuse gets no thumbnail, so the
+        // gallery never offers it.
+        if (background::IsBackgroundFileName(entry))
+            ResizeImage(wxSize(64, 40), local + "/common/backgrounds/" + kind + "/" + entry,
                     local + "/temp/common_backgrounds_" + kind + "_" + entry);
 }
 

@@ -1,5 +1,7 @@
 #include "styling/box/boxrules.h"
 
+#include "styling/background/backgroundrules.h"
+
 #include "app/identifiers.h"
 
 namespace box
@@ -51,7 +53,7 @@ std::vector<StyleEdit> BoxEdits(const BoxCall& call, const wxString& repeatCss,
         edits.push_back({s, "border-top", "0"});
     const wxString image = call.backgroundImage.empty() || call.backgroundImage == "none"
                                ? wxString("none")
-                               : "url(../.." + call.backgroundImage + ")";
+                               : background::CssImageUrl(call.backgroundImage);
     edits.insert(edits.end(), {
                                   {s, "border-color", call.borderColour},
                                   {s, "background-color", call.backgroundColour},

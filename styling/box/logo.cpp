@@ -2,10 +2,12 @@
 // profile folder and copied over the logo of every demo page.
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 
 #include "app/corvale.h"
 #include "app/imagehandlers.h"
 #include "app/prompts.h"
+#include "document/pathrules.h"
 #include "styling/background/backgroundrules.h"
 #include "styling/box/logofiles.h"
 
@@ -44,15 +46,38 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
     // A file that is no readable image must not become the logo of every
     // demo page; the logo stays as it was and the user is told.
     wxImage image;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        read = wxFileExists(source) && image.LoadFile(source, wxBITMAP_TYPE_ANY) && image.IsOk();
+    }
+    if (!read)
+    {
+        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed."),
+                    this);
+        return;
+    }
+    // Read but not written (a full disk, a folder without write access) is
+    // a different trouble, in another place than the chosen file.
+    wxString error;
+    wxMemoryOutputStream png;
     bool saved = false;
     {
         wxLogNull quiet;
-        if (wxFileExists(source) && image.LoadFile(source, wxBITMAP_TYPE_ANY) && image.IsOk())
-            saved = image.SaveFile(customLogo, wxBITMAP_TYPE_PNG);
+        saved = image.SaveFile(png, wxBITMAP_TYPE_PNG);
+    }
+    if (saved)
+    {
+        std::string bytes(png.GetLength(), '\0');
+        if (!bytes.empty())
+            png.CopyTo(&bytes[0], bytes.size());
+        saved = pathrules::WriteFileAtomically(customLogo, bytes, &error);
     }
     if (!saved)
     {
-        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed."),
+        ShowMessage(wxString::Format(_("The logo could not be written to %s. The logo was not "
+                                       "changed.\n%s"),
+                                     customLogo, error),
                     this);
         return;
     }

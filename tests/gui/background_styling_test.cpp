@@ -324,16 +324,99 @@ TEST_F(BackgroundTest, OnlyUsableImageValuesReachTheStylesheet)
         EXPECT_EQ(Stylesheet().find("color:red"), std::string::npos) << value;
     }
 
-    // A thumbnail whose image name holds "_" reads back as a wrong value;
-    // on Common Pages it counts as no image instead of being written.
+    // A thumbnail whose image name holds "_" reads back as a wrong value:
+    // the gallery does not list it, and a pick of it changes nothing and
+    // says why.
     GoToPage(kCommon);
     wxImage picture(64, 40);
     const wxString odd = local("/temp/common_backgrounds_uploaded_my_pic.png");
     ASSERT_TRUE(picture.SaveFile(odd, wxBITMAP_TYPE_PNG));
-    frame->AddExtraImagePanel(frame->m_commonImagePanel, odd, ID_GALLERY_COMMON);
     wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
     ASSERT_NE(gallery, nullptr);
+    const unsigned listed = gallery->GetCount();
+    frame->PopulateImagesPanel(frame->m_commonImagePanel, local("/temp"), ID_GALLERY_COMMON);
+    EXPECT_EQ(gallery->GetCount(), listed) << "a thumbnail a pick refuses is listed";
+    Pick(gallery, 1);
+    const wxString chosen = frame->m_appHash["common_background_image"];
+    ASSERT_NE(chosen, "none");
+    const std::string body = Rule("body");
+    frame->AddExtraImagePanel(frame->m_commonImagePanel, odd, ID_GALLERY_COMMON);
+    prompter->asked.clear();
     Pick(gallery, gallery->GetCount() - 1);
-    EXPECT_EQ(frame->m_appHash["common_background_image"], "none");
-    EXPECT_NE(Rule("body").find("background-image:none;"), std::string::npos) << Rule("body");
+    ASSERT_EQ(prompter->asked.size(), 1u);
+    EXPECT_TRUE(prompter->asked[0].text.Contains("cannot be used")) << prompter->asked[0].text;
+    EXPECT_EQ(frame->m_appHash["common_background_image"], chosen);
+    EXPECT_EQ(Rule("body"), body);
+}
+
+// Image names with blanks and letters beyond ASCII: listed, picked, written
+// into the stylesheet as one CSS token, saved and restored by an open.
+TEST_F(BackgroundTest, ImagesWithBlanksAndAccentsSurviveSaveAndOpen)
+{
+    const std::string banner = "/common/backgrounds/header/My Banner.png";
+    const std::string footer = "/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png";
+    for (const std::string& rel : {banner, footer})
+    {
+        wxImage image(90, 60);
+        image.SetRGB(wxRect(0, 0, 90, 60), 30, 140, 220);
+        ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(local(rel)), wxBITMAP_TYPE_PNG)) << rel;
+    }
+    MakeFrame();
+    auto itemOf = [this](wxRibbonGallery* gallery, const std::string& thumbnail) -> int {
+        for (unsigned i = 0; gallery && i < gallery->GetCount(); ++i)
+            if (frame->GetImageUrl(gallery, gallery->GetItem(i)) ==
+                wxString::FromUTF8(local("/temp/" + thumbnail)))
+                return int(i);
+        return -1;
+    };
+    const std::string bannerThumb = "common_backgrounds_header_My Banner.png";
+    const std::string footerThumb = "common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png";
+    wxRibbonGallery* header = HeaderGallery();
+    wxRibbonGallery* footerGallery = Gallery(frame->m_footerImagePanel, ID_GALLERY_FOOTER);
+    ASSERT_GE(itemOf(header, bannerThumb), 1);
+    ASSERT_GE(itemOf(footerGallery, footerThumb), 1);
+
+    GoToPage(kHeader);
+    Pick(header, itemOf(header, bannerThumb));
+    GoToPage(kFooter);
+    Pick(footerGallery, itemOf(footerGallery, footerThumb));
+    EXPECT_EQ(frame->m_appHash["header_background_image"], wxString::FromUTF8(banner));
+    EXPECT_EQ(frame->m_appHash["footer_background_image"], wxString::FromUTF8(footer));
+    // The blank needs quotes; the accents do not, so that name keeps the
+    // plain form.
+    const std::string bannerCss = "background-image:url(\"../.." + banner + "\");";
+    const std::string footerCss = "background-image:url(../.." + footer + ");";
+    EXPECT_NE(Stylesheet().find(bannerCss), std::string::npos) << Rule(kHeaderRule);
+    EXPECT_NE(Stylesheet().find(footerCss), std::string::npos)
+        << Rule("div.footer-container .footer");
+
+    const wxString path = env->home() + "/names.qvt";
+    frame->SaveAction(path, "names.qvt");
+    ASSERT_FALSE(frame->m_modified);
+
+    // Lose the images, their thumbnails and gallery items; the open brings
+    // them back.
+    for (const std::string& rel : {banner, footer, "/temp/" + bannerThumb, "/temp/" + footerThumb})
+        ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(local(rel)))) << rel;
+    frame->PopulateImagesPanel(frame->m_headerImagePanel, local("/temp"), ID_GALLERY_HEADER);
+    frame->PopulateImagesPanel(frame->m_footerImagePanel, local("/temp"), ID_GALLERY_FOOTER);
+    ASSERT_EQ(itemOf(header, bannerThumb), -1);
+    prompter->messages.push_back(wxYES);
+    frame->m_modified = false;
+    wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+    frame->ProcessWindowEvent(fresh);
+    EXPECT_EQ(Stylesheet().find(bannerCss), std::string::npos);
+
+    prompter->asked.clear();
+    frame->OpenFileAction(path);
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(local(banner))));
+    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(local(footer))));
+    EXPECT_GE(itemOf(header, bannerThumb), 1);
+    EXPECT_GE(itemOf(footerGallery, footerThumb), 1);
+    EXPECT_EQ(frame->m_appHash["header_background_image"], wxString::FromUTF8(banner));
+    EXPECT_EQ(frame->m_appHash["footer_background_image"], wxString::FromUTF8(footer));
+    EXPECT_NE(Stylesheet().find(bannerCss), std::string::npos) << Rule(kHeaderRule);
+    EXPECT_NE(Stylesheet().find(footerCss), std::string::npos)
+        << Rule("div.footer-container .footer");
 }

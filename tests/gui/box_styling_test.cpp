@@ -303,9 +303,26 @@ TEST_F(BoxTest, UnreadableLogoChangesNothingAndSaysSo)
     Click(ID_LOGO_FILE);
     ASSERT_EQ(LastAsked().kind, "message");
     EXPECT_EQ(LastAsked().caption, "Message");
+    EXPECT_TRUE(LastAsked().text.Contains("could not be read")) << LastAsked().text;
     EXPECT_FALSE(FileExists(local("/profiles/magento/custom_logo.png")));
     for (const auto& logo : logos)
         EXPECT_EQ(ReadFile(logo), demoLogo) << logo;
+
+    // A picture that was read but cannot be written says so, naming the
+    // place it could not go (here a folder stands in its way).
+    wxImage picture(40, 20);
+    const wxString png = env->home() + "/good.png";
+    ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+    fs::create_directories(local("/profiles/magento/custom_logo.png"));
+    prompter->files.push_back(png);
+    Click(ID_LOGO_FILE);
+    ASSERT_EQ(LastAsked().kind, "message");
+    EXPECT_TRUE(LastAsked().text.StartsWith("The logo could not be written to "))
+        << LastAsked().text;
+    EXPECT_TRUE(LastAsked().text.Contains("custom_logo.png")) << LastAsked().text;
+    for (const auto& logo : logos)
+        EXPECT_EQ(ReadFile(logo), demoLogo) << logo;
+    fs::remove(local("/profiles/magento/custom_logo.png"));
 
     // A name without an extension is ignored without a word.
     WriteFile(env->home() + "/noextension", "x");

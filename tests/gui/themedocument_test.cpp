@@ -28,6 +28,13 @@ std::string Serialised(const wxXmlDocument& document)
     return std::string(out.GetString().utf8_str());
 }
 
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string SerialisedFile(const std::string& path)
 {
     wxXmlDocument document;
@@ -377,25 +384,32 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
     const std::string version = ReadFile(local("/temp/save/version.xml"));
     const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
 
+    // Every crafted document is refused whole, with the reason under the
+    // message; nothing of it lands anywhere.
     struct Case
     {
         const char* what;
         std::vector<std::pair<std::string, std::string>> entries;
         bool notZip;
-        bool opens;
     };
+    const std::string leading = ReplaceAll(version, "html_demo]]", "../../../outside]]");
     const Case cases[] = {
-        {"not a zip", {}, true, false},
-        {"an empty zip", {}, false, false},
+        {"not a zip", {}, true},
+        {"an empty zip", {}, false},
         {"no style document", {{"version.xml", version}, {"profile_details.xml", "<corvale/>"}},
-         false, false},
-        {"a style document that is no XML", {{"css_content.xml", "<css><tag>"}}, false, false},
-        {"../x", {{"css_content.xml", style}, {"../x", "x"}, {"../../../x", "x"}}, false, true},
-        {"/abs", {{"css_content.xml", style}, {outsideRoot + "/abs", "x"}}, false, true},
-        {"images/../../x", {{"css_content.xml", style}, {"images/../../x", "x"},
-                            {"images/../../../../x", "x"}},
-         false, true},
-        {"imagesX/y", {{"css_content.xml", style}, {"imagesX/y", "y"}}, false, true},
+         false},
+        {"a style document that is no XML",
+         {{"css_content.xml", "<css><tag>"}, {"keep.html", "replaced"}}, false},
+        {"../x", {{"css_content.xml", style}, {"../x", "x"}, {"../../../x", "x"}}, false},
+        {"/abs", {{"css_content.xml", style}, {outsideRoot + "/abs", "x"}}, false},
+        {"images/../../x",
+         {{"css_content.xml", style}, {"images/../../x", "x"}, {"images/../../../../x", "x"}},
+         false},
+        {"imagesX/y", {{"css_content.xml", style}, {"imagesX/y", "y"}}, false},
+        {"the shipped details through \".\"",
+         {{"css_content.xml", style}, {"profile_details.xml/.", "<corvale/>"}}, false},
+        {"a version record leading out",
+         {{"css_content.xml", style}, {"version.xml", leading}, {"keep.html", "replaced"}}, false},
     };
     std::vector<std::pair<std::string, ZipEntries>> zips;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -407,10 +421,13 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
             zips.emplace_back(path, cases[i].entries);
     }
     ASSERT_TRUE(MakeZips(zips));
+    const std::string profile = local("/profiles/magento");
+    const std::string details = ReadFile(profile + "/profile_details.xml");
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const Case& c = cases[i];
         const std::string path = Document("crafted" + std::to_string(i) + ".qvt");
+        WriteFile(profile + "/keep.html", "shipped");
         frame->m_modified = true;
         frame->reloadURI();
         // The font controls re-apply their values once after a load; let
@@ -422,18 +439,13 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         frame->OpenFileAction(wxString::FromUTF8(path.c_str()));
         Pump(50);
 
-        if (c.opens)
-        {
-            EXPECT_TRUE(Messages().empty()) << c.what;
-            EXPECT_EQ(frame->m_fileName, wxString::Format("crafted%d.qvt", int(i))) << c.what;
-        }
-        else
-        {
-            ASSERT_EQ(Messages().size(), 1u) << c.what;
-            EXPECT_EQ(Messages()[0], "Unable to open the file") << c.what;
-            SavedState::Of(frame).ExpectSame(before, c.what);
-            EXPECT_EQ(frame->m_gauge->GetValue(), 100) << c.what;
-        }
+        ASSERT_EQ(Messages().size(), 1u) << c.what;
+        EXPECT_TRUE(Messages()[0].StartsWith("Unable to open the file\n")) << Messages()[0];
+        EXPECT_GT(Messages()[0].length(), wxString("Unable to open the file\n").length());
+        SavedState::Of(frame).ExpectSame(before, c.what);
+        EXPECT_EQ(frame->m_gauge->GetValue(), 100) << c.what;
+        EXPECT_EQ(ReadFile(profile + "/keep.html"), "shipped") << c.what;
+        EXPECT_EQ(ReadFile(profile + "/profile_details.xml"), details) << c.what;
         // Nothing beside the local directory, nor at its top.
         std::set<std::string> beside;
         for (const auto& entry : fs::directory_iterator(outsideRoot))
@@ -443,10 +455,6 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         EXPECT_FALSE(FileExists(local("/profiles/x"))) << c.what;
         EXPECT_FALSE(FileExists(local("/X/y"))) << c.what;
         EXPECT_FALSE(FileExists(Document("x"))) << c.what;
-
-        // Start the next case from the saved document again.
-        frame->OpenFileAction(kept);
-        ASSERT_EQ(frame->m_fileName, "kept.qvt");
     }
 
     // A file that is not there is reported by name and changes nothing.
@@ -640,4 +648,52 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
     EXPECT_EQ(RecentFiles().size(), 9u);
+}
+
+// Profile details that arrived from outside (an update, an older open) may
+// name folders anywhere: the New menu refuses such a version before the
+// custom logo's reset could copy logos around outside the local directory.
+TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
+{
+    const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
+    fs::create_directories(outsideRoot + "/outside/page");
+    WriteFile(outsideRoot + "/outside/logo.png", "outside logo");
+    WriteFile(outsideRoot + "/outside/page/logo.png", "outside page logo");
+    fs::create_directories(local("/profiles/rogue"));
+    fs::create_directory_symlink(outsideRoot + "/outside", local("/profiles/rogue/linked"));
+    WriteFile(local("/profiles/rogue/css_content.xml"),
+              ReadFile(local("/profiles/magento/css_content.xml")));
+    auto version = [](const std::string& name, const std::string& demo) {
+        return "<version><name>" + name + "</name><demo_dir>" + demo +
+               "</demo_dir><export_dir>direct_copy</export_dir>"
+               "<export_profile>export_profile.xml</export_profile>"
+               "<css_content>css_content.xml</css_content></version>";
+    };
+    WriteFile(local("/profiles/rogue/profile_details.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
+              "<title>Rogue</title></configuration><versions>" +
+                  version("Rogue up", "../../../outside") + version("Rogue link", "linked") +
+                  version("Rogue dot", "./html_demo") + "</versions></corvale>\n");
+    MakeFrame();
+
+    wxMenu menu;
+    Fill(ID_TOOL_NEW_FILE, &menu);
+    for (const char* label : {"Rogue up", "Rogue link", "Rogue dot"})
+    {
+        const int id = menu.FindItem(label);
+        ASSERT_NE(id, wxNOT_FOUND) << label;
+        frame->m_modified = false;
+        const SavedState before = SavedState::Of(frame);
+        const wxString folder = frame->m_appHash["profile_folder"];
+        prompter->asked.clear();
+        Choose(&menu, id);
+        Pump(50);
+        ASSERT_EQ(Messages().size(), 1u) << label;
+        EXPECT_TRUE(Messages()[0].StartsWith("This profile version cannot be used: "))
+            << Messages()[0];
+        SavedState::Of(frame).ExpectSame(before, label);
+        EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/page/logo.png"), "outside page logo") << label;
+    }
 }

@@ -264,8 +264,6 @@ std::string MakeUpdateZip(const std::string& path, const std::string& noise)
     zip.Write(noise.data(), noise.size());
     zip.PutNextEntry("profiles/magento/update_marker.css");
     zip.Write("/* updated */", 13);
-    zip.PutNextEntry("../outside.txt");
-    zip.Write("no", 2);
     zip.Close();
     file.Close();
     return ReadFile(path);

@@ -176,8 +176,9 @@ TEST_F(WelcomeTest, VersionMenuSetsTheChosenVersionsFoldersAndDefaultsForMissing
         {1, "d1", "e1", "p1.xml", "c1.xml"},
         // The second version has no export_dir and no css_content.
         {2, "d2", "direct_copy", "p2.xml", "css_content.xml"},
-        // The third names a template outside the profile folder.
-        {3, "d3", "e3", "p3.xml", "css_content.xml"},
+        // The third names a template outside the profile folder: kept as
+        // named, never repaired; starting a theme on it is refused.
+        {3, "d3", "e3", "p3.xml", "../../c3.xml"},
     };
     for (const Case& c : cases)
     {

@@ -258,15 +258,67 @@ TEST(BackgroundValues, OnlyNoneOrAPlainFileOfAKnownKind)
         {"/common/backgrounds/header/", false},
         {"/common/backgrounds/header", false},
         {"/common/backgrounds/header/a/b.png", false},
-        {"/common/backgrounds/header/x.png) ; color:red", false},
-        {"/common/backgrounds/header/x.png\"", false},
+        // Any plain name: blanks, Unicode, even CSS punctuation (the
+        // stylesheet quotes what needs it); never "_" or a control character.
+        {"/common/backgrounds/header/My Banner.png", true},
+        {"/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png", true},
+        {"/common/backgrounds/header/x.png) ; color:red", true},
+        {"/common/backgrounds/header/x.png\"", true},
         {"/common/backgrounds/header/my_sky.png", false},
         {"/common/backgrounds/header/sky.png\n", false},
+        {"/common/backgrounds/header/sky\x01.png", false},
+        {"/common/backgrounds/header/a\\b.png", false},
         {"common/backgrounds/header/sky.png", false},
         {"url(/common/backgrounds/header/sky.png)", false},
     };
     for (const auto& [value, ok] : cases)
-        EXPECT_EQ(IsBackgroundValueForm(value), ok) << value;
+        EXPECT_EQ(IsBackgroundValueForm(wxString::FromUTF8(value)), ok) << value;
+}
+
+TEST(BackgroundValues, StylesheetKeepsEachNameOneToken)
+{
+    struct Case
+    {
+        const char* value;
+        const char* css;
+    };
+    const Case cases[] = {
+        // Ordinary names keep the bytes they always had.
+        {"/common/backgrounds/header/sky.jpg", "url(../../common/backgrounds/header/sky.jpg)"},
+        {"/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png",
+         "url(../../common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png)"},
+        {"/common/backgrounds/header/My Banner.png",
+         "url(\"../../common/backgrounds/header/My Banner.png\")"},
+        {"/common/backgrounds/header/x.png) ; color:red",
+         "url(\"../../common/backgrounds/header/x.png) ; color:red\")"},
+        {"/common/backgrounds/header/say \"hi\".png",
+         "url(\"../../common/backgrounds/header/say \\\"hi\\\".png\")"},
+        {"/common/backgrounds/header/it's.png", "url(\"../../common/backgrounds/header/it's.png\")"},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString value = wxString::FromUTF8(c.value);
+        EXPECT_EQ(CssImageUrl(value).utf8_string(), c.css) << c.value;
+        wxString back;
+        ASSERT_TRUE(ImageValueFromCss(CssImageUrl(value), &back)) << c.css;
+        EXPECT_EQ(back, value) << c.css;
+    }
+    wxString ignored;
+    for (const char* css : {"none", "url(../../common/a b.png)", "url(\"../../common/a\".png\")",
+                            "url(/etc/passwd)", "url(\"../../common/x\\\")"})
+        EXPECT_FALSE(ImageValueFromCss(css, &ignored)) << css;
+}
+
+TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)
+{
+    wxString value;
+    EXPECT_TRUE(ThumbnailImageValue("/L/temp/common_backgrounds_header_My Banner.png", &value));
+    EXPECT_EQ(value, "/common/backgrounds/header/My Banner.png");
+    EXPECT_TRUE(ThumbnailImageValue(wxString::FromUTF8("/L/temp/common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png"), &value));
+    for (const char* thumbnail :
+         {"/L/temp/common_backgrounds_uploaded_my_pic.png", "/L/temp/common_backgrounds_other_a.png",
+          "/L/temp/common_backgrounds_header_.hidden.png", "/L/temp/common_backgrounds_header_"})
+        EXPECT_FALSE(ThumbnailImageValue(thumbnail, &value)) << thumbnail;
 }
 
 TEST(BackgroundValues, UsableOnlyWhenTheFileIsThere)

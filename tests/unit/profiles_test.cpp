@@ -54,10 +54,13 @@ TEST(ProfileNames, PlainNamesAndRelativePaths)
     for (const char* name : {"", ".", "..", "a/b", "/abs", "../x", "a\\b"})
         EXPECT_FALSE(IsPlainName(name)) << name;
 
-    for (const char* path : {"html_demo/header.html", "header.html", "./a/b.html", "a..b/c",
-                             "demo/..hidden"})
-        EXPECT_TRUE(IsInsideRelativePath(path)) << path;
-    for (const char* path : {"", "/etc/passwd", "..", "../x", "a/../../x", "a/..", "a\\..\\x"})
+    for (const char* path : {"html_demo/header.html", "header.html", "a..b/c", "demo/..hidden",
+                             "caf\xc3\xa9 page.html"})
+        EXPECT_TRUE(IsInsideRelativePath(wxString::FromUTF8(path))) << path;
+    // Refused, never repaired: "." and empty components and control
+    // characters too.
+    for (const char* path : {"", "/etc/passwd", "..", "../x", "a/../../x", "a/..", "a\\..\\x",
+                             "./a/b.html", "a//b", "a/", "a/./b", "a\tb", "a\x7f"})
         EXPECT_FALSE(IsInsideRelativePath(path)) << path;
 }
 

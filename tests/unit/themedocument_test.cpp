@@ -128,6 +128,7 @@ TEST(ThemeVersionRecord, ReadBackWithDefaultsAndNamesKeptInTheirFolders)
         bool present;
         std::string bytes;
         VersionValues expected;
+        bool refused = false; // the open refuses a document with such a record
     };
     const VersionValues defaults = DefaultVersionValues();
     const Case cases[] = {
@@ -149,14 +150,19 @@ TEST(ThemeVersionRecord, ReadBackWithDefaultsAndNamesKeptInTheirFolders)
          record("<demo_dir>../../x</demo_dir><export_dir>/etc</export_dir>"
                 "<export_profile>a/../../b.xml</export_profile>"
                 "<css_content>../css.xml</css_content>"),
-         defaults},
+         defaults, true},
+        {"empty and dot components are refused, not repaired", true,
+         record("<demo_dir>./demo</demo_dir>"),
+         {"html_demo", "cur_copy", "cur_export.xml", "cur_css.xml"}, true},
         {"a style document name must be a plain file name", true,
          record("<css_content>sub/css.xml</css_content>"),
-         {"cur_demo", "cur_copy", "cur_export.xml", "css_content.xml"}},
+         {"cur_demo", "cur_copy", "cur_export.xml", "css_content.xml"}, true},
     };
     for (const Case& c : cases)
     {
-        const VersionValues got = ResolveVersionRecord(c.present, c.bytes, current);
+        wxString refused;
+        const VersionValues got = ResolveVersionRecord(c.present, c.bytes, current, &refused);
+        EXPECT_EQ(!refused.empty(), c.refused) << c.what;
         EXPECT_EQ(got.htmlDemo, c.expected.htmlDemo) << c.what;
         EXPECT_EQ(got.directCopy, c.expected.directCopy) << c.what;
         EXPECT_EQ(got.exportProfile, c.expected.exportProfile) << c.what;
@@ -208,11 +214,6 @@ TEST(ThemeNames, ComponentsDecideWhatLiesInsideAFolder)
     for (const Case& c : cases)
         EXPECT_EQ(IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
 
-    std::vector<wxString> parts;
-    ASSERT_TRUE(SplitConfinedName("a/./b//c.txt", &parts));
-    EXPECT_EQ(parts, (std::vector<wxString>{"a", "b", "c.txt"}));
-    for (const char* bad : {"", "/abs", "../x", "a/../b", "a\\b", ".", "./"})
-        EXPECT_FALSE(SplitConfinedName(bad, &parts)) << bad;
 }
 
 TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
@@ -221,47 +222,51 @@ TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
     const std::vector<wxString> styleNames{"css_content.xml"};
     struct Case
     {
-        const char* name;
-        const char* raw; // as the archive stores it
+        const char* name; // as the archive stores it
         EntryKind kind;
         const char* target;
+        const char* folder;
     };
     const Case cases[] = {
-        {"css_content.xml", "css_content.xml", EntryKind::Style, "/L/temp/save/css_content.xml"},
-        {"profile_details.xml", "profile_details.xml", EntryKind::ProfileDetails,
-         "/L/temp/save/profile_details.xml"},
-        {"version.xml", "version.xml", EntryKind::VersionRecord, "/L/temp/save/version.xml"},
-        {"images/common/backgrounds/uploaded/a.png", "images/common/backgrounds/uploaded/a.png",
-         EntryKind::Image, "/L/common/backgrounds/uploaded/a.png"},
-        {"images/common/backgrounds/footer/b.GIF", "images/common/backgrounds/footer/b.GIF",
-         EntryKind::Image, "/L/common/backgrounds/footer/b.GIF"},
-        {"logo.png", "logo.png", EntryKind::ProfileFile, "/L/profiles/atelier/logo.png"},
-        {"html_demo/x.html", "html_demo/x.html", EntryKind::ProfileFile,
-         "/L/profiles/atelier/html_demo/x.html"},
-        // Names that would leave their folder, and malformed image names.
-        {"../x", "../x", EntryKind::Skipped, ""},
-        {"a/../../x", "a/../../x", EntryKind::Skipped, ""},
-        {"abs", "/abs", EntryKind::Skipped, ""}, // the reader dropped the "/"
-        {"images/../../x", "images/../../x", EntryKind::Skipped, ""},
-        {"imagesX/y", "imagesX/y", EntryKind::Skipped, ""},
-        {"images/common/backgrounds/../../../x", "images/common/backgrounds/../../../x",
-         EntryKind::Skipped, ""},
-        {"images/common/backgrounds/uploaded/sub/a.png",
-         "images/common/backgrounds/uploaded/sub/a.png", EntryKind::Skipped, ""},
-        {"images/common/backgrounds/shared/no-image-theme-builder.jpg",
-         "images/common/backgrounds/shared/no-image-theme-builder.jpg", EntryKind::Skipped, ""},
-        {"images/common/backgrounds/uploaded/..", "images/common/backgrounds/uploaded/..",
-         EntryKind::Skipped, ""},
-        {"x/images/common/backgrounds/uploaded/a.png", "x/images/common/backgrounds/uploaded/a.png",
-         EntryKind::Skipped, ""},
-        {"a\\..\\..\\x", "a\\..\\..\\x", EntryKind::Skipped, ""},
-        {"sub/../css_content.xml", "sub/../css_content.xml", EntryKind::Skipped, ""},
+        {"css_content.xml", EntryKind::Style, "/L/temp/save/css_content.xml", "/L/temp/save"},
+        {"profile_details.xml", EntryKind::ProfileDetails, "/L/temp/save/profile_details.xml",
+         "/L/temp/save"},
+        {"version.xml", EntryKind::VersionRecord, "/L/temp/save/version.xml", "/L/temp/save"},
+        {"images/common/backgrounds/uploaded/a.png", EntryKind::Image,
+         "/L/common/backgrounds/uploaded/a.png", "/L/common/backgrounds/uploaded"},
+        {"images/common/backgrounds/footer/b.GIF", EntryKind::Image,
+         "/L/common/backgrounds/footer/b.GIF", "/L/common/backgrounds/footer"},
+        {"images/common/backgrounds/header/My Banner.png", EntryKind::Image,
+         "/L/common/backgrounds/header/My Banner.png", "/L/common/backgrounds/header"},
+        {"logo.png", EntryKind::ProfileFile, "/L/profiles/atelier/logo.png", "/L/profiles/atelier"},
+        {"html_demo/x.html", EntryKind::ProfileFile, "/L/profiles/atelier/html_demo/x.html",
+         "/L/profiles/atelier"},
+        // Names that would leave their folder, spellings with "." or empty
+        // components, and malformed image names are refused.
+        {"../x", EntryKind::Refused, "", ""},
+        {"a/../../x", EntryKind::Refused, "", ""},
+        {"/abs", EntryKind::Refused, "", ""},
+        {"profile_details.xml/.", EntryKind::Refused, "", ""},
+        {"./css_content.xml", EntryKind::Refused, "", ""},
+        {"html_demo//x.html", EntryKind::Refused, "", ""},
+        {"images/../../x", EntryKind::Refused, "", ""},
+        {"imagesX/y", EntryKind::Refused, "", ""},
+        {"images/common/backgrounds/../../../x", EntryKind::Refused, "", ""},
+        {"images/common/backgrounds/uploaded/sub/a.png", EntryKind::Refused, "", ""},
+        {"images/common/backgrounds/uploaded/a_b.png", EntryKind::Refused, "", ""},
+        {"images/common/backgrounds/shared/no-image-theme-builder.jpg", EntryKind::Refused, "",
+         ""},
+        {"images/common/backgrounds/uploaded/..", EntryKind::Refused, "", ""},
+        {"x/images/common/backgrounds/uploaded/a.png", EntryKind::Refused, "", ""},
+        {"a\\..\\..\\x", EntryKind::Refused, "", ""},
+        {"sub/../css_content.xml", EntryKind::Refused, "", ""},
     };
     for (const Case& c : cases)
     {
-        const EntryRoute route = RouteEntry(c.name, c.raw, dirs, styleNames);
-        EXPECT_EQ(static_cast<int>(route.kind), static_cast<int>(c.kind)) << c.raw;
-        EXPECT_EQ(route.target.ToStdString(), c.target) << c.raw;
+        const EntryRoute route = RouteEntry(wxString::FromUTF8(c.name), dirs, styleNames);
+        EXPECT_EQ(static_cast<int>(route.kind), static_cast<int>(c.kind)) << c.name;
+        EXPECT_EQ(route.target.utf8_string(), c.target) << c.name;
+        EXPECT_EQ(route.folder.utf8_string(), c.folder) << c.name;
     }
 }
 
@@ -283,6 +288,9 @@ TEST(ThemeThumbnails, RestoredImagesOfGalleryKindsGetOneEach)
         {"patterns", "e.png", false, 0, ""},
         {"menu", "f.png", false, 0, ""},
     };
+    ThumbnailPlan gif;
+    ASSERT_TRUE(ThumbnailForRestoredImage("/home/u/old.gifs/L", {"", "footer", "c.gif"}, &gif));
+    EXPECT_EQ(gif.shown, "/home/u/old.gifs/L/temp/common_backgrounds_footer_c.jpg");
     for (const Case& c : cases)
     {
         ThumbnailPlan plan;
@@ -450,103 +458,6 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), "edited by the user");
 }
 
-TEST_F(ThemeArchiveTest, CraftedArchivesWriteNothingOutsideAndBadOnesNothingAtAll)
-{
-    const std::string style = kStyle;
-    const std::string version = VersionRecordText(DefaultVersionValues());
-    const std::string outside = scratch.path() + "/escaped";
-    struct Case
-    {
-        const char* what;
-        std::vector<std::pair<std::string, std::string>> entries;
-        bool notZip;
-        bool ok;
-        std::set<std::string> written; // new files, relative to the scratch folder
-    };
-    const std::set<std::string> staged{"Resources/temp/save/css_content.xml",
-                                       "Resources/temp/save/version.xml"};
-    const Case cases[] = {
-        {"../x", {{"css_content.xml", style}, {"version.xml", version}, {"../x", "x"},
-                  {"../../x", "x"}, {"logo.png", "after"}},
-         false, true, [&] {
-             auto s = staged;
-             s.insert("Resources/profiles/atelier/logo.png");
-             return s;
-         }()},
-        {"/abs", {{"css_content.xml", style}, {"version.xml", version}, {"/abs", "x"},
-                  {outside, "x"}},
-         false, true, staged},
-        {"images/../../x", {{"css_content.xml", style}, {"version.xml", version},
-                            {"images/../../x", "x"}, {"images/../../../escaped", "x"}},
-         false, true, staged},
-        {"imagesX/y", {{"css_content.xml", style}, {"version.xml", version}, {"imagesX/y", "y"},
-                       {"images", "z"}},
-         false, true, staged},
-        {"a name through a link", {{"css_content.xml", style}, {"version.xml", version},
-                                   {"link/escaped", "x"}},
-         false, true, staged},
-        {"not a zip", {}, true, false, {}},
-        {"an empty zip", {}, false, false, {}},
-        {"no style document", {{"version.xml", version}, {"profile_details.xml", kDetails},
-                               {"images/common/backgrounds/uploaded/n.png", "n"}},
-         false, false, {}},
-        {"a style document that is no XML", {{"css_content.xml", "<css><tag>"}},
-         false, false, {"Resources/temp/save/css_content.xml"}},
-    };
-    // A link inside the profile folder that points outside the local directory.
-    fs::create_directory_symlink(scratch.path(), local + "/profiles/atelier/link");
-    // A stale stage of an earlier open must not pass for this document's content.
-    WriteFile(local + "/temp/save/css_content.xml", style);
-    const bool rootAbsExisted = FileExists("/abs");
-    TempDir archives;
-    std::vector<std::pair<std::string, ZipEntries>> zips;
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
-        const std::string path = archives.path() + "/crafted" + std::to_string(i) + ".qvt";
-        if (cases[i].notZip)
-            WriteFile(path, "this is not a zip archive at all");
-        else
-            zips.emplace_back(path, cases[i].entries);
-    }
-    ASSERT_TRUE(MakeZips(zips));
-    for (size_t i = 0; i < std::size(cases); ++i)
-    {
-        const Case& c = cases[i];
-        const std::string path = archives.path() + "/crafted" + std::to_string(i) + ".qvt";
-        // The stage is cleared so that new files show; the stale copy returns
-        // for the cases that lack a style entry.
-        for (const char* name : {"/temp/save/css_content.xml", "/temp/save/version.xml",
-                                 "/temp/save/profile_details.xml"})
-            fs::remove(local + name);
-        fs::remove(local + "/profiles/atelier/logo.png");
-        if (!c.ok)
-            WriteFile(local + "/temp/save/css_content.xml", style);
-        const auto before = AllFiles(scratch.path());
-
-        wxXmlDocument got = Parse("<css><untouched/></css>");
-        const OpenResult opened = OpenThemeArchive(path, dirs, DefaultVersionValues(), &got);
-        EXPECT_EQ(opened.ok, c.ok) << c.what;
-        if (!c.ok)
-            EXPECT_EQ(Serialised(got), Serialised(Parse("<css><untouched/></css>"))) << c.what;
-
-        const auto after = AllFiles(scratch.path());
-        std::set<std::string> added;
-        for (const std::string& file : after)
-            if (!before.count(file))
-                added.insert(file);
-        std::set<std::string> expected = c.written;
-        if (!c.ok)
-            expected.erase("Resources/temp/save/css_content.xml"); // the stale copy was there
-        EXPECT_EQ(added, expected) << c.what;
-        EXPECT_FALSE(FileExists(outside)) << c.what;
-        EXPECT_FALSE(FileExists(scratch.path() + "/x")) << c.what;
-        EXPECT_FALSE(FileExists(local + "/x")) << c.what;
-        EXPECT_FALSE(FileExists(scratch.path() + "/y")) << c.what;
-        if (!rootAbsExisted)
-            EXPECT_FALSE(FileExists("/abs")) << c.what;
-    }
-}
-
 TEST_F(ThemeArchiveTest, AFailedWriteLeavesTheEarlierDocumentWhole)
 {
     WriteFile(local + "/common/backgrounds/uploaded/big.png", std::string(200000, '\0'));
@@ -621,4 +532,37 @@ TEST_F(ThemeArchiveTest, StagingFailsWithoutItsFolderOrAValidName)
     EXPECT_TRUE(StageThemeFiles(dirs, DefaultVersionValues(), Parse(kStyle), Parse(kDetails),
                                 &error))
         << error;
+}
+
+TEST_F(ThemeArchiveTest, ImageNamesWithBlanksAndAccentsRoundTripIntoAFreshLocalDirectory)
+{
+    const std::string banner = "/common/backgrounds/header/My Banner.png";
+    const std::string ete = "/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png";
+    WriteFile(local + banner, kImagePng);
+    WriteFile(local + ete, kImageJpg);
+    const std::string path = Save({"none", wxString::FromUTF8(banner), wxString::FromUTF8(ete)},
+                                  DefaultVersionValues());
+    // Stored as UTF-8, as an independent reader sees them.
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[3].name, "images" + banner);
+    EXPECT_EQ(entries[4].name, "images" + ete);
+
+    TempDir other;
+    const std::string otherLocal = other.path() + "/Resources";
+    for (const char* folder : {"/temp/save", "/profiles/atelier", "/common/backgrounds/header",
+                               "/common/backgrounds/footer"})
+        fs::create_directories(otherLocal + folder);
+    wxXmlDocument style;
+    const OpenResult opened =
+        OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(), &style);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(ReadFile(otherLocal + banner), kImagePng);
+    EXPECT_EQ(ReadFile(otherLocal + ete), kImageJpg);
+    ASSERT_EQ(opened.images.size(), 2u);
+    ThumbnailPlan plan;
+    ASSERT_TRUE(ThumbnailForRestoredImage(wxString::FromUTF8(otherLocal), opened.images[1], &plan));
+    EXPECT_EQ(plan.shown.utf8_string(),
+              otherLocal + "/temp/common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png");
 }

@@ -259,36 +259,37 @@ TEST(UpdateArchive, JudgesEntriesByComponents)
     {
         const char* name;
         bool isDir;
-        const char* target; // relative to local, or nullptr for skip
+        EntryVerdict verdict;
+        const char* target; // relative to local, for Write
     };
     const Case cases[] = {
-        {"notes.txt", false, "/notes.txt"},
-        {"profiles/magento/logo.png", false, "/profiles/magento/logo.png"},
-        {"./profiles/./x.css", false, "/profiles/x.css"},
-        {"README", false, nullptr},
-        {".hidden", false, nullptr},
-        {"name.", false, nullptr},
-        {"images/", false, nullptr},
-        {"images", true, nullptr},
-        {"../evil.txt", false, nullptr},
-        {"profiles/../../evil.txt", false, nullptr},
-        {"/etc/evil.txt", false, nullptr},
-        {"..\\evil.txt", false, nullptr},
-        {"C:evil.txt", false, nullptr},
-        {"link/evil.txt", false, nullptr}, // a folder link leading outside
-        {"", false, nullptr},
+        {"notes.txt", false, EntryVerdict::Write, "/notes.txt"},
+        {"profiles/magento/logo.png", false, EntryVerdict::Write, "/profiles/magento/logo.png"},
+        {"README", false, EntryVerdict::Skip, nullptr},
+        {".hidden", false, EntryVerdict::Skip, nullptr},
+        {"name.", false, EntryVerdict::Skip, nullptr},
+        {"images/", true, EntryVerdict::Skip, nullptr},
+        {"images", true, EntryVerdict::Skip, nullptr},
+        // Refused, never repaired.
+        {"./profiles/./x.css", false, EntryVerdict::Refuse, nullptr},
+        {"a//b.txt", false, EntryVerdict::Refuse, nullptr},
+        {"images/", false, EntryVerdict::Refuse, nullptr},
+        {"../evil.txt", false, EntryVerdict::Refuse, nullptr},
+        {"profiles/../../evil.txt", false, EntryVerdict::Refuse, nullptr},
+        {"/etc/evil.txt", false, EntryVerdict::Refuse, nullptr},
+        {"..\\evil.txt", false, EntryVerdict::Refuse, nullptr},
+        {"a\tb.txt", false, EntryVerdict::Refuse, nullptr},
+        {"link/evil.txt", false, EntryVerdict::Refuse, nullptr}, // a folder link leading outside
+        {"", false, EntryVerdict::Refuse, nullptr},
     };
     for (const Case& c : cases)
     {
-        wxString target;
-        const EntryVerdict verdict = JudgeEntry(local, c.name, c.isDir, &target);
+        wxString target, why;
+        const EntryVerdict verdict = JudgeEntry(local, c.name, c.isDir, &target, &why);
+        EXPECT_EQ(verdict, c.verdict) << c.name;
         if (c.target)
-        {
-            EXPECT_EQ(verdict, EntryVerdict::Write) << c.name;
             EXPECT_EQ(target, wxString(local + c.target)) << c.name;
-        }
-        else
-            EXPECT_EQ(verdict, EntryVerdict::Skip) << c.name;
+        EXPECT_EQ(why.empty(), verdict != EntryVerdict::Refuse) << c.name;
     }
 }
 
@@ -320,7 +321,7 @@ void WriteZip(const std::string& path, const std::vector<Entry>& entries)
 }
 }
 
-TEST(UpdateArchive, UnpacksConfinedFilesAndStopsAtMissingFolder)
+TEST(UpdateArchive, UnpacksConfinedFilesOrNothingAtAll)
 {
     TempDir root;
     const std::string local = root.path() + "/local";
@@ -332,35 +333,41 @@ TEST(UpdateArchive, UnpacksConfinedFilesAndStopsAtMissingFolder)
     WriteZip(archive, {{"images/", "", true},
                        {"README", "r"},
                        {".hidden", "h"},
-                       {"../escape.txt", "bad"},
                        {"notes.txt", "notes"},
                        {"profiles/magento/style.css", "body{}"}});
-    EXPECT_TRUE(ExtractArchive(archive, local, trace));
+    wxString error;
+    EXPECT_TRUE(ExtractArchive(archive, local, trace, &error)) << error;
     EXPECT_EQ(ReadFile(local + "/notes.txt"), "notes");
     EXPECT_EQ(ReadFile(local + "/profiles/magento/style.css"), "body{}");
     EXPECT_FALSE(FileExists(local + "/README"));
     EXPECT_FALSE(FileExists(local + "/.hidden"));
-    EXPECT_FALSE(FileExists(root.path() + "/escape.txt"));
     EXPECT_FALSE(fs::exists(local + "/images"));
     EXPECT_TRUE(traces.empty());
 
-    // A folder the local directory lacks stops unpacking; earlier files stay.
-    WriteZip(archive, {{"first.txt", "1"}, {"nofolder/x.txt", "x"}, {"last.txt", "l"}});
-    EXPECT_FALSE(ExtractArchive(archive, local, trace));
-    EXPECT_EQ(ReadFile(local + "/first.txt"), "1");
-    EXPECT_FALSE(FileExists(local + "/last.txt"));
-    ASSERT_EQ(traces.size(), 1u);
+    // A folder the local directory lacks refuses the archive before any
+    // file is replaced.
+    WriteZip(archive, {{"first.txt", "1"}, {"nofolder/x.txt", "x"}, {"notes.txt", "changed"}});
+    EXPECT_FALSE(ExtractArchive(archive, local, trace, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(FileExists(local + "/first.txt"));
+    EXPECT_EQ(ReadFile(local + "/notes.txt"), "notes");
+    ASSERT_FALSE(traces.empty());
     EXPECT_EQ(traces[0], wxString("Can not create file '" + local + "/nofolder/x.txt"));
 
-    // Not a zip, or no entries: nothing written, counted as success.
-    WriteFile(archive, "not a zip");
-    EXPECT_TRUE(ExtractArchive(archive, local, trace));
+    // Not a zip (an error page), or no files: a failure the user is told.
+    WriteFile(archive, "<html><body>502 Bad Gateway</body></html>");
+    error.clear();
+    EXPECT_FALSE(ExtractArchive(archive, local, trace, &error));
+    EXPECT_FALSE(error.empty());
     WriteZip(archive, {});
-    EXPECT_TRUE(ExtractArchive(archive, local, trace));
+    error.clear();
+    EXPECT_FALSE(ExtractArchive(archive, local, trace, &error));
+    EXPECT_FALSE(error.empty());
 
-    // No temporary files are left behind.
+    // No stage folder or temporary file is left behind.
     for (const auto& item : fs::recursive_directory_iterator(local))
-        EXPECT_EQ(item.path().string().find(".corvale-part"), std::string::npos) << item.path();
+        EXPECT_EQ(item.path().filename().string().rfind(".corvale", 0), std::string::npos)
+            << item.path();
 }
 
 TEST(UpdateArchive, DamagedEntryFailsAndLeavesTargetUntouched)

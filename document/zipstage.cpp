@@ -1,0 +1,329 @@
+#include "document/zipstage.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/file.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include "document/pathrules.h"
+
+namespace zipstage
+{
+namespace
+{
+using pathrules::FsName;
+
+wxString Mebibytes(uint64_t bytes)
+{
+    return wxString::Format("%llu MB", static_cast<unsigned long long>(bytes >> 20));
+}
+
+// The entry name as the archive's local header stores it: the toolkit's
+// reader drops a leading "/" (and "./") before it hands the name out.
+bool RawLocalName(wxFile& file, wxFileOffset offset, std::string* name)
+{
+    unsigned char header[30];
+    if (offset < 0 || file.Seek(offset) == wxInvalidOffset ||
+        file.Read(header, sizeof header) != static_cast<ssize_t>(sizeof header))
+        return false;
+    if (header[0] != 'P' || header[1] != 'K' || header[2] != 3 || header[3] != 4)
+        return false;
+    const size_t length = header[26] | (header[27] << 8);
+    name->assign(length, '\0');
+    return !length || file.Read(name->data(), length) == static_cast<ssize_t>(length);
+}
+
+// What the central directory says of an entry; the toolkit's reader keeps
+// neither a link's file type nor the name as stored there.
+struct CentralRecord
+{
+    std::string name;
+    bool unixLink = false;
+};
+
+uint32_t Le32(const unsigned char* b)
+{
+    return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+uint16_t Le16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
+
+// The central directory's records by the offset of their local header;
+// empty when the end record cannot be found (the reader then fails too).
+std::map<uint64_t, CentralRecord> ReadCentralDirectory(wxFile& file)
+{
+    std::map<uint64_t, CentralRecord> records;
+    const wxFileOffset length = file.Length();
+    if (length < 22)
+        return records;
+    // The end record sits in the last 22 bytes plus a comment of at most 64 KB.
+    const wxFileOffset tail = std::min<wxFileOffset>(length, 22 + 65535);
+    std::vector<unsigned char> end(static_cast<size_t>(tail));
+    if (file.Seek(length - tail) == wxInvalidOffset ||
+        file.Read(end.data(), end.size()) != static_cast<ssize_t>(end.size()))
+        return records;
+    size_t at = end.size() - 22 + 1;
+    do
+        --at;
+    while (at > 0 && !(end[at] == 'P' && end[at + 1] == 'K' && end[at + 2] == 5 && end[at + 3] == 6));
+    if (!(end[at] == 'P' && end[at + 1] == 'K' && end[at + 2] == 5 && end[at + 3] == 6))
+        return records;
+    const uint32_t size = Le32(&end[at + 12]);
+    const uint32_t offset = Le32(&end[at + 16]);
+    if (offset == 0xffffffffu || size == 0xffffffffu || uint64_t(offset) + size > uint64_t(length))
+        return records;
+    std::vector<unsigned char> directory(size);
+    if (file.Seek(offset) == wxInvalidOffset ||
+        file.Read(directory.data(), size) != static_cast<ssize_t>(size))
+        return records;
+    for (size_t p = 0; p + 46 <= directory.size();)
+    {
+        const unsigned char* r = &directory[p];
+        if (!(r[0] == 'P' && r[1] == 'K' && r[2] == 1 && r[3] == 2))
+            break;
+        const size_t nameLength = Le16(r + 28);
+        const size_t next = p + 46 + nameLength + Le16(r + 30) + Le16(r + 32);
+        if (next > directory.size())
+            break;
+        CentralRecord record;
+        record.name.assign(reinterpret_cast<const char*>(r + 46), nameLength);
+        record.unixLink = r[5] == 3 && ((Le32(r + 38) >> 16) & S_IFMT) == S_IFLNK;
+        records[Le32(r + 42)] = record;
+        p = next;
+    }
+    return records;
+}
+
+bool HasControlByte(const std::string& raw)
+{
+    for (unsigned char c : raw)
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+bool LooksLikeZip(const wxString& path)
+{
+    wxLogNull quiet;
+    wxFile file;
+    if (!file.Open(path))
+        return false;
+    unsigned char magic[4];
+    if (file.Read(magic, 4) != 4)
+        return false;
+    // A local header, or the end record of an archive without entries.
+    return magic[0] == 'P' && magic[1] == 'K' &&
+           ((magic[2] == 3 && magic[3] == 4) || (magic[2] == 5 && magic[3] == 6));
+}
+
+mode_t NewFileMode()
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+}
+
+wxString Printable(const wxString& name)
+{
+    wxString out;
+    for (wxUniChar c : name)
+        out += (c.GetValue() < 0x20 || c.GetValue() == 0x7f) ? wxUniChar('?') : c;
+    return out;
+}
+
+wxString MakeStageFolder(const wxString& parent, const wxString& prefix)
+{
+    std::string pattern = FsName(parent + "/" + prefix + "XXXXXX");
+    if (pattern.empty() || !mkdtemp(pattern.data()))
+        return wxString();
+    return wxString(pattern.c_str(), wxConvFile);
+}
+
+void RemoveStageFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(FsName(folder), ignored);
+}
+
+Result StageArchive(const wxString& path, const wxString& stageFolder, const Limits& limits,
+                    const std::function<bool(const wxString&, bool)>& keep)
+{
+    Result result;
+    auto refuse = [&result](const wxString& why) {
+        result.ok = false;
+        result.error = why;
+        return result;
+    };
+    if (!LooksLikeZip(path))
+        return refuse(_("The file is not a zip archive."));
+
+    wxLogNull quiet; // every failure is told in the result
+    wxFFileInputStream in(path);
+    wxFile raw(path);
+    if (!in.IsOk() || !raw.IsOpened())
+        return refuse(_("The file cannot be read."));
+    wxZipInputStream zip(in, wxConvUTF8);
+    // The central directory gives the count before any entry is read.
+    const int declared = zip.GetTotalEntries();
+    if (declared > 0 && static_cast<size_t>(declared) > limits.maxEntries)
+        return refuse(wxString::Format(_("The archive holds %d entries; at most %zu are accepted."),
+                                       declared, limits.maxEntries));
+
+    const std::map<uint64_t, CentralRecord> central = ReadCentralDirectory(raw);
+    uint64_t total = 0;
+    std::vector<char> buffer(65536);
+    std::unique_ptr<wxZipEntry> entry;
+    while (entry.reset(zip.GetNextEntry()), entry)
+    {
+        if (result.entries.size() + 1 > limits.maxEntries)
+            return refuse(wxString::Format(_("The archive holds more than %zu entries."),
+                                           limits.maxEntries));
+        std::string stored;
+        if (!RawLocalName(raw, entry->GetOffset(), &stored))
+            return refuse(_("The archive is damaged: an entry's name cannot be read."));
+        const auto record = central.find(static_cast<uint64_t>(entry->GetOffset()));
+        // Other tools read the central name: both must be the same name.
+        if (record != central.end() && record->second.name != stored)
+            return refuse(_("The archive is damaged: an entry has two different names."));
+        if (HasControlByte(stored))
+            return refuse(_("An entry's name holds a control character."));
+        wxString name;
+        if (!pathrules::DecodeStoredName(stored, &name))
+            return refuse(_("An entry's name is not valid UTF-8."));
+        const bool isDir = entry->IsDir() || name.EndsWith("/");
+        if (isDir && name.EndsWith("/"))
+            name.RemoveLast();
+        const wxString why = pathrules::RefuseRelativeName(name);
+        if (!why.empty())
+            return refuse(wxString::Format(_("The entry \"%s\" is refused: %s."), Printable(name),
+                                           why));
+        if (record != central.end() && record->second.unixLink)
+            return refuse(wxString::Format(_("The entry \"%s\" is a link."), name));
+        if (entry->GetSize() > 0 && static_cast<uint64_t>(entry->GetSize()) > limits.maxEntryBytes)
+            return refuse(wxString::Format(_("The entry \"%s\" unpacks to more than %s."), name,
+                                           Mebibytes(limits.maxEntryBytes)));
+
+        Entry staged;
+        staged.name = name;
+        staged.isDir = isDir;
+        if (isDir || !keep(name, isDir))
+        {
+            result.entries.push_back(staged);
+            continue;
+        }
+        staged.staged = stageFolder + wxString::Format("/%zu", result.entries.size());
+        const int fd = open(FsName(staged.staged).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return refuse(wxString::Format(_("Cannot unpack the archive: %s"), strerror(errno)));
+        bool written = true;
+        wxString failure;
+        for (;;)
+        {
+            zip.Read(buffer.data(), buffer.size());
+            const size_t n = zip.LastRead();
+            // Checked before writing: a bomb never puts more than the cap on disk.
+            if (staged.size + n > limits.maxEntryBytes)
+            {
+                failure = wxString::Format(_("The entry \"%s\" unpacks to more than %s."), name,
+                                           Mebibytes(limits.maxEntryBytes));
+                break;
+            }
+            if (total + n > limits.maxTotalBytes)
+            {
+                failure = wxString::Format(_("The archive unpacks to more than %s."),
+                                           Mebibytes(limits.maxTotalBytes));
+                break;
+            }
+            for (size_t done = 0; written && done < n;)
+            {
+                const ssize_t w = ::write(fd, buffer.data() + done, n - done);
+                if (w < 0 && errno == EINTR)
+                    continue;
+                if (w <= 0)
+                {
+                    failure = wxString::Format(_("Cannot unpack the archive: %s"),
+                                               strerror(w < 0 ? errno : ENOSPC));
+                    written = false;
+                }
+                else
+                    done += size_t(w);
+            }
+            if (!written)
+                break;
+            staged.size += n;
+            total += n;
+            if (zip.Eof())
+                break;
+            if (!zip.IsOk())
+                break;
+        }
+        // The reader reports a damaged entry or a checksum mismatch as a read error.
+        if (failure.empty() && zip.GetLastError() == wxSTREAM_READ_ERROR)
+            failure = wxString::Format(_("The entry \"%s\" is damaged."), name);
+        if (failure.empty() && fdatasync(fd) != 0)
+            failure = wxString::Format(_("Cannot unpack the archive: %s"), strerror(errno));
+        if (close(fd) != 0 && failure.empty())
+            failure = wxString::Format(_("Cannot unpack the archive: %s"), strerror(errno));
+        if (!failure.empty())
+            return refuse(failure);
+        result.entries.push_back(staged);
+    }
+    if (zip.GetLastError() == wxSTREAM_READ_ERROR)
+        return refuse(_("The archive is damaged."));
+    result.ok = true;
+    return result;
+}
+
+bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error)
+{
+    const std::string from = FsName(staged);
+    const std::string to = FsName(target);
+    struct stat existing;
+    const mode_t mode = stat(to.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+    chmod(from.c_str(), mode);
+    if (rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (errno != EXDEV)
+    {
+        *error = wxString::Format(_("cannot write %s: %s"), target, strerror(errno));
+        return false;
+    }
+    // Another file system: copied through a temporary file beside target.
+    pathrules::TempFile file(target);
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+    {
+        *error = wxString::Format(_("cannot read %s: %s"), staged, strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    ssize_t n;
+    bool ok = file.IsOpen();
+    while (ok && (n = read(in, buffer, sizeof buffer)) > 0)
+        ok = file.Write(buffer, size_t(n));
+    close(in);
+    if (!ok)
+    {
+        *error = file.Error();
+        return false;
+    }
+    return file.Commit(error);
+}
+}

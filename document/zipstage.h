@@ -1,0 +1,59 @@
+// Reading a zip archive that comes from outside (a theme document, an
+// update) into a fresh folder of our own, before anything it holds is put
+// in place: every entry's name is judged as the archive stores it, links
+// and doubtful names refuse the whole archive, and named caps bound how
+// much is written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <wx/string.h>
+
+namespace zipstage
+{
+struct Limits
+{
+    size_t maxEntries;       // entries in the archive, folders included
+    uint64_t maxEntryBytes;  // unpacked bytes of one entry
+    uint64_t maxTotalBytes;  // unpacked bytes of all entries together
+};
+
+struct Entry
+{
+    wxString name;   // the stored name, decoded as UTF-8; a folder's without its last "/"
+    bool isDir = false;
+    wxString staged; // file holding the entry's bytes; empty when not kept
+    uint64_t size = 0;
+};
+
+struct Result
+{
+    bool ok = false;
+    wxString error; // why the archive was refused, for the user
+    std::vector<Entry> entries; // in archive order
+};
+
+// A fresh, empty folder made inside parent (mode 0700); empty on failure.
+wxString MakeStageFolder(const wxString& parent, const wxString& prefix);
+// Removes the folder made by MakeStageFolder and everything in it.
+void RemoveStageFolder(const wxString& folder);
+
+// Reads the archive at path. Every entry's stored name must pass the one
+// rule for relative names (a folder entry may end in "/"); a link entry, a
+// name that is no UTF-8, an unreadable or damaged entry, or a passed cap
+// refuses the archive. keep(name, isDir) says whether an entry's bytes are
+// wanted; kept entries are written to files of stageFolder, never more than
+// the caps allow.
+Result StageArchive(const wxString& path, const wxString& stageFolder, const Limits& limits,
+                    const std::function<bool(const wxString&, bool)>& keep);
+
+// Moves a staged file over target (a rename within one file system, else a
+// copy through a temporary file beside target). The file takes target's
+// mode, or the mode a new file gets.
+bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error);
+
+// A name fit to be shown in a message: control characters become "?".
+wxString Printable(const wxString& name);
+}

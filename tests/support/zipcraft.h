@@ -1,0 +1,123 @@
+// Crafts hostile zip archives: names stored byte for byte (a leading "/",
+// a NUL, bytes that are no UTF-8), link entries, entries that expand far
+// beyond their stored size, and archives of very many entries. The
+// toolkit's writer makes a valid archive under placeholder names of the
+// same length, which are then replaced in the local and central headers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+struct CraftEntry
+{
+    std::string name;         // stored bytes, exactly
+    std::string content;      // the entry's bytes
+    uint64_t zeros = 0;       // zero bytes appended to content (deflated: a bomb)
+    bool link = false;        // a Unix symbolic link whose target is content
+    bool dir = false;         // a folder entry (name should end in "/")
+    bool smallSize = false;   // the headers claim 1000 bytes, whatever it holds
+};
+
+namespace zipcraft
+{
+inline uint32_t Le32(const std::string& b, size_t at)
+{
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+inline uint16_t Le16(const std::string& b, size_t at)
+{
+    return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8);
+}
+}
+
+// Writes the archive; false when it could not be made.
+inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& entries)
+{
+    {
+        wxFFileOutputStream file(path);
+        if (!file.IsOk())
+            return false;
+        wxZipOutputStream zip(file, 9);
+        for (size_t i = 0; i < entries.size(); ++i)
+        {
+            const CraftEntry& e = entries[i];
+            // A placeholder of the same length, told apart by its index.
+            // Folder names end in "/", which the writer would add anyway.
+            const size_t body = e.dir && !e.name.empty() ? e.name.size() - 1 : e.name.size();
+            std::string placeholder(body, 'Q');
+            const std::string tag = std::to_string(i);
+            if (placeholder.size() >= tag.size() + 1)
+                placeholder.replace(placeholder.size() - tag.size(), tag.size(), tag);
+            if (e.dir)
+                placeholder += "/";
+            wxZipEntry* entry = new wxZipEntry(placeholder);
+            if (e.link)
+            {
+                entry->SetSystemMadeBy(wxZIP_SYSTEM_UNIX);
+                entry->SetExternalAttributes(uint32_t(S_IFLNK | 0777) << 16);
+            }
+            if (e.dir)
+                entry->SetIsDir();
+            if (!zip.PutNextEntry(entry))
+                return false;
+            if (!e.content.empty())
+                zip.Write(e.content.data(), e.content.size());
+            const std::string chunk(1 << 20, '\0');
+            for (uint64_t left = e.zeros; left > 0;)
+            {
+                const size_t n = left < chunk.size() ? size_t(left) : chunk.size();
+                zip.Write(chunk.data(), n);
+                left -= n;
+            }
+        }
+        if (!zip.Close() || !file.Close())
+            return false;
+    }
+    // Put the real names in: walk the central directory from the end record.
+    std::string bytes;
+    {
+        FILE* f = fopen(path.c_str(), "rb");
+        if (!f)
+            return false;
+        char buffer[65536];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        fclose(f);
+    }
+    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos)
+        return false;
+    size_t at = zipcraft::Le32(bytes, end + 16);
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (bytes.compare(at, 4, std::string("PK\x01\x02", 4)) != 0)
+            return false;
+        const size_t nameLength = zipcraft::Le16(bytes, at + 28);
+        const size_t extra = zipcraft::Le16(bytes, at + 30);
+        const size_t comment = zipcraft::Le16(bytes, at + 32);
+        const size_t local = zipcraft::Le32(bytes, at + 42);
+        if (nameLength != entries[i].name.size())
+            return false;
+        bytes.replace(at + 46, nameLength, entries[i].name);
+        bytes.replace(local + 30, nameLength, entries[i].name);
+        if (entries[i].smallSize)
+        {
+            const std::string claimed("\xe8\x03\0\0", 4);
+            bytes.replace(at + 24, 4, claimed);
+            bytes.replace(local + 22, 4, claimed);
+        }
+        at += 46 + nameLength + extra + comment;
+    }
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
