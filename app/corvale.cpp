@@ -282,12 +282,9 @@ void MyFrame::FinishClosing()
     }
     // The wait ran out with scripts unanswered. Freeing the view now would
     // let their answers write into freed memory, so the hidden window stays
-    // and goes when they arrive. When it is the program's last window, the
-    // program ends: the view is freed after the event loop has stopped, and
-    // no answer can be delivered any more.
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window != this && !wxPendingDelete.Member(window))
-            return;
+    // and goes when they arrive. Closing the main window ends the program,
+    // so its main loop stops: the view is freed after the loop, when no
+    // answer can be delivered any more.
     if (wxTheApp)
         wxTheApp->ExitMainLoop();
 }
