@@ -24,6 +24,7 @@
 #include "app/identifiers.h"
 #include "document/pathrules.h"
 #include "document/profiles.h"
+#include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
 
 namespace themedoc
@@ -370,8 +371,9 @@ VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        wxMemoryInputStream in(recordBytes.data(), recordBytes.size());
-        if (!document.Load(in, "UTF-8") || !document.GetRoot() ||
+        if (!xmllimits::Loaded(
+                xmllimits::LoadLimitedXml(document, recordBytes.data(), recordBytes.size())) ||
+            !document.GetRoot() ||
             document.GetRoot()->GetName() != "version")
             return defaults;
     }
@@ -672,7 +674,9 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!document.Load(dirs.stagingDir + "/" + styleName, "UTF-8") || !document.GetRoot() ||
+        if (!xmllimits::Loaded(
+                xmllimits::LoadLimitedXmlFile(document, dirs.stagingDir + "/" + styleName)) ||
+            !document.GetRoot() ||
             document.GetRoot()->GetName() != "css")
             return result;
     }
@@ -697,7 +701,8 @@ ProfileMenuInfo ReadProfileMenuInfo(const wxString& folder, const wxString& deta
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!wxFileName::FileExists(detailsPath) || !document.Load(detailsPath, "UTF-8"))
+        if (!wxFileName::FileExists(detailsPath) ||
+            !xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(document, detailsPath)))
             return info;
     }
     if (!document.GetRoot() || document.GetRoot()->GetName() != "corvale")

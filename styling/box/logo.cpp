@@ -39,20 +39,22 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
 {
     if (background::ExtensionOf(source).empty())
         return;
-    EnsureImageHandlers();
 
     // A file that is no readable image must not become the logo of every
     // demo page; the logo stays as it was and the user is told.
     wxImage image;
-    bool saved = false;
+    wxString why;
+    bool saved = ReadOutsideImage(source, &image, &why);
+    if (saved)
     {
+        EnsureImageHandlers();
         wxLogNull quiet;
-        if (wxFileExists(source) && image.LoadFile(source, wxBITMAP_TYPE_ANY) && image.IsOk())
-            saved = image.SaveFile(customLogo, wxBITMAP_TYPE_PNG);
+        saved = image.SaveFile(customLogo, wxBITMAP_TYPE_PNG);
     }
     if (!saved)
     {
-        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed."),
+        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed.") +
+                        (why.empty() ? wxString() : "\n" + why),
                     this);
         return;
     }

@@ -1,0 +1,307 @@
+// Outside input that once crashed or froze the editor: the XML limits on
+// raw bytes, the picture reader's caps and its GIF decoder, and every
+// reproducer of the fuzz corpus refused with a reason.
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+#include "app/imagehandlers.h"
+#include "document/profiles.h"
+#include "document/themedocument.h"
+#include "document/xmllimits.h"
+#include "styling/background/backgroundrules.h"
+#include "tests/support/tempdir.h"
+#include "updates/feed.h"
+
+using namespace xmllimits;
+
+namespace
+{
+std::string Corpus(const std::string& rel) { return ReadFile(CORVALE_FUZZ_CORPUS "/" + rel); }
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+std::string Nested(size_t levels, const std::string& open = "<a>")
+{
+    return Repeat(open, levels) + Repeat("</a>", levels);
+}
+
+bool Check(const std::string& bytes, wxString* why = nullptr)
+{
+    return CheckXmlBytes(bytes.data(), bytes.size(), why);
+}
+
+const unsigned char* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+} // namespace
+
+TEST(XmlLimits, EachLimitIsMeasuredOnTheRawBytes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        bool ok;
+        const char* reason; // part of the refusal
+    };
+    const std::string text(kMaxXmlTextLength, 'x');
+    const Case cases[] = {
+        {"shipped style document", ReadFile(CORVALE_SOURCE_DATA "/profiles/magento/css_content.xml"),
+         true, ""},
+        {"nesting at the limit", Nested(kMaxXmlDepth), true, ""},
+        {"nesting one deeper", Nested(kMaxXmlDepth + 1), false, "deep"},
+        // "/>" and ">" inside attribute values neither close nor end a tag.
+        {"quoted '/>' is no self-closing", Nested(kMaxXmlDepth + 1, "<a q='/>' r=\">\">"), false,
+         "deep"},
+        {"self-closing elements add no depth", "<r>" + Repeat("<a/>", 500) + "</r>", true, ""},
+        {"nodes at the limit", "<r>" + Repeat("<a/>", kMaxXmlNodes - 1) + "</r>", true, ""},
+        {"one node more", "<r>" + Repeat("<a/>", kMaxXmlNodes) + "</r>", false, "nodes"},
+        {"text runs count as nodes", "<r>" + Repeat("<a/>x", kMaxXmlNodes / 2) + "</r>", false,
+         "nodes"},
+        {"text at the limit", "<r>" + text + "</r>", true, ""},
+        {"text one byte longer", "<r>" + text + "x</r>", false, "text"},
+        {"long attribute value", "<r a=\"" + text + "x\"/>", false, "text"},
+        {"long comment", "<r><!--" + text + "x--></r>", false, "text"},
+        {"long CDATA", "<r><![CDATA[" + text + "x]]></r>", false, "text"},
+        {"too many attributes", "<r" + Repeat(" a=''", kMaxXmlAttributes + 1) + "/>", false,
+         "attributes"},
+        {"document type", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false,
+         "document type"},
+        {"UTF-16", std::string("<\0r\0/\0>\0", 8), false, "UTF-8"},
+        {"too large", "<r>" + Repeat(text + "<a/>", kMaxXmlBytes / text.size()) + "</r>", false,
+         "larger"},
+        {"malformed within the limits", "<a><b></a>", true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxString why;
+        EXPECT_EQ(Check(c.bytes, &why), c.ok) << why;
+        if (!c.ok)
+            EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+    }
+}
+
+TEST(XmlLimits, LoadKeepsTheDocumentUnlessTheBytesParse)
+{
+    wxXmlDocument document;
+    const std::string good = "<css><tag/></css>";
+    ASSERT_EQ(LoadLimitedXml(document, good.data(), good.size()), XmlLoad::Loaded);
+    ASSERT_EQ(document.GetRoot()->GetName(), "css");
+
+    wxLogNull quiet;
+    const std::string deep = Nested(300000);
+    EXPECT_EQ(LoadLimitedXml(document, deep.data(), deep.size()), XmlLoad::OverLimit);
+    const std::string broken = "<css><tag></css>";
+    EXPECT_EQ(LoadLimitedXml(document, broken.data(), broken.size()), XmlLoad::Malformed);
+    EXPECT_EQ(document.GetRoot()->GetName(), "css") << "a refused load changes nothing";
+
+    TempDir dir;
+    EXPECT_EQ(LoadLimitedXmlFile(document, dir.path() + "/missing.xml"), XmlLoad::Unreadable);
+    WriteFile(dir.path() + "/big.xml", std::string(kMaxXmlBytes + 1, ' '));
+    EXPECT_EQ(LoadLimitedXmlFile(document, dir.path() + "/big.xml"), XmlLoad::OverLimit);
+}
+
+TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
+{
+    wxXmlDocument feed;
+    wxString why;
+    EXPECT_EQ(ParseFeed(Corpus("feed/repro_feed_deep.xml"), feed, &why), FeedRead::OverLimit);
+    EXPECT_NE(why.Find("deep"), wxNOT_FOUND) << why;
+    EXPECT_EQ(ParseFeed(Corpus("feed/repro_feed_long_title.xml"), feed, &why),
+              FeedRead::OverLimit);
+    EXPECT_NE(why.Find("text"), wxNOT_FOUND) << why;
+    EXPECT_EQ(ParseFeed("<feed/>", feed), FeedRead::NotAFeed);
+
+    // The sample parses and its one fitting notification is chosen.
+    ASSERT_EQ(ParseFeed(Corpus("feed/feed_sample.xml"), feed), FeedRead::Loaded);
+    Notification chosen;
+    ASSERT_TRUE(SelectNotification(feed, "fr_FR", 0.08, wxString(), &chosen));
+    EXPECT_EQ(chosen.title, wxString::FromUTF8("Th\xC3\xA8mes"));
+    EXPECT_EQ(chosen.downloadUrl, "http://127.0.0.1:1/osx.zip");
+
+    // A local copy over a limit is deleted, not read at every start; a
+    // merely broken one stays, as an answer that is no XML is kept.
+    TempDir dir;
+    const std::string copy = dir.path() + "/notifications.xml";
+    WriteFile(copy, Corpus("feed/repro_feed_deep.xml"));
+    EXPECT_FALSE(LoadLocalCopy(copy, feed));
+    EXPECT_FALSE(FileExists(copy));
+    WriteFile(copy, "<notifications><notification");
+    EXPECT_FALSE(LoadLocalCopy(copy, feed));
+    EXPECT_TRUE(FileExists(copy));
+}
+
+TEST(HostileProfiles, DeepOrWideDetailsAreUnreadable)
+{
+    TempDir dir;
+    for (const char* name : {"repro_details_deep.xml", "repro_details_wide.xml"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = dir.path() + "/profile_details.xml";
+        WriteFile(path, Corpus(std::string("profile/") + name));
+        wxXmlDocument document;
+        EXPECT_EQ(LoadProfileDetails(document, path), ProfileDetailsLoad::Unreadable);
+        const themedoc::ProfileMenuInfo info = themedoc::ReadProfileMenuInfo("shop", path);
+        EXPECT_EQ(info.label, "shop");
+        EXPECT_TRUE(info.versions.empty());
+    }
+}
+
+TEST(HostileThemeDocuments, DeepWideAndLongXmlIsNoThemeDocument)
+{
+    for (const char* name : {"repro_style_deep.qvt", "repro_style_wide.qvt",
+                             "repro_style_long_text.qvt", "repro_version_deep.qvt"})
+    {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string local = dir.path() + "/local";
+        WriteFile(local + "/temp/save/.keep", "");
+        WriteFile(local + "/profiles/shop/.keep", "");
+        const std::string path = dir.path() + "/document.qvt";
+        WriteFile(path, Corpus(std::string("theme_document/") + name));
+        wxXmlDocument style;
+        const auto started = std::chrono::steady_clock::now();
+        const themedoc::OpenResult opened = themedoc::OpenThemeArchive(
+            path, themedoc::MakeThemeDirs(local, "shop"), themedoc::DefaultVersionValues(),
+            &style);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        // A version record over a limit counts as none: the defaults then
+        // name the small style entry, which opens.
+        EXPECT_EQ(opened.ok, std::string(name) == "repro_version_deep.qvt");
+        EXPECT_EQ(opened.values.cssContent, "css_content.xml");
+    }
+}
+
+TEST(HostilePictures, RefusedBeforeDecodingWithAReason)
+{
+    struct Case
+    {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"repro_gif_truncated_segfault.gif", "damaged"},
+        {"repro_gif_declares_gigabytes.gif", "too large"},
+        {"repro_png_declares_gigabytes.png", "too large"},
+        {"repro_jpeg_declares_gigabytes.jpg", "too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = Corpus(std::string("image/") + c.file);
+        wxImage image;
+        wxString why;
+        EXPECT_FALSE(DecodeImageBytes(Bytes(bytes), bytes.size(), &image, &why));
+        EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+        EXPECT_FALSE(image.IsOk());
+    }
+
+    struct Other
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string manyScans = Corpus("image/shipped_waves.jpg");
+    manyScans.resize(manyScans.size() - 2); // the end marker goes after the scans
+    manyScans += Repeat(std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12", 11),
+                        kMaxJpegScans + 1) +
+                 "\xFF\xD9";
+    const Other others[] = {
+        {"no picture at all", "BM not a picture", "no PNG, JPEG or GIF"},
+        {"GIF without a picture", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14),
+         "no picture"},
+        {"JPEG without a frame", "\xFF\xD8\xFF\xD9", "header"},
+        {"JPEG of too many scans", manyScans, "scans"},
+    };
+    for (const Other& c : others)
+    {
+        SCOPED_TRACE(c.name);
+        wxString why;
+        EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
+        EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+    }
+}
+
+TEST(HostilePictures, GifsDecodeThroughGiflibAndNeverThroughTheToolkit)
+{
+    EnsureImageHandlers();
+    EXPECT_EQ(wxImage::FindHandler(wxBITMAP_TYPE_GIF), nullptr);
+
+    // Both corpus GIFs hold the same 8 x 6 checker of three colours; the
+    // second is interlaced, with colour 0 (white) transparent.
+    for (const char* name : {"checker.gif", "checker_interlaced_transparent.gif"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = Corpus(std::string("image/") + name);
+        wxImage image;
+        wxString why;
+        ASSERT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), &image, &why)) << why;
+        ASSERT_EQ(image.GetSize(), wxSize(8, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+            {
+                const int index = (x / 2 + y / 2) % 3;
+                const unsigned char red[] = {255, 200, 20};
+                EXPECT_EQ(image.GetRed(x, y), red[index]) << x << "," << y;
+            }
+        const bool transparent = std::string(name).find("transparent") != std::string::npos;
+        ASSERT_EQ(image.HasAlpha(), transparent);
+        if (transparent)
+        {
+            EXPECT_EQ(image.GetAlpha(0, 0), 0);   // index 0
+            EXPECT_EQ(image.GetAlpha(2, 0), 255); // index 1
+        }
+    }
+
+    // PNG and JPEG stay on the system decoders, whatever the extension.
+    for (const char* name : {"shipped_grid.png", "shipped_waves.jpg"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = Corpus(std::string("image/") + name);
+        wxImage image;
+        EXPECT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), &image));
+        EXPECT_TRUE(image.IsOk());
+    }
+}
+
+TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
+{
+    TempDir dir;
+    const std::string local = dir.path() + "/local";
+    for (const char* folder : {"/temp/save", "/profiles/shop", "/common/backgrounds/uploaded",
+                               "/common/backgrounds/header"})
+        WriteFile(local + folder + "/.keep", "");
+    const std::string path = dir.path() + "/document.qvt";
+    WriteFile(path, Corpus("theme_document/repro_restored_gif.qvt"));
+    wxXmlDocument style;
+    const themedoc::OpenResult opened =
+        themedoc::OpenThemeArchive(path, themedoc::MakeThemeDirs(local, "shop"),
+                                   themedoc::DefaultVersionValues(), &style);
+    EXPECT_TRUE(opened.ok);
+    ASSERT_EQ(opened.images.size(), 2u);
+    for (const themedoc::RestoredImage& image : opened.images)
+    {
+        SCOPED_TRACE(image.file.ToStdString());
+        themedoc::ThumbnailPlan plan;
+        ASSERT_TRUE(themedoc::ThumbnailForRestoredImage(local, image, &plan));
+        wxString why;
+        EXPECT_FALSE(background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
+    }
+}
