@@ -272,9 +272,6 @@ TEST_F(ExportArchiveTest, NamesThatLeaveThePackageOrTheLocalDirectoryStopTheExpo
          "<file_location><css_file_name>../../escape.css</css_file_name>"
          "<css_output_directory>css</css_output_directory></file_location>"},
         {"empty stylesheet name", "c", "<file_location><css_output_directory>css</css_output_directory></file_location>"},
-        {"stylesheet name ending in /", "c",
-         "<file_location><css_file_name>styles.css/</css_file_name>"
-         "<css_output_directory>css</css_output_directory></file_location>"},
         {"screenshot path with ..", "c",
          "<file_location><css_file_name>s.css</css_file_name>"
          "<screenshot_path>a/../../p.png</screenshot_path><screenshot_width>10</screenshot_width>"
@@ -301,6 +298,17 @@ TEST_F(ExportArchiveTest, NamesThatLeaveThePackageOrTheLocalDirectoryStopTheExpo
     for (const auto& item : fs::directory_iterator(dir.path()))
         files += item.is_regular_file();
     EXPECT_EQ(files, 1u);
+    // A stylesheet name ending in "/" reads as a plain name once the "/"
+    // is dropped, but would name a folder: refused before any generation.
+    WriteExportProfile("<export><file_location><css_file_name>styles.css/</css_file_name>"
+                       "<css_output_directory>css</css_output_directory></file_location></export>");
+    generations = 0;
+    {
+        std::vector<ZipListing> none;
+        EXPECT_FALSE(Run("c", &none, target));
+    }
+    EXPECT_NE(error.Find("no file name"), wxNOT_FOUND) << error;
+    EXPECT_EQ(generations, 0);
     // A code with "/" stays inside the package.
     WriteExportProfile("<export><file_copy><location type=\"file\"><origin>direct_copy/top.txt"
                        "</origin><destination>x/%theme_name%.txt</destination></location>"
