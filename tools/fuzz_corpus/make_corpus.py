@@ -34,7 +34,10 @@ def zipped(entries):
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
         for name, data in entries:
-            z.writestr(name, data)
+            # A fixed time keeps the corpus the same from run to run.
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, data)
     return out.getvalue()
 
 
@@ -171,13 +174,13 @@ def theme_documents():
     style = shipped("profiles/magento/css_content.xml")
     details = shipped("profiles/magento/profile_details.xml")
     written = [("css_content.xml", style), ("profile_details.xml", details), ("version.xml", VERSION),
-               ("images/uploaded/checker.gif", checker_gif())]
+               ("images/common/backgrounds/uploaded/checker.gif", checker_gif())]
     put("theme_document", "document_as_written.qvt", zipped(written))
     put("theme_document", "records_small.txt", records([
         ("css_content.xml", b"<css><tag><body><background-color>#FFF</background-color></body>"
                             b"</tag></css>"),
         ("version.xml", VERSION),
-        ("images/header/x.png", PNG)]))
+        ("images/common/backgrounds/header/x.png", PNG)]))
     minimal = [("version.xml", VERSION)]
     # 300,000 nesting levels deflate to a few KB: the tree copy overflowed
     # the stack.
@@ -192,8 +195,8 @@ def theme_documents():
     # A restored image that crashed the thumbnail pass at every start.
     put("theme_document", "repro_restored_gif.qvt",
         zipped(minimal + [("css_content.xml", b"<css/>"),
-                          ("images/uploaded/evil.gif", truncated_gif()),
-                          ("images/header/big.png", huge_gif())]))
+                          ("images/common/backgrounds/uploaded/evil.gif", truncated_gif()),
+                          ("images/common/backgrounds/header/big.png", huge_gif())]))
     put("theme_document", "repro_version_deep.qvt",
         zipped([("version.xml", deep(b"version", 300000)), ("css_content.xml", b"<css/>")]))
 
