@@ -12,6 +12,7 @@
 #include "app/language.h"
 #include "app/prompts.h"
 #include "document/pageurl.h"
+#include "document/styledocument.h"
 #include "platform/platform.h"
 
 wxDEFINE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);
@@ -191,7 +192,7 @@ MyFrame::MyFrame()
         const wxString stylePath = GetLocalDirUsed() + "/profiles/" + m_appHash["profile_folder"] +
                                    "/" + m_appHash["css_content"];
         wxLogNull quiet; // a missing or broken document only skips the generation
-        if (wxFileExists(stylePath) && m_styleDocument.Load(stylePath, "UTF-8"))
+        if (wxFileExists(stylePath) && LoadXmlDocument(m_styleDocument, stylePath))
             xmlToStyle("", "", "");
     }
 

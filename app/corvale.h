@@ -123,8 +123,8 @@ public:
     void GetBackgroundFiles(wxString kind);
     // Both tell whether the thumbnail was written, so that an upload
     // without one adds no gallery item.
-    bool CreateThumb(wxString source, wxString thumbnail);
-    bool ResizeImage(wxSize size, wxString source, wxString thumbnail);
+    bool CreateThumb(wxString source, wxString thumbnail, wxString* why = nullptr);
+    bool ResizeImage(wxSize size, wxString source, wxString thumbnail, wxString* why = nullptr);
     void OnBackgroundSelect(wxRibbonGalleryEvent& event);
     void OnBackgroundSelectUI(wxUpdateUIEvent& event);
     void OnTileDropdown(wxRibbonButtonBarEvent& event);

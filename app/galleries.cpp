@@ -37,11 +37,8 @@ wxImage LoadGalleryPicture(const wxString& path, bool scaleToFit)
     if (!wxFileName::FileExists(path))
         return wxImage();
     wxImage image;
-    {
-        wxLogNull quiet; // a broken picture is skipped, not reported
-        if (!image.LoadFile(path, wxBITMAP_TYPE_ANY) || !image.IsOk())
-            return wxImage();
-    }
+    if (!ReadOutsideImage(path, &image)) // a broken picture is skipped, not reported
+        return wxImage();
     if (image.GetSize() != kGalleryImageSize)
     {
         if (!scaleToFit)
@@ -109,7 +106,6 @@ wxRibbonGalleryItem* MyFrame::AddImageToGallery(wxRibbonGallery* gallery, wxStri
 {
     if (!gallery)
         return nullptr;
-    EnsureImageHandlers();
 
     // The first picture fixes the gallery's size; it is brought to the
     // thumbnail size so that the thumbnails after it fit.

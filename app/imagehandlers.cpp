@@ -1,6 +1,19 @@
 #include "app/imagehandlers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gif_lib.h>
+
 #include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+#include "document/boundedfile.h"
 
 void EnsureImageHandlers()
 {
@@ -8,6 +21,292 @@ void EnsureImageHandlers()
         wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
         wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
+}
+
+namespace
+{
+bool Refuse(wxString* why, const wxString& text)
+{
+    if (why)
+        *why = text;
+    return false;
+}
+
+unsigned BigEndian16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
+unsigned long BigEndian32(const unsigned char* p)
+{
+    return (static_cast<unsigned long>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Walks the JPEG's markers up to the end of the image: the frame header
+// gives the size; the scans are counted, since each is a pass over the
+// whole picture.
+bool ReadJpegHeader(const unsigned char* data, size_t size, long* width, long* height,
+                    wxString* why)
+{
+    const wxString broken = _("The JPEG image's header is damaged.");
+    size_t at = 2;
+    bool haveFrame = false;
+    int scans = 0;
+    while (at + 1 < size)
+    {
+        if (data[at] != 0xFF)
+            return Refuse(why, broken);
+        const unsigned char marker = data[at + 1];
+        if (marker == 0xFF) // fill byte
+        {
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0xD9) // end of image
+            break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // markers without a length
+        if (at + 2 > size)
+            return Refuse(why, broken);
+        const size_t length = BigEndian16(data + at);
+        if (length < 2 || at + length > size)
+            return Refuse(why, broken);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
+                           marker != 0xC8 && marker != 0xCC;
+        if (frame)
+        {
+            if (length < 8 || haveFrame)
+                return Refuse(why, broken);
+            *height = BigEndian16(data + at + 3);
+            *width = BigEndian16(data + at + 5);
+            haveFrame = true;
+        }
+        at += length;
+        if (marker == 0xDA) // a scan: its coded data runs to the next marker
+        {
+            if (!haveFrame)
+                return Refuse(why, broken);
+            if (++scans > kMaxJpegScans)
+                return Refuse(why, wxString::Format(
+                                       _("The JPEG image holds more than %d scans."),
+                                       kMaxJpegScans));
+            while (at + 1 < size &&
+                   !(data[at] == 0xFF && data[at + 1] != 0x00 &&
+                     !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)))
+                ++at;
+        }
+    }
+    if (!haveFrame)
+        return Refuse(why, broken);
+    return true;
+}
+
+struct GifSource
+{
+    const unsigned char* data;
+    size_t size;
+    size_t at;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* buffer, int wanted)
+{
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const size_t left = source->size - source->at;
+    const size_t n = wanted < 0 ? 0 : std::min(static_cast<size_t>(wanted), left);
+    std::memcpy(buffer, source->data + source->at, n);
+    source->at += n;
+    return static_cast<int>(n);
+}
+
+struct GifCloser
+{
+    void operator()(GifFileType* gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+bool WithinCaps(long width, long height, wxString* why)
+{
+    if (width <= 0 || height <= 0)
+        return Refuse(why, _("The image declares no pixels."));
+    if (width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<long long>(width) * height > kMaxImagePixels)
+        return Refuse(why, wxString::Format(
+                               _("The image is too large (%ld x %ld pixels; at most %ld pixels "
+                                 "a side and %lld pixels in all)."),
+                               width, height, kMaxImageSide, kMaxImagePixels));
+    return true;
+}
+
+// The first picture of a GIF file, through giflib; a transparent colour
+// becomes transparent pixels.
+bool DecodeGif(const unsigned char* data, size_t size, wxImage* image, wxString* why)
+{
+    const wxString broken = _("The GIF image is damaged.");
+    GifSource source{data, size, 0};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
+    if (!gif)
+        return Refuse(why, broken);
+    int transparent = -1;
+    for (;;)
+    {
+        GifRecordType type;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
+            return Refuse(why, broken);
+        if (type == TERMINATE_RECORD_TYPE)
+            return Refuse(why, _("The GIF image holds no picture."));
+        if (type == EXTENSION_RECORD_TYPE)
+        {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                return Refuse(why, broken);
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4)
+                transparent = (block[1] & 1) ? block[4] : -1;
+            while (block)
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    return Refuse(why, broken);
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            return Refuse(why, broken);
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+            return Refuse(why, broken);
+        break;
+    }
+
+    const GifImageDesc& desc = gif->Image;
+    if (!WithinCaps(desc.Width, desc.Height, why))
+        return false;
+    const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+    if (!colours || !colours->Colors || colours->ColorCount <= 0)
+        return Refuse(why, _("The GIF image has no colour table."));
+
+    const int width = desc.Width;
+    const int height = desc.Height;
+    std::vector<GifPixelType> indices(static_cast<size_t>(width) * height);
+    auto readRow = [&](int row) {
+        return DGifGetLine(gif.get(), &indices[static_cast<size_t>(row) * width], width) !=
+               GIF_ERROR;
+    };
+    if (desc.Interlace)
+    {
+        static const int kStart[] = {0, 4, 2, 1};
+        static const int kStep[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass)
+            for (int row = kStart[pass]; row < height; row += kStep[pass])
+                if (!readRow(row))
+                    return Refuse(why, broken);
+    }
+    else
+    {
+        for (int row = 0; row < height; ++row)
+            if (!readRow(row))
+                return Refuse(why, broken);
+    }
+    if (!image)
+        return true;
+
+    image->Create(width, height, false);
+    unsigned char* rgb = image->GetData();
+    unsigned char* alpha = nullptr;
+    if (transparent >= 0)
+    {
+        image->SetAlpha();
+        alpha = image->GetAlpha();
+    }
+    for (size_t i = 0; i < indices.size(); ++i)
+    {
+        const int index = indices[i];
+        const GifColorType colour =
+            index < colours->ColorCount ? colours->Colors[index] : GifColorType{0, 0, 0};
+        rgb[3 * i] = colour.Red;
+        rgb[3 * i + 1] = colour.Green;
+        rgb[3 * i + 2] = colour.Blue;
+        if (alpha)
+            alpha[i] = index == transparent ? 0 : 255;
+    }
+    return true;
+}
+} // namespace
+
+bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format, long* width,
+                     long* height, wxString* why)
+{
+    *format = ImageFormat::Unknown;
+    if (size >= 24 && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0)
+    {
+        if (std::memcmp(data + 12, "IHDR", 4) != 0 || BigEndian32(data + 8) != 13)
+            return Refuse(why, _("The PNG image's header is damaged."));
+        *format = ImageFormat::Png;
+        const unsigned long w = BigEndian32(data + 16), h = BigEndian32(data + 20);
+        *width = w > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(w);
+        *height = h > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(h);
+        return true;
+    }
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+    {
+        *format = ImageFormat::Jpeg;
+        return ReadJpegHeader(data, size, width, height, why);
+    }
+    if (size >= 10 && (std::memcmp(data, "GIF87a", 6) == 0 || std::memcmp(data, "GIF89a", 6) == 0))
+    {
+        *format = ImageFormat::Gif;
+        // The logical screen; every picture inside is checked again.
+        *width = data[6] | (data[7] << 8);
+        *height = data[8] | (data[9] << 8);
+        return true;
+    }
+    return Refuse(why, _("The file is no PNG, JPEG or GIF image."));
+}
+
+bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wxString* why)
+{
+    ImageFormat format;
+    long width = 0, height = 0;
+    if (!ReadImageHeader(data, size, &format, &width, &height, why))
+        return false;
+    // A GIF's screen may be empty; only its picture counts.
+    if (format != ImageFormat::Gif || width != 0 || height != 0)
+        if (!WithinCaps(width, height, why))
+            return false;
+    if (format == ImageFormat::Gif)
+        return DecodeGif(data, size, image, why);
+
+    EnsureImageHandlers();
+    wxImage decoded;
+    {
+        wxLogNull quiet;
+        wxMemoryInputStream in(data, size);
+        if (!decoded.LoadFile(in, format == ImageFormat::Png ? wxBITMAP_TYPE_PNG
+                                                             : wxBITMAP_TYPE_JPEG) ||
+            !decoded.IsOk())
+            return Refuse(why, format == ImageFormat::Png ? _("The PNG image is damaged.")
+                                                          : _("The JPEG image is damaged."));
+    }
+    // The decoder must have made what the header declared.
+    if (decoded.GetWidth() != width || decoded.GetHeight() != height)
+        return Refuse(why, _("The image's size differs from its header."));
+    if (image)
+        *image = decoded;
+    return true;
+}
+
+bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why)
+{
+    std::string bytes;
+    switch (ReadBoundedFile(path, kMaxImageFileBytes, &bytes))
+    {
+    case BoundedRead::Unreadable:
+        return Refuse(why, _("The file cannot be read."));
+    case BoundedRead::TooLarge:
+        return Refuse(why, wxString::Format(_("The file is larger than %zu bytes."),
+                                            kMaxImageFileBytes));
+    case BoundedRead::Ok:
+        break;
+    }
+    return DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                            image, why);
 }

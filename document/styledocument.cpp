@@ -14,21 +14,14 @@
 
 #include "document/documentcore.h"
 #include "document/pathrules.h"
+#include "document/xmllimits.h"
 
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
 {
     // Load into a scratch document and take its tree over only on success,
     // so a broken or missing file never disturbs the document in use.
-    wxXmlDocument loaded;
-    {
-        wxLogNull quiet;
-        if (!wxFileExists(path) || !loaded.Load(path, "UTF-8"))
-            return false;
-    }
-    document.SetDocumentNode(loaded.DetachDocumentNode());
-    document.SetVersion(loaded.GetVersion());
-    document.SetFileEncoding(loaded.GetFileEncoding());
-    return true;
+    wxLogNull quiet;
+    return wxFileExists(path) && xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(document, path));
 }
 
 void AppendUtf8(std::string& out, const wxString& text)

@@ -27,6 +27,7 @@
 #include "document/pathrules.h"
 #include "document/zipstage.h"
 #include "document/profiles.h"
+#include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
 
 namespace themedoc
@@ -147,15 +148,11 @@ bool IsProtected(const wxString& target, const std::vector<wxString>& protectedP
 
 bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* document)
 {
-    // Entity declarations have no place in the program's documents; the
-    // reader would keep their references, but the document is refused.
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.find("<!ENTITY") != std::string::npos)
-        return false;
+    // The limits check also refuses document type declarations, so no
+    // entity can expand.
     wxLogNull quiet;
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    return document->Load(in, "UTF-8") && document->GetRoot() &&
-           document->GetRoot()->GetName() == root;
+    return xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(*document, path)) &&
+           document->GetRoot() && document->GetRoot()->GetName() == root;
 }
 }
 
@@ -216,8 +213,9 @@ VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        wxMemoryInputStream in(recordBytes.data(), recordBytes.size());
-        if (!document.Load(in, "UTF-8") || !document.GetRoot() ||
+        if (!xmllimits::Loaded(
+                xmllimits::LoadLimitedXml(document, recordBytes.data(), recordBytes.size())) ||
+            !document.GetRoot() ||
             document.GetRoot()->GetName() != "version")
             return defaults;
     }
@@ -591,7 +589,8 @@ ProfileMenuInfo ReadProfileMenuInfo(const wxString& folder, const wxString& deta
     wxXmlDocument document;
     {
         wxLogNull quiet;
-        if (!wxFileName::FileExists(detailsPath) || !document.Load(detailsPath, "UTF-8"))
+        if (!wxFileName::FileExists(detailsPath) ||
+            !xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(document, detailsPath)))
             return info;
     }
     if (!document.GetRoot() || document.GetRoot()->GetName() != "corvale")

@@ -20,7 +20,9 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "app/imagehandlers.h"
 #include "document/pathrules.h"
+#include "document/xmllimits.h"
 
 namespace themeexport
 {
@@ -274,6 +276,35 @@ bool LeadingLong(const wxString& text, long* value)
         result = result * 10 + (s[i] - '0');
     }
     *value = negative ? -result : result;
+    return true;
+}
+
+bool ScreenshotSizesInRange(const wxXmlNode* root)
+{
+    for (const wxXmlNode* location = root ? root->GetChildren() : nullptr; location;
+         location = location->GetNext())
+    {
+        if (location->GetType() != wxXML_ELEMENT_NODE || location->GetName() != "file_location")
+            continue;
+        for (const wxXmlNode* child = location->GetChildren(); child; child = child->GetNext())
+        {
+            if (child->GetType() != wxXML_ELEMENT_NODE ||
+                (child->GetName() != "screenshot_width" && child->GetName() != "screenshot_height"))
+                continue;
+            const wxString text = ElementText(child);
+            long value = 0;
+            if (LeadingLong(text, &value))
+            {
+                if (value < 1 || value > kMaxScreenshotSide)
+                    return false;
+                continue;
+            }
+            // No number, or one too long to read: only the first digit of
+            // it tells them apart.
+            if (LeadingLong(text.Left(text.find_first_of("0123456789") + 1), &value))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -697,7 +728,9 @@ bool Export::Stylesheet()
 {
     const wxString& name = m_values.cssFileName;
     wxString plain;
-    if (!ConfineEntryName(name, false, &plain) || plain.Find('/') != wxNOT_FOUND)
+    // A plain file name only: "styles.css/" would pass the entry rule as
+    // "styles.css" yet name a folder of the staging folder.
+    if (!ConfineEntryName(name, false, &plain) || plain != name)
         return Fail("the stylesheet name \"" + name + "\" is no file name");
     const wxString staging = m_paths.StagingDir() + name;
 
@@ -724,12 +757,8 @@ bool Export::Stylesheet()
 
     for (const wxString& path : ListImageFolder(m_paths.ImageDir()))
     {
-        {
-            wxLogNull quiet;
-            wxImage image;
-            if (!image.LoadFile(path))
-                continue;
-        }
+        if (!ReadOutsideImage(path, nullptr, nullptr))
+            continue;
         std::string bytes;
         if (!ReadFileBytes(path, &bytes))
             return Fail("cannot read " + path);
@@ -802,15 +831,25 @@ bool RunExport(const wxString& target, const wxString& code, const ExportPaths& 
     wxXmlDocument profile;
     bool loaded = false;
     if (IsInside(paths.ProfileDir(), profilePath) && wxFileExists(profilePath))
+    {
         // Texts stand as written, line breaks and blanks included; the
-        // toolkit reports a parse error itself.
-        loaded = profile.Load(profilePath, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES);
+        // toolkit reports a parse error itself, the program a passed limit.
+        wxString why;
+        const xmllimits::XmlLoad result = xmllimits::LoadLimitedXmlFile(
+            profile, profilePath, "UTF-8", wxXMLDOC_KEEP_WHITESPACE_NODES, &why);
+        loaded = xmllimits::Loaded(result);
+        if (result == xmllimits::XmlLoad::OverLimit && hooks.message)
+            hooks.message(_("The export xml file has been corrupted!") + "\n" + why);
+    }
     else
         trace("No export profile: " + profilePath);
 
     if (loaded)
     {
-        if (!profile.GetRoot() || profile.GetRoot()->GetName() != "export")
+        // Sizes far beyond any screen would make the picture in memory
+        // fail: such a profile is as broken as one with the wrong root.
+        if (!profile.GetRoot() || profile.GetRoot()->GetName() != "export" ||
+            !ScreenshotSizesInRange(profile.GetRoot()))
         {
             if (hooks.message)
                 hooks.message(_("The export xml file has been corrupted!"));

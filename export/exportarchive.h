@@ -48,6 +48,16 @@ void ReadLocation(const wxXmlNode* location, ExportValues& values, const wxStrin
 // allowed, anything after the digits ignored). False when there is none.
 bool LeadingLong(const wxString& text, long* value);
 
+// The largest screenshot side an export profile may ask for; the picture
+// is made in memory at that size.
+constexpr long kMaxScreenshotSide = 4096;
+
+// False when a screenshot width or height of any `file_location` under
+// root is a number (see LeadingLong) outside 1..kMaxScreenshotSide, or too
+// large to read. Texts that are no number at all pass: they only mean no
+// screenshot.
+bool ScreenshotSizesInRange(const wxXmlNode* root);
+
 // An archive entry name in the form it is written: empty and "." components
 // dropped, components joined by "/", and a trailing "/" for a folder. False
 // for a name that leaves nothing, or has a ".." component, a backslash or

@@ -1,5 +1,8 @@
 #include "updates/feed.h"
 
+#include "document/boundedfile.h"
+#include "document/xmllimits.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -135,17 +138,48 @@ bool WriteLocalCopy(const wxString& path, const wxString& body)
     return true;
 }
 
+FeedRead ParseFeed(const std::string& bytes, wxXmlDocument& doc, wxString* why)
+{
+    // The local copy holds one line feed more than the answer.
+    if (bytes.size() > kMaxFeedBytes + 1)
+    {
+        if (why)
+            *why = wxString::Format("the feed is larger than %zu bytes", kMaxFeedBytes);
+        return FeedRead::OverLimit;
+    }
+    wxLogNull quiet; // a broken feed is no news for the user
+    switch (xmllimits::LoadLimitedXml(doc, bytes.data(), bytes.size(), "UTF-8", 0, why))
+    {
+    case xmllimits::XmlLoad::Loaded:
+        break;
+    case xmllimits::XmlLoad::OverLimit:
+        return FeedRead::OverLimit;
+    default:
+        return FeedRead::NotAFeed;
+    }
+    return doc.GetRoot() && doc.GetRoot()->GetName() == "notifications" ? FeedRead::Loaded
+                                                                         : FeedRead::NotAFeed;
+}
+
 bool LoadLocalCopy(const wxString& path, wxXmlDocument& doc)
 {
     if (!wxFileName::FileExists(path))
         return false;
-    const wxULongLong size = wxFileName::GetSize(path);
-    if (size == wxInvalidSize || size > wxULongLong(kMaxFeedBytes + 1))
+    std::string bytes;
+    FeedRead read = FeedRead::OverLimit;
+    switch (ReadBoundedFile(path, kMaxFeedBytes + 1, &bytes))
+    {
+    case BoundedRead::Unreadable:
         return false;
-    wxLogNull quiet; // a broken copy is no news for the user
-    if (!doc.Load(path, "UTF-8"))
-        return false;
-    return doc.GetRoot() && doc.GetRoot()->GetName() == "notifications";
+    case BoundedRead::TooLarge:
+        break;
+    case BoundedRead::Ok:
+        read = ParseFeed(bytes, doc);
+        break;
+    }
+    if (read == FeedRead::OverLimit)
+        wxRemoveFile(path);
+    return read == FeedRead::Loaded;
 }
 
 bool ReadVersionNumber(const wxString& text, double* value)

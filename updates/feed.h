@@ -2,6 +2,8 @@
 // the answer becomes the local copy, and which notification is shown.
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
 class wxXmlNode;
@@ -39,8 +41,21 @@ wxString LocalCopyText(const wxString& body);
 // Writes the local copy through a temporary file renamed over it, so a
 // failed write leaves the old copy whole.
 bool WriteLocalCopy(const wxString& path, const wxString& body);
-// Loads the local copy quietly; false when missing, too large, not
-// well-formed or not rooted at "notifications".
+
+enum class FeedRead
+{
+    Loaded,
+    OverLimit, // too large, too deep or too wide: no tree is built
+    NotAFeed,  // not well-formed, or not rooted at "notifications"
+};
+// Parses feed text (an answer's body or the local copy) quietly, after the
+// XML limits and the feed's own size cap; *why (when given) tells a
+// refusal.
+FeedRead ParseFeed(const std::string& bytes, wxXmlDocument& doc, wxString* why = nullptr);
+
+// Loads the local copy quietly; false when missing, not well-formed or not
+// rooted at "notifications". A copy over a limit is deleted, so it is not
+// tried again at every start.
 bool LoadLocalCopy(const wxString& path, wxXmlDocument& doc);
 
 // A version limit read with "." as the decimal point; leading blanks are

@@ -72,14 +72,28 @@ void MyFrame::GetNotifications()
     const wxString localCopy = GetLocalDirUsed() + "/notifications.xml";
 
     wxString body;
+    wxXmlDocument feed;
+    bool fresh = false; // an answer was taken: the local copy is not read
+    bool haveFeed = false;
     if (FetchFeed(ParseFeedUrl(FeedUrl()), &body))
     {
-        if (!WriteLocalCopy(localCopy, body))
-            AddText("Can not write the notifications copy '" + localCopy);
+        // Parsed and checked before it replaces the local copy: a feed that
+        // passes a limit must not be kept to be read at every start.
+        wxString why;
+        const FeedRead read = ParseFeed(std::string(LocalCopyText(body).utf8_str()), feed, &why);
+        if (read == FeedRead::OverLimit)
+            AddText("The notifications feed was refused: " + why);
+        else
+        {
+            fresh = true;
+            haveFeed = read == FeedRead::Loaded;
+            if (!WriteLocalCopy(localCopy, body))
+                AddText("Can not write the notifications copy '" + localCopy);
+        }
     }
-
-    wxXmlDocument feed;
-    if (!LoadLocalCopy(localCopy, feed))
+    if (!fresh)
+        haveFeed = LoadLocalCopy(localCopy, feed);
+    if (!haveFeed)
         return;
 
     wxString storedTitle;

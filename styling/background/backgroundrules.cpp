@@ -112,17 +112,8 @@ wxString ExtensionOf(const wxString& path)
     return dot == wxString::npos ? wxString() : name.Mid(dot + 1);
 }
 
-namespace
-{
-// Loading goes by the file's content, which need not match its extension,
-// so every decoder a background image may need is there.
-void RegisterDecoders()
-{
-    EnsureImageHandlers();
-}
-}
-
-bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath)
+bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
+                   wxString* why)
 {
     const wxString extension = ExtensionOf(source);
     wxBitmapType saveAs;
@@ -135,17 +126,23 @@ bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& t
         saveAs = wxBITMAP_TYPE_PNG;
         break;
     default:
+        if (why)
+            *why = _("Only JPEG, PNG and GIF images can be used.");
         return false;
     }
-    RegisterDecoders();
+    // Decoded by its content, which need not match its extension.
     wxImage image;
-    if (!wxFileExists(source) || !image.LoadFile(source, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    if (!ReadOutsideImage(source, &image, why))
         return false;
     // Squeezed to a square first, then the top rows are kept.
     const int side = std::max(size.GetWidth(), size.GetHeight());
     image.Rescale(side, side, wxIMAGE_QUALITY_HIGH);
     const wxImage thumb = image.GetSubImage(wxRect(0, 0, size.GetWidth(), size.GetHeight()));
-    return thumb.SaveFile(WrittenThumbnailPath(thumbnailPath, extension), saveAs);
+    if (thumb.SaveFile(WrittenThumbnailPath(thumbnailPath, extension), saveAs))
+        return true;
+    if (why)
+        *why = _("The thumbnail could not be written.");
+    return false;
 }
 
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName)

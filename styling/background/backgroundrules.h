@@ -59,8 +59,10 @@ wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& ima
 // Makes the thumbnail of the image at source: squeezed to a square of the
 // size's width, its top rows of the size's height kept, saved as the image's
 // thumbnail format under thumbnailPath (with the GIF rule). False when no
-// thumbnail was written (no thumbnail format, unreadable image, failed save).
-bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath);
+// thumbnail was written (no thumbnail format, unreadable or oversized image,
+// failed save); *why (when given) then tells why.
+bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
+                   wxString* why = nullptr);
 
 // File name of the thumbnail of an image of kind: "common_backgrounds_",
 // kind, "_" and the file name, with the GIF rule applied.

@@ -76,8 +76,16 @@ void MyFrame::SelectBackgroundFile()
 
     if (!wxCopyFile(chosen, target, false))
         return;
-    if (!CreateThumb(target, thumbnail))
+    // A file that is no readable picture must not stay in the folder, to
+    // be tried again at every start.
+    wxString why;
+    if (!CreateThumb(target, thumbnail, &why))
+    {
+        wxRemoveFile(target);
+        ShowMessage(_("The chosen file could not be used as a background image.") + "\n" + why,
+                    this);
         return;
+    }
 
     wxRibbonPanel* panel = row->galleryId == ID_GALLERY_COMMON   ? m_commonImagePanel
                            : row->galleryId == ID_GALLERY_HEADER ? m_headerImagePanel
@@ -101,19 +109,27 @@ void MyFrame::GetBackgroundFiles(wxString kind)
     wxString entry;
     for (bool more = dir.GetFirst(&entry, "*", wxDIR_FILES | wxDIR_DIRS); more;
          more = dir.GetNext(&entry))
+    {
         // An image whose name a pick would refuse gets no thumbnail, so the
-        // gallery never offers it.
-        if (background::IsBackgroundFileName(entry))
-            ResizeImage(wxSize(64, 40), local + "/common/backgrounds/" + kind + "/" + entry,
-                    local + "/temp/common_backgrounds_" + kind + "_" + entry);
+        // gallery never offers it; a picture that cannot be read only gets
+        // no thumbnail, and the start goes on.
+        if (!background::IsBackgroundFileName(entry))
+            continue;
+        const wxString source = local + "/common/backgrounds/" + kind + "/" + entry;
+        wxString why;
+        if (!ResizeImage(wxSize(64, 40), source,
+                         local + "/temp/common_backgrounds_" + kind + "_" + entry, &why) &&
+            wxFileExists(source))
+            AddText("No thumbnail for " + source + ": " + why);
+    }
 }
 
-bool MyFrame::CreateThumb(wxString source, wxString thumbnail)
+bool MyFrame::CreateThumb(wxString source, wxString thumbnail, wxString* why)
 {
-    return ResizeImage(wxSize(64, 40), source, thumbnail);
+    return ResizeImage(wxSize(64, 40), source, thumbnail, why);
 }
 
-bool MyFrame::ResizeImage(wxSize size, wxString source, wxString thumbnail)
+bool MyFrame::ResizeImage(wxSize size, wxString source, wxString thumbnail, wxString* why)
 {
-    return background::MakeThumbnail(size, source, thumbnail);
+    return background::MakeThumbnail(size, source, thumbnail, why);
 }

@@ -41,19 +41,15 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
 {
     if (background::ExtensionOf(source).empty())
         return;
-    EnsureImageHandlers();
 
     // A file that is no readable image must not become the logo of every
     // demo page; the logo stays as it was and the user is told.
     wxImage image;
-    bool read = false;
+    wxString why;
+    if (!ReadOutsideImage(source, &image, &why))
     {
-        wxLogNull quiet;
-        read = wxFileExists(source) && image.LoadFile(source, wxBITMAP_TYPE_ANY) && image.IsOk();
-    }
-    if (!read)
-    {
-        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed."),
+        ShowMessage(_("The chosen file could not be read as an image. The logo was not changed.") +
+                        (why.empty() ? wxString() : "\n" + why),
                     this);
         return;
     }
@@ -63,6 +59,7 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
     wxMemoryOutputStream png;
     bool saved = false;
     {
+        EnsureImageHandlers();
         wxLogNull quiet;
         saved = image.SaveFile(png, wxBITMAP_TYPE_PNG);
     }

@@ -4,6 +4,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/quantize.h>
+#include <wx/wfstream.h>
 
 #include "styling/background/backgroundrules.h"
 #include "tests/gui/styling_support.h"
@@ -278,10 +279,25 @@ TEST_F(BackgroundTest, UploadWithoutThumbnailAddsNoItemAndGifThumbnailIsAJpeg)
     ASSERT_NE(gallery, nullptr);
     const unsigned int items = gallery->GetCount();
 
+    // A file that is no picture, and a GIF that crashed the toolkit's
+    // decoder: no copy is kept, no item added, and the user is told why.
     WriteFile(env->home() + "/broken.png", "not a picture");
-    const wxString broken = Upload(env->home() + "/broken.png", "/common/backgrounds/footer");
-    EXPECT_FALSE(broken.empty()) << "the copy stays";
-    EXPECT_EQ(gallery->GetCount(), items) << "no item without a thumbnail";
+    WriteFile(env->home() + "/hostile.gif",
+              ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_gif_truncated_segfault.gif"));
+    for (const char* file : {"/broken.png", "/hostile.gif"})
+    {
+        SCOPED_TRACE(file);
+        prompter->asked.clear();
+        prompter->messages.push_back(wxOK);
+        const wxString copy = Upload(env->home() + file, "/common/backgrounds/footer");
+        EXPECT_TRUE(copy.empty()) << "the copy is removed: " << copy;
+        EXPECT_EQ(gallery->GetCount(), items) << "no item without a thumbnail";
+        ASSERT_EQ(prompter->asked.size(), 2u); // the file, then the message
+        EXPECT_EQ(prompter->asked[1].kind, "message");
+        EXPECT_TRUE(prompter->asked[1].text.StartsWith(
+            _("The chosen file could not be used as a background image.")))
+            << prompter->asked[1].text;
+    }
 
     // Cancelling the dialog changes nothing.
     prompter->files.push_back(wxString());
@@ -292,7 +308,11 @@ TEST_F(BackgroundTest, UploadWithoutThumbnailAddsNoItemAndGifThumbnailIsAJpeg)
     wxImage image(40, 40);
     image.SetRGB(wxRect(0, 0, 40, 40), 0, 200, 0);
     ASSERT_TRUE(wxQuantize::Quantize(image, gif, 8));
-    ASSERT_TRUE(gif.SaveFile(env->home() + "/anim.gif", wxBITMAP_TYPE_GIF));
+    {
+        // Written by the toolkit's encoder, which the program never registers.
+        wxFileOutputStream out(env->home() + "/anim.gif");
+        ASSERT_TRUE(wxGIFHandler().SaveFile(&gif, out, false));
+    }
     const wxString name = Upload(env->home() + "/anim.gif", "/common/backgrounds/footer");
     ASSERT_TRUE(name.EndsWith(".gif")) << name;
     ASSERT_EQ(gallery->GetCount(), items + 1);

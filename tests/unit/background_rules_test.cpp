@@ -7,6 +7,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/quantize.h>
+#include <wx/wfstream.h>
 
 #include "app/identifiers.h"
 #include "app/imagehandlers.h"
@@ -366,7 +367,11 @@ TEST(Thumbnails, FormatSizeAndTheKeptRows)
     ASSERT_TRUE(TwoBands(20, 20).SaveFile(src + "/small.JPG", wxBITMAP_TYPE_JPEG));
     wxImage gif;
     ASSERT_TRUE(wxQuantize::Quantize(TwoBands(80, 80), gif, 16)); // GIF needs a palette
-    ASSERT_TRUE(gif.SaveFile(src + "/anim.gif", wxBITMAP_TYPE_GIF));
+    {
+        // Written by the toolkit's encoder, which the program never registers.
+        wxFileOutputStream out(src + "/anim.gif");
+        ASSERT_TRUE(wxGIFHandler().SaveFile(&gif, out, false));
+    }
     // A PNG under a JPEG name is loaded by its content.
     ASSERT_TRUE(TwoBands(64, 64).SaveFile(src + "/mislabelled.jpg", wxBITMAP_TYPE_PNG));
 

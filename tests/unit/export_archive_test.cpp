@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
+#include <wx/xml/xml.h>
 
 #include "app/imagehandlers.h"
 #include "export/exportarchive.h"
@@ -186,10 +187,20 @@ TEST_F(ExportArchiveTest, ProfilesWithoutInstructions)
         const char* profile; // nullptr: no export profile file
         size_t messages;
     };
+    std::string deep = "<export>";
+    for (int i = 0; i < 30000; ++i)
+        deep += "<file_location>";
     const Case cases[] = {
         {"missing", nullptr, 0},
         {"wrong root", "<exports><file_location/></exports>", 1},
         {"empty root", "<export/>", 0},
+        // Sizes no screen has would make the picture in memory fail.
+        {"huge screenshot",
+         "<export><file_location><css_file_name>s.css</css_file_name>"
+         "<screenshot_path>p.png</screenshot_path><screenshot_width>100000</screenshot_width>"
+         "<screenshot_height>100000</screenshot_height></file_location></export>",
+         1},
+        {"nesting over the limit", deep.c_str(), 1},
     };
     for (const Case& c : cases)
     {
@@ -203,7 +214,8 @@ TEST_F(ExportArchiveTest, ProfilesWithoutInstructions)
         EXPECT_TRUE(entries.empty());
         ASSERT_EQ(messages.size(), c.messages);
         if (c.messages)
-            EXPECT_EQ(messages[0], "The export xml file has been corrupted!");
+            EXPECT_TRUE(messages[0].StartsWith("The export xml file has been corrupted!"))
+                << messages[0];
     }
     EXPECT_EQ(generations, 0);
 }
@@ -286,6 +298,17 @@ TEST_F(ExportArchiveTest, NamesThatLeaveThePackageOrTheLocalDirectoryStopTheExpo
     for (const auto& item : fs::directory_iterator(dir.path()))
         files += item.is_regular_file();
     EXPECT_EQ(files, 1u);
+    // A stylesheet name ending in "/" reads as a plain name once the "/"
+    // is dropped, but would name a folder: refused before any generation.
+    WriteExportProfile("<export><file_location><css_file_name>styles.css/</css_file_name>"
+                       "<css_output_directory>css</css_output_directory></file_location></export>");
+    generations = 0;
+    {
+        std::vector<ZipListing> none;
+        EXPECT_FALSE(Run("c", &none, target));
+    }
+    EXPECT_NE(error.Find("no file name"), wxNOT_FOUND) << error;
+    EXPECT_EQ(generations, 0);
     // A code with "/" stays inside the package.
     WriteExportProfile("<export><file_copy><location type=\"file\"><origin>direct_copy/top.txt"
                        "</origin><destination>x/%theme_name%.txt</destination></location>"
@@ -450,4 +473,39 @@ TEST(ExportScreenshot, FitsTheCaptureToTheRequestedSize)
     wxImage capture(50, 50);
     EXPECT_FALSE(FitScreenshot(capture, 0, 10).IsOk());
     EXPECT_FALSE(FitScreenshot(capture, 10, -1).IsOk());
+}
+
+TEST(ExportProfileNumbers, ScreenshotSizesOutsideTheRangeAreRefused)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"300px", true},
+        {" 4096", true},
+        {"1", true},
+        {"", true},         // no value: no screenshot
+        {"wide", true},     // no number: no screenshot
+        {"abc5", true},
+        {"4097", false},
+        {"0", false},
+        {"-20", false},
+        {"99999999999999999999999", false}, // too long to read
+        {"+99999999999999999999px", false},
+    };
+    for (const auto& [text, ok] : cases)
+    {
+        SCOPED_TRACE(text);
+        for (const char* side : {"screenshot_width", "screenshot_height"})
+        {
+            wxXmlNode root(wxXML_ELEMENT_NODE, "export");
+            auto* location = new wxXmlNode(&root, wxXML_ELEMENT_NODE, "file_location");
+            auto* element = new wxXmlNode(location, wxXML_ELEMENT_NODE, side);
+            new wxXmlNode(element, wxXML_TEXT_NODE, wxEmptyString, W(text));
+            EXPECT_EQ(ScreenshotSizesInRange(&root), ok) << side;
+        }
+    }
+    // Outside a file_location the elements are no instructions.
+    wxXmlNode root(wxXML_ELEMENT_NODE, "export");
+    auto* other = new wxXmlNode(&root, wxXML_ELEMENT_NODE, "file_copy");
+    auto* element = new wxXmlNode(other, wxXML_ELEMENT_NODE, "screenshot_width");
+    new wxXmlNode(element, wxXML_TEXT_NODE, wxEmptyString, "0");
+    EXPECT_TRUE(ScreenshotSizesInRange(&root));
 }

@@ -1,328 +1,307 @@
-// Crafted theme documents and update archives, one small archive per row,
-// through the real open and unpack: each is refused with a message, nothing
-// is written anywhere (inside or outside its folder), and the open
-// document stays as it was.
+// Outside input that once crashed or froze the editor: the XML limits on
+// raw bytes, the picture reader's caps and its GIF decoder, and every
+// reproducer of the fuzz corpus refused with a reason.
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <map>
+#include <string>
 
 #include <gtest/gtest.h>
-#include <wx/sstream.h>
+#include <wx/image.h>
+#include <wx/log.h>
 #include <wx/xml/xml.h>
 
+#include "app/imagehandlers.h"
+#include "document/profiles.h"
 #include "document/themedocument.h"
+#include "document/xmllimits.h"
+#include "styling/background/backgroundrules.h"
 #include "tests/support/tempdir.h"
-#include "tests/support/zipcraft.h"
-#include "updates/archive.h"
+#include "updates/feed.h"
 
-namespace fs = std::filesystem;
-using namespace themedoc;
+using namespace xmllimits;
 
 namespace
 {
-const char* const kStyle = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                           "<css><tag><body><css_entry><color>#123456</color></css_entry>"
-                           "</body></tag></css>\n";
-const char* const kDetails = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                             "<corvale><configuration><title>Atelier</title></configuration>"
-                             "<versions><version><name>Light</name><demo_dir>html_demo</demo_dir>"
-                             "<export_dir>direct_copy</export_dir>"
-                             "<export_profile>export_profile.xml</export_profile>"
-                             "<css_content>css_content.xml</css_content></version></versions>"
-                             "</corvale>\n";
+std::string Corpus(const std::string& rel) { return ReadFile(CORVALE_FUZZ_CORPUS "/" + rel); }
 
-// Entity expansion: a few hundred bytes that a reader without limits
-// would turn into gigabytes.
-std::string EntityBomb(const std::string& root)
-{
-    std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE " + root + " [\n<!ENTITY a0 \"lol\">\n";
-    for (int i = 1; i <= 12; ++i)
-        xml += "<!ENTITY a" + std::to_string(i) + " \"" +
-               [&] {
-                   std::string ten;
-                   for (int k = 0; k < 10; ++k)
-                       ten += "&a" + std::to_string(i - 1) + ";";
-                   return ten;
-               }() +
-               "\">\n";
-    return xml + "]>\n<" + root + ">&a12;</" + root + ">\n";
-}
-
-// Every file and link below root with its content (a link: its target).
-std::map<std::string, std::string> Snapshot(const std::string& root)
-{
-    std::map<std::string, std::string> files;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it)
-    {
-        const std::string name = fs::relative(it->path(), root).string();
-        if (it->is_symlink())
-            files[name] = "-> " + fs::read_symlink(it->path()).string();
-        else if (it->is_directory())
-            files[name + "/"] = "";
-        else
-            files[name] = ReadFile(it->path().string());
-    }
-    return files;
-}
-
-std::string Differences(const std::map<std::string, std::string>& before,
-                        const std::map<std::string, std::string>& after)
+std::string Repeat(const std::string& piece, size_t times)
 {
     std::string out;
-    for (const auto& [name, content] : after)
-    {
-        auto found = before.find(name);
-        if (found == before.end())
-            out += " new:" + name;
-        else if (found->second != content)
-            out += " changed:" + name;
-    }
-    for (const auto& [name, content] : before)
-        if (!after.count(name))
-            out += " gone:" + name;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
     return out;
 }
 
-struct Row
+std::string Nested(size_t levels, const std::string& open = "<a>")
 {
-    const char* what;
-    std::vector<CraftEntry> entries; // empty with notZip: an HTML page
-    bool notZip = false;
-    const char* messageHas = ""; // a piece of the message
-};
+    return Repeat(open, levels) + Repeat("</a>", levels);
+}
 
-// The local directory sits inside a scratch folder beside a folder
-// "outside" with a file of its own, so that any write past the local
-// directory shows; links planted in the local directory lead there.
-class HostileInputTest : public ::testing::Test
+bool Check(const std::string& bytes, wxString* why = nullptr)
 {
-protected:
-    void SetUp() override
+    return CheckXmlBytes(bytes.data(), bytes.size(), why);
+}
+
+const unsigned char* Bytes(const std::string& s)
+{
+    return reinterpret_cast<const unsigned char*>(s.data());
+}
+} // namespace
+
+TEST(XmlLimits, EachLimitIsMeasuredOnTheRawBytes)
+{
+    struct Case
     {
-        local = scratch.path() + "/Resources";
-        outside = scratch.path() + "/outside";
-        for (const char* folder :
-             {"/temp/save", "/profiles/atelier/html_demo/page", "/common/backgrounds/uploaded",
-              "/common/backgrounds/header", "/common/backgrounds/footer"})
-            fs::create_directories(local + folder);
-        fs::create_directories(outside + "/page");
-        WriteFile(outside + "/existing.txt", "outside, untouched");
-        WriteFile(outside + "/logo.png", "outside logo");
-        WriteFile(outside + "/page/logo.png", "outside page logo");
-        WriteFile(local + "/profiles/atelier/profile_details.xml", kDetails);
-        WriteFile(local + "/profiles/atelier/css_content.xml", kStyle);
-        WriteFile(local + "/profiles/atelier/export_profile.xml", "<export/>");
-        WriteFile(local + "/profiles/atelier/keep.html", "shipped keep");
-        WriteFile(local + "/notes.txt", "shipped notes");
-        // Links already in place: a folder link and a file link leading out.
-        fs::create_directory_symlink(outside, local + "/profiles/atelier/out");
-        fs::create_directory_symlink(outside, local + "/out");
-        fs::create_symlink(outside + "/existing.txt", local + "/x.txt");
-        // A link where an older unpacker put its temporary file.
-        fs::create_symlink(outside + "/existing.txt", local + "/y.txt.corvale-part");
-        dirs = MakeThemeDirs(local, "atelier");
-    }
-
-    TempDir scratch;
-    TempDir archives;
-    std::string local;
-    std::string outside;
-    ThemeDirs dirs;
-};
-
-std::vector<CraftEntry> Document(std::vector<CraftEntry> extra)
-{
-    std::vector<CraftEntry> entries{{"css_content.xml", kStyle},
-                                    {"version.xml", VersionRecordText(DefaultVersionValues())}};
-    entries.insert(entries.end(), extra.begin(), extra.end());
-    return entries;
-}
-
-std::vector<CraftEntry> Many(size_t count, const char* suffix)
-{
-    std::vector<CraftEntry> entries;
-    for (size_t i = 0; i < count; ++i)
-        entries.push_back({"f" + std::to_string(i) + suffix, "x"});
-    return entries;
-}
-
-bool MakeArchive(const std::string& path, const Row& row)
-{
-    if (row.notZip)
-    {
-        WriteFile(path, "<html><body><h1>502 Bad Gateway</h1></body></html>\n");
-        return true;
-    }
-    return CraftZip(path, row.entries);
-}
-}
-
-TEST_F(HostileInputTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
-{
-    const std::string nul("keep\0../../outside/existing.txt", 32);
-    const std::vector<Row> rows = {
-        {"shipped details through a \".\" component",
-         Document({{"profile_details.xml/.", "<corvale/>"}}), false, "profile_details.xml/."},
-        {"style template through a \".\" component", Document({{"css_content.xml/.", "<css/>"}})},
-        {"export profile through a \".\" component",
-         Document({{"export_profile.xml/.", "<export/>"}})},
-        {"export profile under its own name", Document({{"export_profile.xml", "<x/>"}}), false,
-         "ships with the profile"},
-        {"a template of another version", Document({{"css_dark.xml", kStyle}}), false,
-         "ships with the profile"},
-        {"an empty component", Document({{"html_demo//keep.html", "x"}})},
-        {"parent components", Document({{"keep.html", "early"}, {"../../../outside/x", "x"}})},
-        {"an absolute name", Document({{"/tmp/corvale-absolute.txt", "x"}}), false, "absolute"},
-        {"a backslash", Document({{"a\\..\\..\\x", "x"}})},
-        {"a NUL in the name", Document({{nul, "x"}}), false, "control character"},
-        {"a control character", Document({{"ke\x01p.html", "x"}}), false, "control character"},
-        {"a name that is no UTF-8", Document({{"caf\xe9.html", "x"}}), false, "UTF-8"},
-        {"a link entry", Document({{"keep.html", "/etc/passwd", 0, true}}), false, "link"},
-        {"through a link already in the profile folder", Document({{"out/existing.txt", "x"}}),
-         false, "outside its folder"},
-        {"an image through a \"..\" name",
-         Document({{"images/common/backgrounds/../../../outside/x.png", "x"}})},
-        {"two entries of one name", Document({{"keep.html", "a"}, {"keep.html", "b"}}), false,
-         "twice"},
-        {"a folder that does not exist", Document({{"nowhere/keep.html", "x"}})},
-        {"100,000 entries", Document(Many(100000, ".html")), false, "entries"},
-        {"one entry past its cap (a zip bomb)",
-         Document({{"keep.html", "", ThemeLimits().maxEntryBytes + 1}}), false, "more than"},
-        {"a zip bomb that claims a small size",
-         Document({{"keep.html", "", 64 * ThemeLimits().maxEntryBytes, false, false, true}}), false,
-         "more than"},
-        {"entries past the total cap",
-         Document({{"a.html", "", ThemeLimits().maxEntryBytes - 1},
-                   {"b.html", "", ThemeLimits().maxEntryBytes - 1},
-                   {"c.html", "", ThemeLimits().maxEntryBytes - 1}}),
-         false, "more than"},
-        {"a style entry with entity expansion",
-         {{"css_content.xml", EntityBomb("css")}, {"keep.html", "x"}}},
-        {"profile details with entity expansion",
-         Document({{"profile_details.xml", EntityBomb("corvale")}})},
-        {"a style entry that is no XML", {{"css_content.xml", "<css><tag>"}, {"keep.html", "x"}},
-         false, "style"},
-        {"a version record leading out",
-         {{"css_content.xml", kStyle},
-          {"version.xml", VersionRecordText({"../../../outside", "direct_copy",
-                                             "export_profile.xml", "css_content.xml"})},
-          {"keep.html", "x"}},
-         false, "demo_dir"},
-        {"a version record whose folder is a link leading out",
-         {{"css_content.xml", kStyle},
-          {"version.xml", VersionRecordText({"out", "direct_copy", "export_profile.xml",
-                                             "css_content.xml"})}},
-         false, "outside"},
-        {"an HTML page", {}, true, "zip"},
-        {"no style entry", {{"keep.html", "x"}}, false, "style"},
+        const char* name;
+        std::string bytes;
+        bool ok;
+        const char* reason; // part of the refusal
     };
-    // The other version's template is shipped too.
-    WriteFile(local + "/profiles/atelier/profile_details.xml",
-              std::string(kDetails).replace(std::string(kDetails).find("</versions>"), 0,
-                                            "<version><name>Dark</name>"
-                                            "<css_content>css_dark.xml</css_content></version>"));
-    WriteFile(local + "/profiles/atelier/css_dark.xml", kStyle);
-
-    const auto before = Snapshot(scratch.path());
-    for (size_t i = 0; i < rows.size(); ++i)
+    const std::string text(kMaxXmlTextLength, 'x');
+    const Case cases[] = {
+        {"shipped style document", ReadFile(CORVALE_SOURCE_DATA "/profiles/magento/css_content.xml"),
+         true, ""},
+        {"nesting at the limit", Nested(kMaxXmlDepth), true, ""},
+        {"nesting one deeper", Nested(kMaxXmlDepth + 1), false, "deep"},
+        // "/>" and ">" inside attribute values neither close nor end a tag.
+        {"quoted '/>' is no self-closing", Nested(kMaxXmlDepth + 1, "<a q='/>' r=\">\">"), false,
+         "deep"},
+        {"self-closing elements add no depth", "<r>" + Repeat("<a/>", 500) + "</r>", true, ""},
+        {"nodes at the limit", "<r>" + Repeat("<a/>", kMaxXmlNodes - 1) + "</r>", true, ""},
+        {"one node more", "<r>" + Repeat("<a/>", kMaxXmlNodes) + "</r>", false, "nodes"},
+        {"text runs count as nodes", "<r>" + Repeat("<a/>x", kMaxXmlNodes / 2) + "</r>", false,
+         "nodes"},
+        {"text at the limit", "<r>" + text + "</r>", true, ""},
+        {"text one byte longer", "<r>" + text + "x</r>", false, "text"},
+        {"long attribute value", "<r a=\"" + text + "x\"/>", false, "text"},
+        {"long comment", "<r><!--" + text + "x--></r>", false, "text"},
+        {"long CDATA", "<r><![CDATA[" + text + "x]]></r>", false, "text"},
+        {"too many attributes", "<r" + Repeat(" a=''", kMaxXmlAttributes + 1) + "/>", false,
+         "attributes"},
+        {"document type", "<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;</r>", false,
+         "document type"},
+        {"UTF-16", std::string("<\0r\0/\0>\0", 8), false, "UTF-8"},
+        {"too large", "<r>" + Repeat(text + "<a/>", kMaxXmlBytes / text.size()) + "</r>", false,
+         "larger"},
+        {"malformed within the limits", "<a><b></a>", true, ""},
+    };
+    for (const Case& c : cases)
     {
-        const Row& row = rows[i];
-        const std::string path = archives.path() + "/row" + std::to_string(i) + ".qvt";
-        ASSERT_TRUE(MakeArchive(path, row)) << row.what;
+        SCOPED_TRACE(c.name);
+        wxString why;
+        EXPECT_EQ(Check(c.bytes, &why), c.ok) << why;
+        if (!c.ok)
+            EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+    }
+}
+
+TEST(XmlLimits, LoadKeepsTheDocumentUnlessTheBytesParse)
+{
+    wxXmlDocument document;
+    const std::string good = "<css><tag/></css>";
+    ASSERT_EQ(LoadLimitedXml(document, good.data(), good.size()), XmlLoad::Loaded);
+    ASSERT_EQ(document.GetRoot()->GetName(), "css");
+
+    wxLogNull quiet;
+    const std::string deep = Nested(300000);
+    EXPECT_EQ(LoadLimitedXml(document, deep.data(), deep.size()), XmlLoad::OverLimit);
+    const std::string broken = "<css><tag></css>";
+    EXPECT_EQ(LoadLimitedXml(document, broken.data(), broken.size()), XmlLoad::Malformed);
+    EXPECT_EQ(document.GetRoot()->GetName(), "css") << "a refused load changes nothing";
+
+    TempDir dir;
+    EXPECT_EQ(LoadLimitedXmlFile(document, dir.path() + "/missing.xml"), XmlLoad::Unreadable);
+    WriteFile(dir.path() + "/big.xml", std::string(kMaxXmlBytes + 1, ' '));
+    EXPECT_EQ(LoadLimitedXmlFile(document, dir.path() + "/big.xml"), XmlLoad::OverLimit);
+}
+
+TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
+{
+    wxXmlDocument feed;
+    wxString why;
+    EXPECT_EQ(ParseFeed(Corpus("feed/repro_feed_deep.xml"), feed, &why), FeedRead::OverLimit);
+    EXPECT_NE(why.Find("deep"), wxNOT_FOUND) << why;
+    EXPECT_EQ(ParseFeed(Corpus("feed/repro_feed_long_title.xml"), feed, &why),
+              FeedRead::OverLimit);
+    EXPECT_NE(why.Find("text"), wxNOT_FOUND) << why;
+    EXPECT_EQ(ParseFeed("<feed/>", feed), FeedRead::NotAFeed);
+
+    // The sample parses and its one fitting notification is chosen.
+    ASSERT_EQ(ParseFeed(Corpus("feed/feed_sample.xml"), feed), FeedRead::Loaded);
+    Notification chosen;
+    ASSERT_TRUE(SelectNotification(feed, "fr_FR", 0.08, wxString(), &chosen));
+    EXPECT_EQ(chosen.title, wxString::FromUTF8("Th\xC3\xA8mes"));
+    EXPECT_EQ(chosen.downloadUrl, "http://127.0.0.1:1/osx.zip");
+
+    // A local copy over a limit is deleted, not read at every start; a
+    // merely broken one stays, as an answer that is no XML is kept.
+    TempDir dir;
+    const std::string copy = dir.path() + "/notifications.xml";
+    WriteFile(copy, Corpus("feed/repro_feed_deep.xml"));
+    EXPECT_FALSE(LoadLocalCopy(copy, feed));
+    EXPECT_FALSE(FileExists(copy));
+    WriteFile(copy, "<notifications><notification");
+    EXPECT_FALSE(LoadLocalCopy(copy, feed));
+    EXPECT_TRUE(FileExists(copy));
+}
+
+TEST(HostileProfiles, DeepOrWideDetailsAreUnreadable)
+{
+    TempDir dir;
+    for (const char* name : {"repro_details_deep.xml", "repro_details_wide.xml"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = dir.path() + "/profile_details.xml";
+        WriteFile(path, Corpus(std::string("profile/") + name));
+        wxXmlDocument document;
+        EXPECT_EQ(LoadProfileDetails(document, path), ProfileDetailsLoad::Unreadable);
+        const themedoc::ProfileMenuInfo info = themedoc::ReadProfileMenuInfo("shop", path);
+        EXPECT_EQ(info.label, "shop");
+        EXPECT_TRUE(info.versions.empty());
+    }
+}
+
+TEST(HostileThemeDocuments, DeepWideAndLongXmlIsNoThemeDocument)
+{
+    for (const char* name : {"repro_style_deep.qvt", "repro_style_wide.qvt",
+                             "repro_style_long_text.qvt", "repro_version_deep.qvt"})
+    {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const std::string local = dir.path() + "/local";
+        WriteFile(local + "/temp/save/.keep", "");
+        WriteFile(local + "/profiles/shop/.keep", "");
+        const std::string path = dir.path() + "/document.qvt";
+        WriteFile(path, Corpus(std::string("theme_document/") + name));
         wxXmlDocument style;
-        {
-            wxStringInputStream in("<css><untouched/></css>");
-            ASSERT_TRUE(style.Load(in));
-        }
         const auto started = std::chrono::steady_clock::now();
-        const OpenResult opened =
-            OpenThemeArchive(path, dirs, DefaultVersionValues(), &style);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-
-        EXPECT_FALSE(opened.ok) << row.what;
-        EXPECT_FALSE(opened.error.empty()) << row.what;
-        EXPECT_NE(opened.error.Find(wxString::FromUTF8(row.messageHas)), wxNOT_FOUND)
-            << row.what << ": " << opened.error;
-        EXPECT_TRUE(opened.images.empty()) << row.what;
-        EXPECT_EQ(style.GetRoot()->GetChildren()->GetName(), "untouched") << row.what;
-        EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
-        EXPECT_LT(seconds, 10.0) << row.what;
-        if (std::string(row.what).find("100,000") != std::string::npos ||
-            std::string(row.what).find("bomb") != std::string::npos)
-            std::printf("[ measure ] theme document, %s: refused in %.2f s\n", row.what, seconds);
+        const themedoc::OpenResult opened = themedoc::OpenThemeArchive(
+            path, themedoc::MakeThemeDirs(local, "shop"), themedoc::DefaultVersionValues(),
+            &style);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        // A version record over a limit counts as none: the defaults then
+        // name the small style entry, which opens.
+        EXPECT_EQ(opened.ok, std::string(name) == "repro_version_deep.qvt");
+        EXPECT_EQ(opened.values.cssContent, "css_content.xml");
     }
-    // Nothing was left in the stage either.
-    EXPECT_FALSE(FileExists("/tmp/corvale-absolute.txt"));
 }
 
-TEST_F(HostileInputTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
+TEST(HostilePictures, RefusedBeforeDecodingWithAReason)
 {
-    const std::string nul("y.txt\0/../../outside/existing.txt", 33);
-    const std::vector<Row> rows = {
-        {"an absolute name", {{"notes.txt", "new"}, {"/x.txt", "x"}}, false, "absolute"},
-        {"an absolute name outside", {{"/tmp/corvale-update-abs.txt", "x"}}, false, "absolute"},
-        {"parent components", {{"notes.txt", "new"}, {"../outside/existing.txt", "x"}}},
-        {"a \".\" component", {{"./notes.txt", "new"}}},
-        {"a backslash", {{"..\\outside\\existing.txt", "x"}}},
-        {"a NUL in the name", {{nul, "x"}}, false, "control character"},
-        {"a name that is no UTF-8", {{"caf\xe9.txt", "x"}}, false, "UTF-8"},
-        {"a link entry", {{"z.txt", outside + "/existing.txt", 0, true}}, false, "link"},
-        {"over a link already in place", {{"notes.txt", "new"}, {"x.txt", "x"}}, false, "x.txt"},
-        {"through a folder link", {{"out/existing.txt", "x"}}, false, "outside"},
-        {"two entries of one name", {{"notes.txt", "a"}, {"notes.txt", "b"}}, false, "twice"},
-        {"100,000 entries", Many(100000, ".txt"), false, "entries"},
-        {"one entry past its cap (a zip bomb)",
-         {{"notes.txt", "new"}, {"bomb.txt", "", UpdateLimits().maxEntryBytes + 1}}, false,
-         "more than"},
-        {"a zip bomb that claims a small size",
-         {{"notes.txt", "new"}, {"bomb.txt", "", 2 * UpdateLimits().maxEntryBytes, false, false,
-                                 true}},
-         false, "more than"},
-        {"an HTML page", {}, true, "zip"},
-        {"no files", {{"README", "x"}}, false, "no files"},
-    };
-    const auto before = Snapshot(scratch.path());
-    for (size_t i = 0; i < rows.size(); ++i)
+    struct Case
     {
-        const Row& row = rows[i];
-        const std::string path = archives.path() + "/row" + std::to_string(i) + ".zip";
-        ASSERT_TRUE(MakeArchive(path, row)) << row.what;
-        const auto started = std::chrono::steady_clock::now();
-        wxString error;
-        const bool ok = ExtractArchive(path, local, [](const wxString&) {}, &error);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        EXPECT_FALSE(ok) << row.what;
-        EXPECT_NE(error.Find(wxString::FromUTF8(row.messageHas)), wxNOT_FOUND)
-            << row.what << ": " << error;
-        EXPECT_FALSE(error.empty()) << row.what;
-        EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
-        EXPECT_LT(seconds, 10.0) << row.what;
-        if (std::string(row.what).find("100,000") != std::string::npos ||
-            std::string(row.what).find("bomb") != std::string::npos)
-            std::printf("[ measure ] update, %s: refused in %.2f s\n", row.what, seconds);
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"repro_gif_truncated_segfault.gif", "damaged"},
+        {"repro_gif_declares_gigabytes.gif", "too large"},
+        {"repro_png_declares_gigabytes.png", "too large"},
+        {"repro_jpeg_declares_gigabytes.jpg", "too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = Corpus(std::string("image/") + c.file);
+        wxImage image;
+        wxString why;
+        EXPECT_FALSE(DecodeImageBytes(Bytes(bytes), bytes.size(), &image, &why));
+        EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+        EXPECT_FALSE(image.IsOk());
     }
-    EXPECT_FALSE(FileExists("/tmp/corvale-update-abs.txt"));
-    EXPECT_FALSE(FileExists("/x.txt"));
+
+    struct Other
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    std::string manyScans = Corpus("image/shipped_waves.jpg");
+    manyScans.resize(manyScans.size() - 2); // the end marker goes after the scans
+    manyScans += Repeat(std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12", 11),
+                        kMaxJpegScans + 1) +
+                 "\xFF\xD9";
+    const Other others[] = {
+        {"no picture at all", "BM not a picture", "no PNG, JPEG or GIF"},
+        {"GIF without a picture", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14),
+         "no picture"},
+        {"JPEG without a frame", "\xFF\xD8\xFF\xD9", "header"},
+        {"JPEG of too many scans", manyScans, "scans"},
+    };
+    for (const Other& c : others)
+    {
+        SCOPED_TRACE(c.name);
+        wxString why;
+        EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
+        EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+    }
 }
 
-TEST_F(HostileInputTest, TheCapsLetRealSizesThrough)
+TEST(HostilePictures, GifsDecodeThroughGiflibAndNeverThroughTheToolkit)
 {
-    // A document and an update just under their caps still go in.
-    const std::string doc = archives.path() + "/big.qvt";
-    ASSERT_TRUE(CraftZip(doc, Document({{"keep.html", "", ThemeLimits().maxEntryBytes}})));
-    wxXmlDocument style;
-    const OpenResult opened = OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style);
-    EXPECT_TRUE(opened.ok) << opened.error;
-    EXPECT_EQ(fs::file_size(local + "/profiles/atelier/keep.html"), ThemeLimits().maxEntryBytes);
+    EnsureImageHandlers();
+    EXPECT_EQ(wxImage::FindHandler(wxBITMAP_TYPE_GIF), nullptr);
 
-    const std::string update = archives.path() + "/big.zip";
-    ASSERT_TRUE(CraftZip(update, {{"notes.txt", "", UpdateLimits().maxEntryBytes}}));
-    wxString error;
-    EXPECT_TRUE(ExtractArchive(update, local, [](const wxString&) {}, &error)) << error;
-    EXPECT_EQ(fs::file_size(local + "/notes.txt"), UpdateLimits().maxEntryBytes);
-    EXPECT_EQ(ReadFile(outside + "/existing.txt"), "outside, untouched");
+    // Both corpus GIFs hold the same 8 x 6 checker of three colours; the
+    // second is interlaced, with colour 0 (white) transparent.
+    for (const char* name : {"checker.gif", "checker_interlaced_transparent.gif"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = Corpus(std::string("image/") + name);
+        wxImage image;
+        wxString why;
+        ASSERT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), &image, &why)) << why;
+        ASSERT_EQ(image.GetSize(), wxSize(8, 6));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+            {
+                const int index = (x / 2 + y / 2) % 3;
+                const unsigned char red[] = {255, 200, 20};
+                EXPECT_EQ(image.GetRed(x, y), red[index]) << x << "," << y;
+            }
+        const bool transparent = std::string(name).find("transparent") != std::string::npos;
+        ASSERT_EQ(image.HasAlpha(), transparent);
+        if (transparent)
+        {
+            EXPECT_EQ(image.GetAlpha(0, 0), 0);   // index 0
+            EXPECT_EQ(image.GetAlpha(2, 0), 255); // index 1
+        }
+    }
+
+    // PNG and JPEG stay on the system decoders, whatever the extension.
+    for (const char* name : {"shipped_grid.png", "shipped_waves.jpg"})
+    {
+        SCOPED_TRACE(name);
+        const std::string bytes = Corpus(std::string("image/") + name);
+        wxImage image;
+        EXPECT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), &image));
+        EXPECT_TRUE(image.IsOk());
+    }
+}
+
+TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
+{
+    TempDir dir;
+    const std::string local = dir.path() + "/local";
+    for (const char* folder : {"/temp/save", "/profiles/shop", "/common/backgrounds/uploaded",
+                               "/common/backgrounds/header"})
+        WriteFile(local + folder + "/.keep", "");
+    const std::string path = dir.path() + "/document.qvt";
+    WriteFile(path, Corpus("theme_document/repro_restored_gif.qvt"));
+    wxXmlDocument style;
+    const themedoc::OpenResult opened =
+        themedoc::OpenThemeArchive(path, themedoc::MakeThemeDirs(local, "shop"),
+                                   themedoc::DefaultVersionValues(), &style);
+    EXPECT_TRUE(opened.ok);
+    ASSERT_EQ(opened.images.size(), 2u);
+    for (const themedoc::RestoredImage& image : opened.images)
+    {
+        SCOPED_TRACE(image.file.ToStdString());
+        themedoc::ThumbnailPlan plan;
+        ASSERT_TRUE(themedoc::ThumbnailForRestoredImage(local, image, &plan));
+        wxString why;
+        EXPECT_FALSE(background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
+    }
 }

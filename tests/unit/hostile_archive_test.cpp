@@ -1,0 +1,328 @@
+// Crafted theme documents and update archives, one small archive per row,
+// through the real open and unpack: each is refused with a message, nothing
+// is written anywhere (inside or outside its folder), and the open
+// document stays as it was.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include <gtest/gtest.h>
+#include <wx/sstream.h>
+#include <wx/xml/xml.h>
+
+#include "document/themedocument.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/zipcraft.h"
+#include "updates/archive.h"
+
+namespace fs = std::filesystem;
+using namespace themedoc;
+
+namespace
+{
+const char* const kStyle = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<css><tag><body><css_entry><color>#123456</color></css_entry>"
+                           "</body></tag></css>\n";
+const char* const kDetails = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<corvale><configuration><title>Atelier</title></configuration>"
+                             "<versions><version><name>Light</name><demo_dir>html_demo</demo_dir>"
+                             "<export_dir>direct_copy</export_dir>"
+                             "<export_profile>export_profile.xml</export_profile>"
+                             "<css_content>css_content.xml</css_content></version></versions>"
+                             "</corvale>\n";
+
+// Entity expansion: a few hundred bytes that a reader without limits
+// would turn into gigabytes.
+std::string EntityBomb(const std::string& root)
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<!DOCTYPE " + root + " [\n<!ENTITY a0 \"lol\">\n";
+    for (int i = 1; i <= 12; ++i)
+        xml += "<!ENTITY a" + std::to_string(i) + " \"" +
+               [&] {
+                   std::string ten;
+                   for (int k = 0; k < 10; ++k)
+                       ten += "&a" + std::to_string(i - 1) + ";";
+                   return ten;
+               }() +
+               "\">\n";
+    return xml + "]>\n<" + root + ">&a12;</" + root + ">\n";
+}
+
+// Every file and link below root with its content (a link: its target).
+std::map<std::string, std::string> Snapshot(const std::string& root)
+{
+    std::map<std::string, std::string> files;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it)
+    {
+        const std::string name = fs::relative(it->path(), root).string();
+        if (it->is_symlink())
+            files[name] = "-> " + fs::read_symlink(it->path()).string();
+        else if (it->is_directory())
+            files[name + "/"] = "";
+        else
+            files[name] = ReadFile(it->path().string());
+    }
+    return files;
+}
+
+std::string Differences(const std::map<std::string, std::string>& before,
+                        const std::map<std::string, std::string>& after)
+{
+    std::string out;
+    for (const auto& [name, content] : after)
+    {
+        auto found = before.find(name);
+        if (found == before.end())
+            out += " new:" + name;
+        else if (found->second != content)
+            out += " changed:" + name;
+    }
+    for (const auto& [name, content] : before)
+        if (!after.count(name))
+            out += " gone:" + name;
+    return out;
+}
+
+struct Row
+{
+    const char* what;
+    std::vector<CraftEntry> entries; // empty with notZip: an HTML page
+    bool notZip = false;
+    const char* messageHas = ""; // a piece of the message
+};
+
+// The local directory sits inside a scratch folder beside a folder
+// "outside" with a file of its own, so that any write past the local
+// directory shows; links planted in the local directory lead there.
+class HostileArchiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        local = scratch.path() + "/Resources";
+        outside = scratch.path() + "/outside";
+        for (const char* folder :
+             {"/temp/save", "/profiles/atelier/html_demo/page", "/common/backgrounds/uploaded",
+              "/common/backgrounds/header", "/common/backgrounds/footer"})
+            fs::create_directories(local + folder);
+        fs::create_directories(outside + "/page");
+        WriteFile(outside + "/existing.txt", "outside, untouched");
+        WriteFile(outside + "/logo.png", "outside logo");
+        WriteFile(outside + "/page/logo.png", "outside page logo");
+        WriteFile(local + "/profiles/atelier/profile_details.xml", kDetails);
+        WriteFile(local + "/profiles/atelier/css_content.xml", kStyle);
+        WriteFile(local + "/profiles/atelier/export_profile.xml", "<export/>");
+        WriteFile(local + "/profiles/atelier/keep.html", "shipped keep");
+        WriteFile(local + "/notes.txt", "shipped notes");
+        // Links already in place: a folder link and a file link leading out.
+        fs::create_directory_symlink(outside, local + "/profiles/atelier/out");
+        fs::create_directory_symlink(outside, local + "/out");
+        fs::create_symlink(outside + "/existing.txt", local + "/x.txt");
+        // A link where an older unpacker put its temporary file.
+        fs::create_symlink(outside + "/existing.txt", local + "/y.txt.corvale-part");
+        dirs = MakeThemeDirs(local, "atelier");
+    }
+
+    TempDir scratch;
+    TempDir archives;
+    std::string local;
+    std::string outside;
+    ThemeDirs dirs;
+};
+
+std::vector<CraftEntry> Document(std::vector<CraftEntry> extra)
+{
+    std::vector<CraftEntry> entries{{"css_content.xml", kStyle},
+                                    {"version.xml", VersionRecordText(DefaultVersionValues())}};
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return entries;
+}
+
+std::vector<CraftEntry> Many(size_t count, const char* suffix)
+{
+    std::vector<CraftEntry> entries;
+    for (size_t i = 0; i < count; ++i)
+        entries.push_back({"f" + std::to_string(i) + suffix, "x"});
+    return entries;
+}
+
+bool MakeArchive(const std::string& path, const Row& row)
+{
+    if (row.notZip)
+    {
+        WriteFile(path, "<html><body><h1>502 Bad Gateway</h1></body></html>\n");
+        return true;
+    }
+    return CraftZip(path, row.entries);
+}
+}
+
+TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
+{
+    const std::string nul("keep\0../../outside/existing.txt", 32);
+    const std::vector<Row> rows = {
+        {"shipped details through a \".\" component",
+         Document({{"profile_details.xml/.", "<corvale/>"}}), false, "profile_details.xml/."},
+        {"style template through a \".\" component", Document({{"css_content.xml/.", "<css/>"}})},
+        {"export profile through a \".\" component",
+         Document({{"export_profile.xml/.", "<export/>"}})},
+        {"export profile under its own name", Document({{"export_profile.xml", "<x/>"}}), false,
+         "ships with the profile"},
+        {"a template of another version", Document({{"css_dark.xml", kStyle}}), false,
+         "ships with the profile"},
+        {"an empty component", Document({{"html_demo//keep.html", "x"}})},
+        {"parent components", Document({{"keep.html", "early"}, {"../../../outside/x", "x"}})},
+        {"an absolute name", Document({{"/tmp/corvale-absolute.txt", "x"}}), false, "absolute"},
+        {"a backslash", Document({{"a\\..\\..\\x", "x"}})},
+        {"a NUL in the name", Document({{nul, "x"}}), false, "control character"},
+        {"a control character", Document({{"ke\x01p.html", "x"}}), false, "control character"},
+        {"a name that is no UTF-8", Document({{"caf\xe9.html", "x"}}), false, "UTF-8"},
+        {"a link entry", Document({{"keep.html", "/etc/passwd", 0, true}}), false, "link"},
+        {"through a link already in the profile folder", Document({{"out/existing.txt", "x"}}),
+         false, "outside its folder"},
+        {"an image through a \"..\" name",
+         Document({{"images/common/backgrounds/../../../outside/x.png", "x"}})},
+        {"two entries of one name", Document({{"keep.html", "a"}, {"keep.html", "b"}}), false,
+         "twice"},
+        {"a folder that does not exist", Document({{"nowhere/keep.html", "x"}})},
+        {"100,000 entries", Document(Many(100000, ".html")), false, "entries"},
+        {"one entry past its cap (a zip bomb)",
+         Document({{"keep.html", "", ThemeLimits().maxEntryBytes + 1}}), false, "more than"},
+        {"a zip bomb that claims a small size",
+         Document({{"keep.html", "", 64 * ThemeLimits().maxEntryBytes, false, false, true}}), false,
+         "more than"},
+        {"entries past the total cap",
+         Document({{"a.html", "", ThemeLimits().maxEntryBytes - 1},
+                   {"b.html", "", ThemeLimits().maxEntryBytes - 1},
+                   {"c.html", "", ThemeLimits().maxEntryBytes - 1}}),
+         false, "more than"},
+        {"a style entry with entity expansion",
+         {{"css_content.xml", EntityBomb("css")}, {"keep.html", "x"}}},
+        {"profile details with entity expansion",
+         Document({{"profile_details.xml", EntityBomb("corvale")}})},
+        {"a style entry that is no XML", {{"css_content.xml", "<css><tag>"}, {"keep.html", "x"}},
+         false, "style"},
+        {"a version record leading out",
+         {{"css_content.xml", kStyle},
+          {"version.xml", VersionRecordText({"../../../outside", "direct_copy",
+                                             "export_profile.xml", "css_content.xml"})},
+          {"keep.html", "x"}},
+         false, "demo_dir"},
+        {"a version record whose folder is a link leading out",
+         {{"css_content.xml", kStyle},
+          {"version.xml", VersionRecordText({"out", "direct_copy", "export_profile.xml",
+                                             "css_content.xml"})}},
+         false, "outside"},
+        {"an HTML page", {}, true, "zip"},
+        {"no style entry", {{"keep.html", "x"}}, false, "style"},
+    };
+    // The other version's template is shipped too.
+    WriteFile(local + "/profiles/atelier/profile_details.xml",
+              std::string(kDetails).replace(std::string(kDetails).find("</versions>"), 0,
+                                            "<version><name>Dark</name>"
+                                            "<css_content>css_dark.xml</css_content></version>"));
+    WriteFile(local + "/profiles/atelier/css_dark.xml", kStyle);
+
+    const auto before = Snapshot(scratch.path());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const Row& row = rows[i];
+        const std::string path = archives.path() + "/row" + std::to_string(i) + ".qvt";
+        ASSERT_TRUE(MakeArchive(path, row)) << row.what;
+        wxXmlDocument style;
+        {
+            wxStringInputStream in("<css><untouched/></css>");
+            ASSERT_TRUE(style.Load(in));
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const OpenResult opened =
+            OpenThemeArchive(path, dirs, DefaultVersionValues(), &style);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+        EXPECT_FALSE(opened.ok) << row.what;
+        EXPECT_FALSE(opened.error.empty()) << row.what;
+        EXPECT_NE(opened.error.Find(wxString::FromUTF8(row.messageHas)), wxNOT_FOUND)
+            << row.what << ": " << opened.error;
+        EXPECT_TRUE(opened.images.empty()) << row.what;
+        EXPECT_EQ(style.GetRoot()->GetChildren()->GetName(), "untouched") << row.what;
+        EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
+        EXPECT_LT(seconds, 10.0) << row.what;
+        if (std::string(row.what).find("100,000") != std::string::npos ||
+            std::string(row.what).find("bomb") != std::string::npos)
+            std::printf("[ measure ] theme document, %s: refused in %.2f s\n", row.what, seconds);
+    }
+    // Nothing was left in the stage either.
+    EXPECT_FALSE(FileExists("/tmp/corvale-absolute.txt"));
+}
+
+TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
+{
+    const std::string nul("y.txt\0/../../outside/existing.txt", 33);
+    const std::vector<Row> rows = {
+        {"an absolute name", {{"notes.txt", "new"}, {"/x.txt", "x"}}, false, "absolute"},
+        {"an absolute name outside", {{"/tmp/corvale-update-abs.txt", "x"}}, false, "absolute"},
+        {"parent components", {{"notes.txt", "new"}, {"../outside/existing.txt", "x"}}},
+        {"a \".\" component", {{"./notes.txt", "new"}}},
+        {"a backslash", {{"..\\outside\\existing.txt", "x"}}},
+        {"a NUL in the name", {{nul, "x"}}, false, "control character"},
+        {"a name that is no UTF-8", {{"caf\xe9.txt", "x"}}, false, "UTF-8"},
+        {"a link entry", {{"z.txt", outside + "/existing.txt", 0, true}}, false, "link"},
+        {"over a link already in place", {{"notes.txt", "new"}, {"x.txt", "x"}}, false, "x.txt"},
+        {"through a folder link", {{"out/existing.txt", "x"}}, false, "outside"},
+        {"two entries of one name", {{"notes.txt", "a"}, {"notes.txt", "b"}}, false, "twice"},
+        {"100,000 entries", Many(100000, ".txt"), false, "entries"},
+        {"one entry past its cap (a zip bomb)",
+         {{"notes.txt", "new"}, {"bomb.txt", "", UpdateLimits().maxEntryBytes + 1}}, false,
+         "more than"},
+        {"a zip bomb that claims a small size",
+         {{"notes.txt", "new"}, {"bomb.txt", "", 2 * UpdateLimits().maxEntryBytes, false, false,
+                                 true}},
+         false, "more than"},
+        {"an HTML page", {}, true, "zip"},
+        {"no files", {{"README", "x"}}, false, "no files"},
+    };
+    const auto before = Snapshot(scratch.path());
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const Row& row = rows[i];
+        const std::string path = archives.path() + "/row" + std::to_string(i) + ".zip";
+        ASSERT_TRUE(MakeArchive(path, row)) << row.what;
+        const auto started = std::chrono::steady_clock::now();
+        wxString error;
+        const bool ok = ExtractArchive(path, local, [](const wxString&) {}, &error);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_FALSE(ok) << row.what;
+        EXPECT_NE(error.Find(wxString::FromUTF8(row.messageHas)), wxNOT_FOUND)
+            << row.what << ": " << error;
+        EXPECT_FALSE(error.empty()) << row.what;
+        EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
+        EXPECT_LT(seconds, 10.0) << row.what;
+        if (std::string(row.what).find("100,000") != std::string::npos ||
+            std::string(row.what).find("bomb") != std::string::npos)
+            std::printf("[ measure ] update, %s: refused in %.2f s\n", row.what, seconds);
+    }
+    EXPECT_FALSE(FileExists("/tmp/corvale-update-abs.txt"));
+    EXPECT_FALSE(FileExists("/x.txt"));
+}
+
+TEST_F(HostileArchiveTest, TheCapsLetRealSizesThrough)
+{
+    // A document and an update just under their caps still go in.
+    const std::string doc = archives.path() + "/big.qvt";
+    ASSERT_TRUE(CraftZip(doc, Document({{"keep.html", "", ThemeLimits().maxEntryBytes}})));
+    wxXmlDocument style;
+    const OpenResult opened = OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style);
+    EXPECT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(fs::file_size(local + "/profiles/atelier/keep.html"), ThemeLimits().maxEntryBytes);
+
+    const std::string update = archives.path() + "/big.zip";
+    ASSERT_TRUE(CraftZip(update, {{"notes.txt", "", UpdateLimits().maxEntryBytes}}));
+    wxString error;
+    EXPECT_TRUE(ExtractArchive(update, local, [](const wxString&) {}, &error)) << error;
+    EXPECT_EQ(fs::file_size(local + "/notes.txt"), UpdateLimits().maxEntryBytes);
+    EXPECT_EQ(ReadFile(outside + "/existing.txt"), "outside, untouched");
+}

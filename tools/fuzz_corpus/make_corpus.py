@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Writes the committed seed corpus of the fuzz targets (tests/fuzz/corpus):
+small samples of the shipped data, documents in the form the program writes
+them, and one reproducer for each hostile input that once crashed or froze
+the editor. Run from anywhere; it rewrites the corpus folders."""
+import io
+import os
+import shutil
+import struct
+import sys
+import zipfile
+
+import gifs
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+DATA = os.path.join(ROOT, "data")
+CORPUS = os.path.join(ROOT, "tests", "fuzz", "corpus")
+SEPARATOR = b"\x1e"  # starts each entry after the first in an archive input
+
+
+def shipped(rel):
+    with open(os.path.join(DATA, rel), "rb") as f:
+        return f.read()
+
+
+def put(target, name, data):
+    folder = os.path.join(CORPUS, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def zipped(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in entries:
+            # A fixed time keeps the corpus the same from run to run.
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+def records(entries):
+    return SEPARATOR.join(name.encode() + b"\n" + data for name, data in entries)
+
+
+# ---- Pictures ---------------------------------------------------------------
+
+def checker_gif(**kw):
+    palette, indices = gifs.checker(8, 6)
+    return gifs.gif(8, 6, palette, indices, **kw)
+
+
+def interlaced_gif():
+    palette, indices = gifs.checker(8, 6)
+    rows = [indices[y * 8:(y + 1) * 8] for y in range(6)]
+    order = [y for start, step in ((0, 8), (4, 8), (2, 4), (1, 2)) for y in range(start, 6, step)]
+    return gifs.gif(8, 6, palette, [p for y in order for p in rows[y]], transparent=0,
+                    interlace=True)
+
+
+def huge_gif():
+    # Declares a 40000 x 22000 picture in 68 bytes: the toolkit's decoder
+    # asked for gigabytes before reading a pixel.
+    palette, indices = gifs.checker(2, 2)
+    return gifs.gif(2, 2, palette, indices, screen=(40000, 22000), image_size=(40000, 22000))
+
+
+def truncated_gif():
+    # The picture's data stops after the code size: the toolkit's decoder
+    # wrote far past a stack buffer (segfault at every start).
+    return checker_gif()[:36]
+
+
+def with_png_size(png, width, height):
+    import zlib
+    ihdr = png[12:29]
+    new = b"IHDR" + struct.pack(">II", width, height) + ihdr[12:17]
+    return png[:8] + struct.pack(">I", 13) + new + struct.pack(">I", zlib.crc32(new)) + png[33:]
+
+
+def with_jpeg_size(jpeg, width, height):
+    at = 2
+    while at < len(jpeg):
+        marker = jpeg[at + 1]
+        length = struct.unpack(">H", jpeg[at + 2:at + 4])[0]
+        if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+            b = bytearray(jpeg)
+            b[at + 5:at + 9] = struct.pack(">HH", height, width)
+            return bytes(b)
+        at += 2 + length
+    raise ValueError("no frame header")
+
+
+PNG = shipped("common/backgrounds/footer/grid.png")
+JPEG = shipped("common/backgrounds/header/waves.jpg")
+
+
+def pictures():
+    put("image", "shipped_grid.png", PNG)
+    put("image", "shipped_waves.jpg", JPEG)
+    put("image", "checker.gif", checker_gif())
+    put("image", "checker_interlaced_transparent.gif", interlaced_gif())
+    put("image", "repro_gif_truncated_segfault.gif", truncated_gif())
+    put("image", "repro_gif_declares_gigabytes.gif", huge_gif())
+    put("image", "repro_png_declares_gigabytes.png", with_png_size(PNG, 100000, 100000))
+    put("image", "repro_jpeg_declares_gigabytes.jpg", with_jpeg_size(JPEG, 65000, 65000))
+
+
+# ---- XML --------------------------------------------------------------------
+
+VERSION = (b"<version>\n  <demo_dir>html_demo</demo_dir>\n  <export_dir>direct_copy</export_dir>\n"
+           b"  <export_profile>export_profile.xml</export_profile>\n"
+           b"  <css_content>css_content.xml</css_content>\n</version>")
+
+
+def deep(root, levels):
+    return (b"<" + root + b">" + b"<a>" * levels + b"</a>" * levels + b"</" + root + b">")
+
+
+def wide(root, count):
+    return b"<" + root + b">" + b"<a/>" * count + b"</" + root + b">"
+
+
+FEED = b"""<?xml version="1.0" encoding="UTF-8"?>
+<notifications>
+  <notification platform-specific="MSW" type="message"><title>Windows only</title></notification>
+  <notification platform-specific="none" type="extract">
+    <title>Spring themes</title>
+    <version>0.09</version>
+    <min_version>0.01</min_version>
+    <message><![CDATA[<p>New demo pages</p>]]></message>
+    <download_url>http://127.0.0.1:1/update.zip</download_url>
+    <platform><download_url><OSX>http://127.0.0.1:1/osx.zip</OSX></download_url></platform>
+    <translate><title><fr_FR>Th\xc3\xa8mes</fr_FR></title></translate>
+  </notification>
+</notifications>
+"""
+
+
+def feeds():
+    put("feed", "feed_sample.xml", FEED)
+    # 149,000 nested elements in about 1 MB, under the feed's size cap: kept
+    # as the local copy, its teardown overflowed the stack at every start.
+    levels = 149000
+    put("feed", "repro_feed_deep.xml", deep(b"notifications", levels))
+    # A title of 70 KB of short lines: the loader's text handling is
+    # quadratic, so a long one froze every start.
+    title = b"spring\n" * 10000
+    put("feed", "repro_feed_long_title.xml",
+        b"<notifications><notification platform-specific=\"none\" type=\"message\"><title>" +
+        title + b"</title></notification></notifications>")
+
+
+def profiles():
+    put("profile", "shipped_profile_details.xml", shipped("profiles/magento/profile_details.xml"))
+    put("profile", "shipped_export_profile.xml", shipped("profiles/magento/export_profile.xml"))
+    put("profile", "shipped_export_profile_boutique.xml",
+        shipped("profiles/boutique/export_profile.xml"))
+    put("profile", "repro_export_huge_screenshot.xml",
+        b"<export><file_location><css_file_name>styles.css</css_file_name>"
+        b"<screenshot_path>preview.png</screenshot_path>"
+        b"<screenshot_width>100000</screenshot_width><screenshot_height>100000"
+        b"</screenshot_height></file_location></export>")
+    put("profile", "repro_export_css_name_folder.xml",
+        b"<export><file_location><css_file_name>styles.css/</css_file_name>"
+        b"<css_output_directory>css</css_output_directory></file_location></export>")
+    put("profile", "repro_details_deep.xml", deep(b"corvale", 30000))
+    put("profile", "repro_details_wide.xml", wide(b"corvale", 100000))
+
+
+def theme_documents():
+    style = shipped("profiles/magento/css_content.xml")
+    details = shipped("profiles/magento/profile_details.xml")
+    written = [("css_content.xml", style), ("profile_details.xml", details), ("version.xml", VERSION),
+               ("images/common/backgrounds/uploaded/checker.gif", checker_gif())]
+    put("theme_document", "document_as_written.qvt", zipped(written))
+    put("theme_document", "records_small.txt", records([
+        ("css_content.xml", b"<css><tag><body><background-color>#FFF</background-color></body>"
+                            b"</tag></css>"),
+        ("version.xml", VERSION),
+        ("images/common/backgrounds/header/x.png", PNG)]))
+    minimal = [("version.xml", VERSION)]
+    # 300,000 nesting levels deflate to a few KB: the tree copy overflowed
+    # the stack.
+    put("theme_document", "repro_style_deep.qvt",
+        zipped(minimal + [("css_content.xml", deep(b"css", 300000))]))
+    # 100,000 siblings: minutes of quadratic copying.
+    put("theme_document", "repro_style_wide.qvt",
+        zipped(minimal + [("css_content.xml", wide(b"css", 100000))]))
+    # 1 MB of text in lines: quadratic loading.
+    put("theme_document", "repro_style_long_text.qvt",
+        zipped(minimal + [("css_content.xml", b"<css><tag>" + b"x\n" * 500000 + b"</tag></css>")]))
+    # A restored image that crashed the thumbnail pass at every start.
+    put("theme_document", "repro_restored_gif.qvt",
+        zipped(minimal + [("css_content.xml", b"<css/>"),
+                          ("images/common/backgrounds/uploaded/evil.gif", truncated_gif()),
+                          ("images/common/backgrounds/header/big.png", huge_gif())]))
+    put("theme_document", "repro_version_deep.qvt",
+        zipped([("version.xml", deep(b"version", 300000)), ("css_content.xml", b"<css/>")]))
+
+
+def updates():
+    put("update_unpack", "update.zip", zipped([
+        ("resources/icons/new.png", PNG), ("profiles/shop/readme.txt", b"notes\n")]))
+    put("update_unpack", "records_escape.txt", records([
+        ("../outside.txt", b"x"), ("/abs.txt", b"y"), ("profiles/ok.txt", b"z"),
+        ("folder/", b"")]))
+
+
+def main():
+    if os.path.isdir(CORPUS):
+        shutil.rmtree(CORPUS)
+    pictures()
+    feeds()
+    profiles()
+    theme_documents()
+    updates()
+    total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CORPUS) for f in fs)
+    print("corpus: %d bytes" % total)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
