@@ -116,12 +116,6 @@ std::vector<std::pair<wxString, wxString>> ProfileConfigurationValues(
     return values;
 }
 
-bool ProfileVersion::NamesAreSafe() const
-{
-    return IsInsideRelativePath(demoDir) && IsInsideRelativePath(exportDir) &&
-           IsInsideRelativePath(exportProfile) && IsInsideRelativePath(cssContent);
-}
-
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document)
 {
     std::vector<ProfileVersion> versions;

@@ -41,9 +41,6 @@ struct ProfileVersion
     wxString exportDir;     // becomes "direct_copy"
     wxString exportProfile; // becomes "export_profile"
     wxString cssContent;    // becomes "css_content"
-
-    // All four folder and file names stay inside the profile folder.
-    bool NamesAreSafe() const;
 };
 
 // The "version" elements of "versions", in document order, as written.

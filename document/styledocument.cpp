@@ -17,13 +17,12 @@
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
 {
     // Load into a scratch document and take its tree over only on success,
-    // so a broken or missing file never disturbs the document in use.
+    // so a broken or missing file never disturbs the document in use. A
+    // missing file only skips its step; one that does not parse is reported
+    // by the toolkit's XML reader in the error log.
     wxXmlDocument loaded;
-    {
-        wxLogNull quiet;
-        if (!wxFileExists(path) || !loaded.Load(path, "UTF-8"))
-            return false;
-    }
+    if (!wxFileExists(path) || !loaded.Load(path, "UTF-8"))
+        return false;
     document.SetDocumentNode(loaded.DetachDocumentNode());
     document.SetVersion(loaded.GetVersion());
     document.SetFileEncoding(loaded.GetFileEncoding());

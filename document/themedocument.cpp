@@ -24,6 +24,7 @@
 #include "app/identifiers.h"
 #include "document/pathrules.h"
 #include "document/profiles.h"
+#include "document/styledocument.h"
 #include "styling/background/backgroundrules.h"
 
 namespace themedoc
@@ -670,12 +671,9 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     if (!styleStaged)
         return result;
     wxXmlDocument document;
-    {
-        wxLogNull quiet;
-        if (!document.Load(dirs.stagingDir + "/" + styleName, "UTF-8") || !document.GetRoot() ||
-            document.GetRoot()->GetName() != "css")
-            return result;
-    }
+    if (!LoadXmlDocument(document, dirs.stagingDir + "/" + styleName) || !document.GetRoot() ||
+        document.GetRoot()->GetName() != "css")
+        return result;
     if (style)
         *style = document;
     result.ok = true;
