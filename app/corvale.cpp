@@ -3,7 +3,6 @@
 #include "app/corvale.h"
 
 #include <wx/config.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -13,6 +12,7 @@
 #include "app/prompts.h"
 #include "document/pageurl.h"
 #include "document/styledocument.h"
+#include "document/preferences.h"
 #include "platform/platform.h"
 
 wxDEFINE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);
@@ -38,17 +38,7 @@ MyFrame::MyFrame()
                           wxGA_HORIZONTAL, wxDefaultValidator, "gauge");
     statusBar->Connect(wxEVT_SIZE, wxSizeEventHandler(MyFrame::OnStatusBarSize), nullptr, this);
 
-    {
-        wxFileConfig config("Vorn_Corvale");
-        wxString stored;
-        if (config.Read("Language", &stored))
-            m_language = StoredLanguageFromText(stored);
-        else
-        {
-            config.Write("Language", "0");
-            m_language = 0;
-        }
-    }
+    m_language = OfferedLanguage(ReadLanguagePreference());
 
     m_appHash["profile_folder"] = "magento";
     m_appHash["html_demo"] = "html_demo";

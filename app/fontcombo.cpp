@@ -171,9 +171,7 @@ wxRibbonPanel* MyFrame::GenerateFontArea(wxWindow* parent, int toolBarId, int fo
                                       wxDefaultSize, FontSizeChoices(), wxCB_READONLY,
                                       wxDefaultValidator, "comboBox");
     size->SetSelection(kDefaultFontSizeIndex);
-    // At least 72 wide; where the native box needs more room for its
-    // arrow (GTK), its own width, so that "12px" is not cut off.
-    size->SetMinSize(wxSize(std::max(72, size->GetBestSize().x), wxDefaultCoord));
+    size->SetMinSize(wxSize(72, wxDefaultCoord));
 
     wxFlexGridSizer* combos = new wxFlexGridSizer(2, 0, 0);
     combos->Add(family, 0, wxALL, 2);

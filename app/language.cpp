@@ -13,10 +13,7 @@ int ToolkitLanguage(long stored)
     }
 }
 
-long StoredLanguageFromText(const wxString& text)
+long OfferedLanguage(long stored)
 {
-    long value = 0;
-    if (!text.ToLong(&value))
-        return 0;
-    return (value == 58 || value == 60 || value == 80) ? value : 0;
+    return (stored == 58 || stored == 60 || stored == 80) ? stored : 0;
 }

@@ -9,6 +9,6 @@
 // any number the program does not offer.
 int ToolkitLanguage(long stored);
 
-// The stored number for "Language" text as found in the preferences: a text
-// that is not a decimal number, or a number not offered, counts as 0.
-long StoredLanguageFromText(const wxString& text);
+// The stored number as the program uses it: a number not offered counts as
+// 0.
+long OfferedLanguage(long stored);

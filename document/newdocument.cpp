@@ -4,12 +4,12 @@
 
 #include <wx/dir.h>
 #include <wx/filehistory.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/regex.h>
 
 #include "app/prompts.h"
 #include "document/profiles.h"
+#include "document/preferences.h"
 #include "document/styledocument.h"
 #include "document/themedocument.h"
 
@@ -185,10 +185,7 @@ void MyFrame::GenerateOpenFileMenu(wxMenu* menu)
     wxFileHistory history(9, wxID_FILE1);
     // Whole paths, so the chosen entry's label gives back the file to open.
     history.SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
-    {
-        wxFileConfig config("Vorn_Corvale");
-        history.Load(config);
-    }
+    LoadRecentFiles(history);
     if (history.GetCount() > 0)
         history.AddFilesToMenu(menu);
     menu->Connect(wxID_ANY, wxEVT_MENU, wxCommandEventHandler(MyFrame::OnMenuFileDropdown),

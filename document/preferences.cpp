@@ -33,11 +33,29 @@ void WriteLanguagePreference(long language)
     config.Write("Language", wxString::Format("%i", int(language)));
 }
 
-wxArrayString ReadRecentFiles()
+wxString ReadNotificationPreference()
 {
     wxFileConfig config(kApplicationName);
-    wxFileHistory history(kRecentFiles);
+    return config.Read("Notification", wxString());
+}
+
+void WriteNotificationPreference(const wxString& title)
+{
+    wxFileConfig config(kApplicationName);
+    config.Write("Notification", title);
+    config.Flush();
+}
+
+void LoadRecentFiles(wxFileHistory& history)
+{
+    wxFileConfig config(kApplicationName);
     history.Load(config);
+}
+
+wxArrayString ReadRecentFiles()
+{
+    wxFileHistory history(kRecentFiles);
+    LoadRecentFiles(history);
     wxArrayString files;
     for (size_t i = 0; i < history.GetCount(); ++i)
         files.Add(history.GetHistoryFile(i));

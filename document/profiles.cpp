@@ -102,12 +102,6 @@ std::vector<std::pair<wxString, wxString>> ProfileConfigurationValues(
     return values;
 }
 
-bool ProfileVersion::NamesAreSafe() const
-{
-    return IsInsideRelativePath(demoDir) && IsInsideRelativePath(exportDir) &&
-           IsInsideRelativePath(exportProfile) && IsInsideRelativePath(cssContent);
-}
-
 wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folder,
                               const wxString& demoDir, const wxString& exportDir,
                               const wxString& exportProfile, const wxString& cssContent)

@@ -40,9 +40,6 @@ struct ProfileVersion
     wxString exportDir;     // becomes "direct_copy"
     wxString exportProfile; // becomes "export_profile"
     wxString cssContent;    // becomes "css_content"
-
-    // All four folder and file names stay inside the profile folder.
-    bool NamesAreSafe() const;
 };
 
 // Why a profile version's four names cannot be used with the profile folder

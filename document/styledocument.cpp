@@ -19,9 +19,17 @@
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
 {
     // Load into a scratch document and take its tree over only on success,
-    // so a broken or missing file never disturbs the document in use.
-    wxLogNull quiet;
-    return wxFileExists(path) && xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(document, path));
+    // so a broken or missing file never disturbs the document in use. A
+    // missing file only skips its step; one that does not parse is reported
+    // by the toolkit's XML reader in the error log, one past a limit by us.
+    if (!wxFileExists(path))
+        return false;
+    wxString why;
+    const xmllimits::XmlLoad loaded =
+        xmllimits::LoadLimitedXmlFile(document, path, "UTF-8", 0, &why);
+    if (loaded == xmllimits::XmlLoad::OverLimit)
+        wxLogError("%s: %s", path, why);
+    return xmllimits::Loaded(loaded);
 }
 
 void AppendUtf8(std::string& out, const wxString& text)

@@ -15,7 +15,8 @@
 void AppendUtf8(std::string& out, const wxString& text);
 
 // Loads path as UTF-8 with the default flags. A failed load leaves document
-// exactly as it was; nothing is logged.
+// exactly as it was. A missing file is passed over quietly; a file that does
+// not parse is reported by the toolkit's XML reader in its error log.
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
 
 // Saves with the indent step 2; false on failure, nothing logged.

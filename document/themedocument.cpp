@@ -28,6 +28,7 @@
 #include "document/zipstage.h"
 #include "document/profiles.h"
 #include "document/xmllimits.h"
+#include "document/styledocument.h"
 #include "styling/background/backgroundrules.h"
 
 namespace themedoc

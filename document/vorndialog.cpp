@@ -6,8 +6,6 @@
 #include <wx/choice.h>
 #include <wx/dir.h>
 #include <wx/filedlg.h>
-#include <wx/filehistory.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
@@ -19,6 +17,7 @@
 #include <wx/stattext.h>
 
 #include "app/prompts.h"
+#include "document/preferences.h"
 #include "document/profiles.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TopDialog, wxDialog);
@@ -45,6 +44,17 @@ const char* const kDefaultCssContent = "css_content.xml";
 wxString OrDefault(const wxString& name, const char* fallback)
 {
     return name.empty() ? wxString(fallback) : name;
+}
+
+// Every version gets its entry. The toolkit refuses an entry without text,
+// so a version without a name shows its code, or else its number.
+wxString VersionLabel(const ProfileVersion& version, size_t index)
+{
+    if (!version.name.empty())
+        return version.name;
+    if (!version.code.empty())
+        return version.code;
+    return wxString::Format("%zu", index + 1);
 }
 
 wxBitmap LoadPicture(const wxString& path)
@@ -154,17 +164,13 @@ wxPanel* TopDialog::CreateButtonPage(wxWindow* parent)
     open->Connect(wxEVT_BUTTON, wxCommandEventHandler(TopDialog::OpenFile), nullptr, this);
     grid->Add(open, 0, cell, border);
 
-    wxFileHistory history(9);
-    {
-        wxFileConfig config("Vorn_Corvale");
-        history.Load(config);
-    }
-    if (history.GetCount() > 0)
+    const wxArrayString recent = ReadRecentFiles();
+    if (!recent.empty())
     {
         wxArrayString entries;
         entries.Add(_("File history"));
-        for (size_t i = 0; i < history.GetCount(); ++i)
-            entries.Add(history.GetHistoryFile(i));
+        for (const wxString& path : recent)
+            entries.Add(path);
         wxChoice* choice = new wxChoice(page, ID_HISTORY_CHOICE, wxDefaultPosition, wxDefaultSize,
                                         entries, 0, wxDefaultValidator, "choice");
         choice->SetSelection(0);
@@ -175,18 +181,7 @@ wxPanel* TopDialog::CreateButtonPage(wxWindow* parent)
 
 wxPanel* TopDialog::CreateLanguagePage(wxWindow* parent)
 {
-    long language = 0;
-    {
-        wxFileConfig config("Vorn_Corvale");
-        wxString stored;
-        if (config.Read("Language", &stored))
-        {
-            if (!stored.ToLong(&language))
-                language = 0;
-        }
-        else
-            config.Write("Language", "0");
-    }
+    const long language = ReadLanguagePreference();
 
     wxPanel* page = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                 wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
@@ -258,7 +253,6 @@ void TopDialog::OnOkClick(wxCommandEvent& event)
     if (LoadProfileDetails(details, GetLocalDirUsed() + "/profiles/" + folder + "/profile_details.xml") ==
         ProfileDetailsLoad::Loaded)
         versions = ProfileVersions(details);
-    int named = -1; // index of the last version that has a menu entry
     for (size_t i = 0; i < versions.size(); ++i)
     {
         // A version lacking a child gets the default there, so the lists
@@ -270,11 +264,8 @@ void TopDialog::OnOkClick(wxCommandEvent& event)
         m_versionExportDirs.Add(OrDefault(version.exportDir, kDefaultExportDir));
         m_versionExportProfiles.Add(OrDefault(version.exportProfile, kDefaultExportProfile));
         m_versionCssContents.Add(OrDefault(version.cssContent, kDefaultCssContent));
-        if (!version.name.empty())
-        {
-            menu.Append(static_cast<int>(i) + 1, version.name, wxEmptyString, wxITEM_NORMAL);
-            named = static_cast<int>(i);
-        }
+        menu.Append(static_cast<int>(i) + 1, VersionLabel(version, i), wxEmptyString,
+                    wxITEM_NORMAL);
     }
 
     m_testVar = folder;
@@ -283,8 +274,8 @@ void TopDialog::OnOkClick(wxCommandEvent& event)
     {
         // A single version needs no question: the theme starts on it, as the
         // New menu would start it.
-        if (named >= 0)
-            SetVersionResults(static_cast<size_t>(named));
+        if (!versions.empty())
+            SetVersionResults(0);
         EndModal(wxID_OK);
         return;
     }
@@ -325,8 +316,7 @@ void TopDialog::OnBasiccontrolsChoiceSelected(wxCommandEvent& event)
         const int row = event.GetSelection();
         if (row < 0 || row >= static_cast<int>(WXSIZEOF(languageIds)))
             return;
-        wxFileConfig config("Vorn_Corvale");
-        config.Write("Language", wxString::Format("%i", languageIds[row]));
+        WriteLanguagePreference(languageIds[row]);
         return;
     }
 

@@ -1,12 +1,12 @@
 #include "updates/notificationdialog.h"
 
 #include <wx/button.h>
-#include <wx/fileconf.h>
 #include <wx/html/htmlwin.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "document/preferences.h"
 #include "platform/platform.h"
 #include "updates/feed.h"
 
@@ -110,10 +110,6 @@ void NotificationDialog::OnURLClick(wxCommandEvent&)
 
 void NotificationDialog::OnMarkAsRead(wxCommandEvent&)
 {
-    {
-        wxFileConfig config("Vorn_Corvale");
-        config.Write("Notification", m_title);
-        config.Flush();
-    }
+    WriteNotificationPreference(m_title);
     Finish(wxID_CANCEL);
 }

@@ -2,12 +2,12 @@
 // copy, show at most one notification and install an accepted update.
 #include "app/corvale.h"
 
-#include <wx/fileconf.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
 #include "app/language.h"
 #include "app/prompts.h"
+#include "document/preferences.h"
 #include "platform/platform.h"
 #include "updates/archive.h"
 #include "updates/downloaddialog.h"
@@ -96,11 +96,7 @@ void MyFrame::GetNotifications()
     if (!haveFeed)
         return;
 
-    wxString storedTitle;
-    {
-        wxFileConfig config("Vorn_Corvale");
-        config.Read("Notification", &storedTitle, wxString());
-    }
+    const wxString storedTitle = ReadNotificationPreference();
 
     Notification chosen;
     if (!SelectNotification(feed, LanguageName(m_language), m_version, storedTitle, &chosen))

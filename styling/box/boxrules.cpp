@@ -3,6 +3,7 @@
 #include "styling/background/backgroundrules.h"
 
 #include "app/identifiers.h"
+#include "styling/background/backgroundrules.h"
 
 namespace box
 {
@@ -74,6 +75,15 @@ std::vector<StyleEdit> BoxEdits(const BoxCall& call, const wxString& repeatCss,
         edits.push_back({"div.col-left .container-box", "padding-left", "5px"});
     }
     return edits;
+}
+
+std::vector<StyleEdit> CheckedBoxEdits(const wxString& localDir, BoxCall call,
+                                       const wxString& repeatCss, const wxString& positionCss,
+                                       int activePageId)
+{
+    if (!call.backgroundImage.empty())
+        call.backgroundImage = background::UsableBackgroundValue(localDir, call.backgroundImage);
+    return BoxEdits(call, repeatCss, positionCss, activePageId);
 }
 
 namespace

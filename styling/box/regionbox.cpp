@@ -5,7 +5,6 @@
 #include <wx/ribbon/page.h>
 
 #include "app/corvale.h"
-#include "styling/background/backgroundrules.h"
 #include "styling/box/boxrules.h"
 
 int ActivePageId(wxRibbonBar* ribbon)
@@ -28,18 +27,14 @@ void MyFrame::GenerateCSSBox(wxString selector, wxString shadow, int size, wxStr
     call.radius = radius;
     call.borderColour = borderColour;
     call.backgroundColour = backgroundColour;
-    // A value from a theme document may name anything; only an image of the
-    // background folders ever reaches the stylesheet.
-    call.backgroundImage =
-        backgroundImage.empty()
-            ? backgroundImage
-            : background::UsableBackgroundValue(GetLocalDirUsed(), backgroundImage);
+    call.backgroundImage = backgroundImage;
     call.repeatCode = repeatCode;
     call.positionCode = positionCode;
     call.part = part;
 
-    for (const box::StyleEdit& edit : box::BoxEdits(
-             call, RepeatToCss(repeatCode), AlignToCss(positionCode), ActivePageId(m_ribbon)))
+    for (const box::StyleEdit& edit :
+         box::CheckedBoxEdits(GetLocalDirUsed(), call, RepeatToCss(repeatCode),
+                              AlignToCss(positionCode), ActivePageId(m_ribbon)))
         modifyXML(edit.selector, edit.property, edit.value, false, wxEmptyString);
 
     if (box::PartRegenerates(part))

@@ -229,8 +229,11 @@ wxString NextButtonShadow(const wxString& stored)
 
 long NumberStartValue(const wxString& stored, long min, long max)
 {
-    // Leading digits count, as a decimal reading from the start does.
+    // Leading digits count, as a decimal reading from the start does; like
+    // that reading, it passes over leading white space.
     size_t at = 0;
+    while (at < stored.length() && wxIsspace(stored[at]))
+        ++at;
     bool negative = false;
     if (at < stored.length() && (stored[at] == '-' || stored[at] == '+'))
         negative = stored[at++] == '-';

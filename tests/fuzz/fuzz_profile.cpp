@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         ProfileConfigurationValues(document);
         for (const ProfileVersion& version : ProfileVersions(document))
-            version.NamesAreSafe();
+            RefuseVersionNames(wxString::FromUTF8(profile.c_str()), version.demoDir, version.exportDir,
+                                   version.exportProfile, version.cssContent);
     }
     themedoc::ReadProfileMenuInfo("shop", details);
 

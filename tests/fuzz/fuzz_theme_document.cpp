@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             ProfileConfigurationValues(details);
             for (const ProfileVersion& version : ProfileVersions(details))
-                version.NamesAreSafe();
+                RefuseVersionNames(dirs.profileDir, version.demoDir, version.exportDir,
+                                   version.exportProfile, version.cssContent);
         }
     }
     return 0;

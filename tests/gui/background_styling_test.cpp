@@ -157,10 +157,31 @@ TEST_F(BackgroundTest, CommonPagesColourAndRepeatGoToTheBodyRule)
     EXPECT_EQ(frame->m_appHash["common_background_repeat"], "repeat-x");
     EXPECT_NE(Rule("body").find("background-repeat:repeat-x;"), std::string::npos) << Rule("body");
 
-    // The next colour dialog starts from this page's last pick.
-    prompter->colours.push_back(wxColour());
-    Click(ID_BACKGROUND_COLOR);
-    EXPECT_EQ(frame->m_colourData.GetColour(), wxColour(0xAB, 0xCD, 0xEF));
+    // Each page's colour dialog opens on that page's last pick, white before
+    // any; a cancel keeps the last pick.
+    struct Step
+    {
+        Page page;
+        wxColour answer; // invalid: cancel
+        wxColour seed;
+    };
+    const Step steps[] = {
+        {kCommon, wxColour(), wxColour(0xAB, 0xCD, 0xEF)},
+        {kHeader, wxColour(), *wxWHITE},
+        {kHeader, *wxRED, *wxWHITE},
+        {kCommon, wxColour(), wxColour(0xAB, 0xCD, 0xEF)},
+        {kFooter, *wxBLUE, *wxWHITE},
+        {kHeader, wxColour(), *wxRED},
+    };
+    for (const Step& step : steps)
+    {
+        if (frame->m_pageIndex != step.page)
+            GoToPage(step.page);
+        prompter->colours.push_back(step.answer);
+        Click(ID_BACKGROUND_COLOR);
+        ASSERT_EQ(prompter->asked.back().kind, "colour");
+        EXPECT_EQ(prompter->asked.back().seed, step.seed) << "page " << step.page;
+    }
 }
 
 TEST_F(BackgroundTest, EachPageKeepsItsOwnRepeatAndPositionMarks)

@@ -49,6 +49,7 @@ TEST_F(BoxTest, HeaderBorderRadiusAndShadowReachItsRule)
     Click(ID_BORDER_WIDTH);
     ASSERT_EQ(LastAsked().kind, "number");
     EXPECT_EQ(LastAsked().text, "Please enter box border");
+    EXPECT_EQ(LastAsked().prompt, "Box Border:");
     EXPECT_EQ(LastAsked().caption, "Border width");
     EXPECT_EQ(LastAsked().value, 0);
     EXPECT_EQ(LastAsked().min, 0);
@@ -64,6 +65,7 @@ TEST_F(BoxTest, HeaderBorderRadiusAndShadowReachItsRule)
     prompter->numbers.push_back(8);
     Click(ID_BORDER_RADIUS);
     EXPECT_EQ(LastAsked().text, "Please enter box radius");
+    EXPECT_EQ(LastAsked().prompt, "Box Radius:");
     EXPECT_EQ(LastAsked().caption, "Radius");
     EXPECT_EQ(LastAsked().max, 20);
     EXPECT_EQ(frame->m_appHash["header_border_radius"], "8");
@@ -147,23 +149,31 @@ TEST_F(BoxTest, SideBoxesGetWidthColoursAndShadowInThreeRules)
         EXPECT_NE(Rule(rule).find("border-width:3px;"), std::string::npos) << Rule(rule);
     EXPECT_NE(Rule(".block").find("border-width:0px;"), std::string::npos) << Rule(".block");
 
+    // Both box colour dialogs open on the border colour of the page, even
+    // right after one of them was answered, and never change it.
+    const wxColour border(0x2E, 0x8B, 0x57);
+    prompter->colours.push_back(border);
+    Click(ID_BORDER_COLOR);
     prompter->colours.push_back(wxColour(0x12, 0x34, 0x56));
     Click(ID_BOX_TITLE_COLOR);
+    EXPECT_EQ(LastAsked().seed, border);
     prompter->colours.push_back(wxColour(0xFE, 0xDC, 0xBA));
     Click(ID_BOX_COLOR);
+    EXPECT_EQ(LastAsked().seed, border);
     EXPECT_EQ(frame->m_appHash["side_header_background_color"], "#123456");
     EXPECT_EQ(frame->m_appHash["side_content_background_color"], "#FEDCBA");
     EXPECT_EQ(frame->m_boxColourData.GetColour(), wxColour(0xFE, 0xDC, 0xBA));
-    EXPECT_EQ(frame->m_borderColourData.GetColour(), *wxBLACK) << "the side dialogs never write it";
+    EXPECT_EQ(frame->m_boxTitleColourData.GetColour(), wxColour(0x12, 0x34, 0x56));
+    EXPECT_EQ(frame->m_borderColourData.GetColour(), border) << "the side dialogs never write it";
 
     ChooseFromMenu(ID_SHADOW, ID_SHADOW_MIDDLE);
     EXPECT_EQ(Rule("div.block .block-title"),
-              "border-style:solid; border-width:3px; border-bottom:0; border-color:#D5DDE5; "
+              "border-style:solid; border-width:3px; border-bottom:0; border-color:#2E8B57; "
               "background-color:#123456; border-radius:4px 4px 0 0px; box-shadow:none; "
               "background-repeat:no-repeat; background-position:left top; background-image:none; "
               "padding:7px 10px; color:#FFFFFF; text-transform:uppercase; letter-spacing:1px; ");
     EXPECT_EQ(Rule("div.block .block-content"),
-              "border-style:solid; border-width:3px; border-top:0; border-color:#D5DDE5; "
+              "border-style:solid; border-width:3px; border-top:0; border-color:#2E8B57; "
               "background-color:#FEDCBA; border-radius:0 0 4px 4px; box-shadow:none; "
               "background-repeat:no-repeat; background-position:left top; background-image:none; "
               "padding:10px; ");
@@ -194,6 +204,33 @@ TEST_F(BoxTest, BorderStartValuesArePerRegion)
     prompter->numbers.push_back(-1);
     Click(ID_BORDER_WIDTH);
     EXPECT_EQ(LastAsked().value, 0) << "not a whole number";
+
+    // The colour dialog opens on the page's last pick, black before any,
+    // whatever colour the region stores; a cancel keeps the last pick.
+    struct ColourStep
+    {
+        Page page;
+        wxColour answer; // invalid: cancel
+        wxColour seed;
+    };
+    const ColourStep steps[] = {
+        {kHeader, *wxRED, *wxBLACK},
+        {kFooter, wxColour(), *wxBLACK},
+        {kHeader, wxColour(), *wxRED},
+        {kHeader, *wxBLUE, *wxRED},
+        {kFooter, *wxGREEN, *wxBLACK},
+        {kHeader, wxColour(), *wxBLUE},
+    };
+    frame->m_appHash["header_border_color"] = "#123456";
+    for (const ColourStep& step : steps)
+    {
+        if (frame->m_pageIndex != step.page)
+            GoToPage(step.page);
+        prompter->colours.push_back(step.answer);
+        Click(ID_BORDER_COLOR);
+        ASSERT_EQ(LastAsked().kind, "colour");
+        EXPECT_EQ(LastAsked().seed, step.seed) << "page " << step.page;
+    }
 }
 
 TEST_F(BoxTest, WidthHeightTopAndLogoOffsets)
@@ -252,6 +289,20 @@ TEST_F(BoxTest, WidthHeightTopAndLogoOffsets)
     prompter->numbers.push_back(800);
     Click(ID_CONTENT_WIDTH);
     EXPECT_TRUE(WaitForLoad(before));
+
+    // The texts of the five dialogs, in the order they were asked.
+    const std::vector<std::vector<wxString>> texts = {
+        {"Please enter width", "Your Page Width:", "Page Width"},
+        {"Please enter margin top", "Your Page Margin-Top:", "Page Margin-Top"},
+        {"Please enter height", "Height: ", "Height"},
+        {"Please enter the logo top padding", "Your Logo Top Padding:", "Logo Top Padding"},
+        {"Please enter the logo left padding", "Your Logo Left Padding:", "Logo Left Padding"},
+    };
+    std::vector<std::vector<wxString>> asked;
+    for (const auto& a : prompter->asked)
+        if (a.kind == "number" && asked.size() < texts.size())
+            asked.push_back({a.text, a.prompt, a.caption});
+    EXPECT_EQ(asked, texts);
 }
 
 TEST_F(BoxTest, CustomLogoOnEveryDemoPageAndBack)
@@ -324,10 +375,18 @@ TEST_F(BoxTest, UnreadableLogoChangesNothingAndSaysSo)
         EXPECT_EQ(ReadFile(logo), demoLogo) << logo;
     fs::remove(local("/profiles/magento/custom_logo.png"));
 
-    // A name without an extension is ignored without a word.
-    WriteFile(env->home() + "/noextension", "x");
+    // A name without an extension is ignored without a word, even when the
+    // file is a good picture: no file changes, no reload.
+    picture.SetRGB(wxRect(0, 0, 40, 20), 10, 200, 10);
+    ASSERT_TRUE(picture.SaveFile(env->home() + "/noextension", wxBITMAP_TYPE_PNG));
     const size_t asked = prompter->asked.size();
+    const int before = loads();
     prompter->files.push_back(env->home() + "/noextension");
     Click(ID_LOGO_FILE);
+    Pump(500);
     EXPECT_EQ(prompter->asked.size(), asked + 1) << "only the file dialog";
+    EXPECT_FALSE(FileExists(local("/profiles/magento/custom_logo.png")));
+    for (const auto& logo : logos)
+        EXPECT_EQ(ReadFile(logo), demoLogo) << logo;
+    EXPECT_EQ(loads(), before);
 }

@@ -5,6 +5,7 @@
 
 #include <wx/uiaction.h>
 
+#include "document/preferences.h"
 #include "tests/support/fixture.h"
 
 namespace fs = std::filesystem;
@@ -126,6 +127,8 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
               "function showHelp(l){document.title='help:'+l;}"
               "function hideHelp(){document.title='hidden';}"
               "</script></head><body>probe</body></html>");
+    // English (U.K.): its canonical name, whatever the system's language.
+    WriteLanguagePreference(58);
     MakeFrame();
     frame->m_appHash["demo_common"] = "probe.html";
     int before = loads();
@@ -138,7 +141,7 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
     help.SetInt(1);
     frame->ProcessWindowEvent(help);
     EXPECT_TRUE(frame->m_helpMode);
-    const wxString expected = "help:" + HelpLanguageName(frame->m_language);
+    const wxString expected = "help:en_GB";
     // Scripts run in the order they were sent: the help script before the
     // title is read.
     EXPECT_EQ(pageTitle(), expected);

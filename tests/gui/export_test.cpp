@@ -2,6 +2,7 @@
 // an edit (read back by an independent zip reader), the settings kept as
 // export defaults, the settings dialog's checks, cancelled dialogs, and a
 // target that cannot be written.
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -180,12 +181,23 @@ TEST_F(ExportTest, PackageOfTheDefaultProfileAfterAnEdit)
     EXPECT_NE(Rule(kHeader).find("text-align:right;"), std::string::npos);
     EXPECT_EQ(css.find("../../common"), std::string::npos);
 
-    // The screenshot is a PNG of the profile's size.
+    // The screenshot is a PNG of the profile's size showing the preview: the
+    // header page's blue band (#1F4E79) across its top, not a blank capture.
     wxMemoryInputStream png(entries[0].content.data(), entries[0].content.size());
     wxImage shot(png, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(shot.IsOk());
     EXPECT_EQ(shot.GetWidth(), 300);
     EXPECT_EQ(shot.GetHeight(), 225);
+    auto headerBlue = [&shot](int x, int y) {
+        return std::abs(shot.GetRed(x, y) - 0x1F) < 12 && std::abs(shot.GetGreen(x, y) - 0x4E) < 12 &&
+               std::abs(shot.GetBlue(x, y) - 0x79) < 12;
+    };
+    const int quarter = shot.GetHeight() / 4;
+    int blue = 0;
+    for (int y = 0; y < quarter; ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            blue += headerBlue(x, y);
+    EXPECT_GT(blue, shot.GetWidth() * quarter / 5) << "no header band at the top";
 
     // Bytes copied as they are; the README with the code written in.
     const std::string copy = local("/profiles/magento/direct_copy/");

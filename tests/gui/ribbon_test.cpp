@@ -1,7 +1,9 @@
-// The ribbon as built in the main window, checked against its tables: pages,
-// panels, every button's and tool's identifier, kind and help, the combo
-// boxes of each "Text Format" panel, the colours; and each page laid out.
+// The ribbon as built in the main window, read back from the built bars and
+// checked against its tables: pages, panels, every button's and tool's
+// identifier, kind, label, image and help, the combo boxes of each "Text
+// Format" panel, the colours; and each page laid out.
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,74 @@ wxRibbonButtonKind ExpectedKind(RibbonKind kind)
     }
 }
 
+// Records what the ribbon's bars draw, per bar in drawing order: the kind,
+// label and image of each button and tool (tools have no label).
+class RecordingArt : public wxRibbonMSWArtProvider
+{
+public:
+    struct Drawn
+    {
+        wxRibbonButtonKind kind;
+        wxString label;
+        wxBitmap image;
+    };
+    std::map<const wxWindow*, std::vector<Drawn>> drawn;
+
+    void DrawButtonBarButton(wxDC& dc, wxWindow* wnd, const wxRect& rect, wxRibbonButtonKind kind,
+                             long state, const wxString& label, const wxBitmap& large,
+                             const wxBitmap& small) override
+    {
+        drawn[wnd].push_back({kind, label, large});
+        wxRibbonMSWArtProvider::DrawButtonBarButton(dc, wnd, rect, kind, state, label, large, small);
+    }
+    void DrawTool(wxDC& dc, wxWindow* wnd, const wxRect& rect, const wxBitmap& bitmap,
+                  wxRibbonButtonKind kind, long state) override
+    {
+        drawn[wnd].push_back({kind, wxString(), bitmap});
+        wxRibbonMSWArtProvider::DrawTool(dc, wnd, rect, bitmap, kind, state);
+    }
+};
+
+// Whether a drawn image shows the picture of an icon file, pixel for pixel.
+::testing::AssertionResult ShowsPicture(const wxBitmap& drawn, const std::string& file)
+{
+    wxImage expected;
+    {
+        wxLogNull quiet;
+        expected.LoadFile(file, wxBITMAP_TYPE_PNG);
+    }
+    if (!expected.IsOk())
+        return ::testing::AssertionFailure() << "cannot read " << file;
+    const wxImage got = drawn.ConvertToImage();
+    if (got.GetSize() != expected.GetSize())
+        return ::testing::AssertionFailure() << file << ": drawn " << got.GetWidth() << "x"
+                                             << got.GetHeight();
+    for (int y = 0; y < got.GetHeight(); ++y)
+        for (int x = 0; x < got.GetWidth(); ++x)
+        {
+            const int alpha = expected.HasAlpha() ? expected.GetAlpha(x, y) : 255;
+            if (alpha != (got.HasAlpha() ? got.GetAlpha(x, y) : 255))
+                return ::testing::AssertionFailure() << file << ": alpha differs at " << x << "," << y;
+            if (alpha && (got.GetRed(x, y) != expected.GetRed(x, y) ||
+                          got.GetGreen(x, y) != expected.GetGreen(x, y) ||
+                          got.GetBlue(x, y) != expected.GetBlue(x, y)))
+                return ::testing::AssertionFailure() << file << ": colour differs at " << x << "," << y;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// The help a button bar shows as its tool tip while the mouse is over a
+// button.
+wxString HoverHelp(wxRibbonButtonBar* bar, int id)
+{
+    const wxRect rect = bar->GetItemRect(id);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    move.SetEventObject(bar);
+    bar->ProcessWindowEvent(move);
+    return bar->GetToolTipText();
+}
+
 class RibbonTest : public FrameTest
 {
 };
@@ -62,6 +132,24 @@ TEST_F(RibbonTest, BuiltAsTheTablesSay)
     wxRibbonBar* ribbon = frame->m_ribbon;
     ASSERT_NE(ribbon, nullptr);
     EXPECT_EQ(ribbon->GetId(), ID_RIBBON_BAR);
+
+    wxRibbonArtProvider* art = ribbon->GetArtProvider();
+    ASSERT_NE(art, nullptr);
+    EXPECT_NE(dynamic_cast<wxRibbonMSWArtProvider*>(art), nullptr);
+    wxColour primary, secondary, tertiary;
+    art->GetColourScheme(&primary, &secondary, &tertiary);
+    EXPECT_EQ(primary, wxColour(228, 231, 237));
+    EXPECT_EQ(secondary, wxColour(222, 227, 235));
+    EXPECT_EQ(tertiary, wxColour(0, 0, 0));
+    EXPECT_EQ(art->GetColour(wxRIBBON_ART_TAB_CTRL_BACKGROUND_COLOUR), wxColour(205, 210, 219));
+
+    // From here the bars draw through a recorder; wide enough that no
+    // panel collapses.
+    RecordingArt* recorder = new RecordingArt;
+    ribbon->SetArtProvider(recorder);
+    frame->SetSize(1280, 900);
+    Pump(200);
+    const std::string icons = local("/resources/icons/");
     EXPECT_EQ(ribbon->GetWindowStyleFlag(), 9); // page labels, panel extension buttons
     EXPECT_EQ(ribbon->GetActivePage(), 0);
 
@@ -74,6 +162,18 @@ TEST_F(RibbonTest, BuiltAsTheTablesSay)
         SCOPED_TRACE(pageSpec.label);
         EXPECT_EQ(page->GetId(), pageSpec.id);
         EXPECT_EQ(page->GetLabel(), pageSpec.label);
+
+        // Show the page and have each of its bars draw itself once.
+        ASSERT_TRUE(ribbon->SetActivePage(p));
+        ribbon->Realize();
+        frame->Layout();
+        Pump(150);
+        for (wxWindow* bar : DescendantsOf<wxRibbonControl>(page))
+        {
+            recorder->drawn[bar].clear();
+            bar->Refresh();
+            bar->Update();
+        }
 
         const auto panels = ChildrenOf<wxRibbonPanel>(page);
         ASSERT_EQ(panels.size(), pageSpec.panels.size());
@@ -95,8 +195,18 @@ TEST_F(RibbonTest, BuiltAsTheTablesSay)
                 ASSERT_EQ(bars.size(), 1u);
                 wxRibbonButtonBar* bar = bars[0];
                 ASSERT_EQ(bar->GetButtonCount(), panelSpec.buttons.size());
+                const auto& drawn = recorder->drawn[bar];
+                ASSERT_GE(drawn.size(), panelSpec.buttons.size()) << "the bar did not draw all its buttons";
                 for (size_t b = 0; b < panelSpec.buttons.size(); ++b)
-                    EXPECT_EQ(bar->GetItemId(bar->GetItem(b)), panelSpec.buttons[b].id) << "button " << b;
+                {
+                    const RibbonButtonSpec& button = panelSpec.buttons[b];
+                    SCOPED_TRACE(button.label);
+                    EXPECT_EQ(bar->GetItemId(bar->GetItem(b)), button.id);
+                    EXPECT_EQ(drawn[b].label, button.label);
+                    EXPECT_EQ(drawn[b].kind, ExpectedKind(button.kind));
+                    EXPECT_TRUE(ShowsPicture(drawn[b].image, icons + button.image));
+                    EXPECT_EQ(HoverHelp(bar, button.id), button.help);
+                }
                 break;
             }
             case RibbonPanelKind::Gallery:
@@ -119,18 +229,23 @@ TEST_F(RibbonTest, BuiltAsTheTablesSay)
                     EXPECT_EQ(tools->GetId(), ID_RIBBON_TOOLBAR);
                 else
                     EXPECT_NE(tools->GetId(), ID_RIBBON_TOOLBAR);
-                // Positions count the separators between groups.
+                // Positions count the separators between groups; the tools
+                // draw in order, separators not.
                 size_t count = 0;
                 const auto& toolSpecs = TextFormatTools();
+                const auto& drawn = recorder->drawn[tools];
+                ASSERT_GE(drawn.size(), 10u) << "the tool bar did not draw all its tools";
                 for (size_t pos = 0; pos < toolSpecs.size(); ++pos)
                 {
                     const RibbonToolSpec& tool = toolSpecs[pos];
                     if (tool.kind == RibbonKind::Separator)
                         continue;
+                    SCOPED_TRACE(tool.id);
+                    EXPECT_EQ(tools->GetToolPos(tool.id), int(pos));
+                    EXPECT_EQ(drawn[count].kind, ExpectedKind(tool.kind));
+                    EXPECT_TRUE(ShowsPicture(drawn[count].image, icons + tool.image));
+                    EXPECT_EQ(tools->GetToolHelpString(tool.id), tool.help);
                     ++count;
-                    EXPECT_EQ(tools->GetToolPos(tool.id), int(pos)) << tool.id;
-                    EXPECT_EQ(tools->GetToolKind(tool.id), ExpectedKind(tool.kind)) << tool.id;
-                    EXPECT_EQ(tools->GetToolHelpString(tool.id), tool.help) << tool.id;
                 }
                 EXPECT_EQ(count, 10u);
                 EXPECT_EQ(tools->GetToolCount(), toolSpecs.size()); // separators count too
@@ -161,16 +276,6 @@ TEST_F(RibbonTest, BuiltAsTheTablesSay)
     // Nine of each combo box in all, all under the same two identifiers.
     EXPECT_EQ(DescendantsOf<wxFontStyleComboBox>(ribbon).size(), 9u);
     EXPECT_EQ(DescendantsOf<wxComboBox>(ribbon).size(), 9u);
-
-    wxRibbonArtProvider* art = ribbon->GetArtProvider();
-    ASSERT_NE(art, nullptr);
-    EXPECT_NE(dynamic_cast<wxRibbonMSWArtProvider*>(art), nullptr);
-    wxColour primary, secondary, tertiary;
-    art->GetColourScheme(&primary, &secondary, &tertiary);
-    EXPECT_EQ(primary, wxColour(228, 231, 237));
-    EXPECT_EQ(secondary, wxColour(222, 227, 235));
-    EXPECT_EQ(tertiary, wxColour(0, 0, 0));
-    EXPECT_EQ(art->GetColour(wxRIBBON_ART_TAB_CTRL_BACKGROUND_COLOUR), wxColour(205, 210, 219));
 }
 
 // The "Text Format" panel as the pages Header to Right Column get it, on a
@@ -207,7 +312,7 @@ TEST_F(RibbonTest, GenerateFontAreaBuildsOnePanel)
     EXPECT_EQ(sizes[0]->GetName(), "comboBox");
     EXPECT_EQ(sizes[0]->GetValue(), "12px");
     EXPECT_EQ(sizes[0]->GetSelection(), 2);
-    EXPECT_GE(sizes[0]->GetMinSize().x, 72);
+    EXPECT_EQ(sizes[0]->GetMinSize(), wxSize(72, wxDefaultCoord));
     EXPECT_TRUE(sizes[0]->HasFlag(wxCB_READONLY));
 
     // Combo boxes above the tool bar, both inside the panel.

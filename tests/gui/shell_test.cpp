@@ -1,5 +1,8 @@
 // The main window as built: frame, status bar and gauge, the first page of
-// the preview, the title, the preferences it writes and closing it.
+// the preview, the title, the preferences it writes, closing it and the
+// keyboard shortcuts.
+#include <cstdio>
+
 #include <wx/fileconf.h>
 #include <wx/statusbr.h>
 
@@ -37,12 +40,17 @@ TEST_F(ShellTest, WindowLayoutAndGaugeFollowTheStatusBar)
 
 TEST_F(ShellTest, StateAfterConstruction)
 {
+    // The window's title as the welcome dialog finds it, before any reload;
+    // the start on the profile then reloads the preview and marks it.
+    wxString titleAtWelcome;
+    welcome = [&](wxDialog& dialog) {
+        if (wxTopLevelWindow* window = wxDynamicCast(dialog.GetParent(), wxTopLevelWindow))
+            titleAtWelcome = window->GetTitle();
+        return StartOnDefaultProfile(dialog);
+    };
     MakeFrame();
-    // The start on a profile may already have reloaded the preview once.
-    const wxString title = frame->GetTitle();
-    EXPECT_TRUE(title == frame->m_appTitle + " - " + frame->m_fileName ||
-                title == frame->m_appTitle + " - " + frame->m_fileName + "*")
-        << title;
+    EXPECT_EQ(titleAtWelcome, "Corvale - Beta 8 - New");
+    EXPECT_EQ(frame->GetTitle(), "Corvale - Beta 8 - New*");
     EXPECT_EQ(frame->m_appTitle, "Corvale - Beta 8");
     EXPECT_DOUBLE_EQ(frame->m_version, 0.08);
     EXPECT_TRUE(frame->m_modified);
@@ -122,4 +130,75 @@ TEST_F(ShellTest, ClosingWithNothingUnsavedDoesNotAsk)
     MyFrame* closing = frame;
     frame = nullptr;
     EXPECT_TRUE(WaitUntilDeleted(closing));
+}
+
+// The shortcuts act on exactly the command modifier (Ctrl here) and save on
+// key code 83 only; every other combination is passed on untouched.
+TEST_F(ShellTest, KeyboardShortcutsNeedExactlyTheCommandModifier)
+{
+    MakeFrame();
+    const std::string saved = env->home() + "/keys.qvt";
+    struct Case
+    {
+        const char* name;
+        int key, modifiers;
+        bool consumed;
+        bool dialog;  // the save-as dialog is asked (and answered with `answer`)
+        bool written; // saved without a dialog
+        const char* answer;
+    };
+    const int ctrl = wxMOD_CONTROL;
+    const Case cases[] = {
+        {"Ctrl+S, never saved", 83, ctrl, true, true, false, "keys"},
+        {"Ctrl+S, saved before", 83, ctrl, true, false, true, nullptr},
+        {"Ctrl+Shift+S with a path", 83, ctrl | wxMOD_SHIFT, true, true, false, ""},
+        {"Ctrl+s (115)", 115, ctrl, false, false, false, nullptr},
+        {"Ctrl+Alt+S", 83, ctrl | wxMOD_ALT, false, false, false, nullptr},
+        {"Ctrl+Meta+S", 83, ctrl | wxMOD_META, false, false, false, nullptr},
+        {"Ctrl+Shift+Alt+S", 83, ctrl | wxMOD_SHIFT | wxMOD_ALT, false, false, false, nullptr},
+        {"Alt+S", 83, wxMOD_ALT, false, false, false, nullptr},
+        {"Shift+S", 83, wxMOD_SHIFT, false, false, false, nullptr},
+        {"S", 83, 0, false, false, false, nullptr},
+        {"Ctrl+Shift+Z", 90, ctrl | wxMOD_SHIFT, false, false, false, nullptr},
+        {"Ctrl+Alt+Z", 90, ctrl | wxMOD_ALT, false, false, false, nullptr},
+        {"Ctrl+Alt+Y", 89, ctrl | wxMOD_ALT, false, false, false, nullptr},
+        {"Ctrl+Z", 90, ctrl, true, false, false, nullptr},
+        {"Ctrl+z", 122, ctrl, true, false, false, nullptr},
+        {"Ctrl+Y", 89, ctrl, true, false, false, nullptr},
+        {"Ctrl+y", 121, ctrl, true, false, false, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::remove(saved.c_str());
+        frame->m_modified = true;
+        frame->SetTitle(frame->m_appTitle + " - " + frame->m_fileName + "*");
+        if (c.answer)
+            prompter->files.push_back(*c.answer ? wxString(saved) : wxString());
+        const size_t asked = prompter->asked.size();
+
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = c.key;
+        key.SetControlDown(c.modifiers & wxMOD_CONTROL);
+        key.SetShiftDown(c.modifiers & wxMOD_SHIFT);
+        key.SetAltDown(c.modifiers & wxMOD_ALT);
+        key.SetMetaDown(c.modifiers & wxMOD_META);
+        key.SetEventObject(frame);
+        frame->ProcessWindowEvent(key);
+
+        EXPECT_EQ(!key.GetSkipped(), c.consumed);
+        const bool dialog = prompter->asked.size() == asked + 1 && prompter->asked.back().kind == "file";
+        EXPECT_EQ(dialog, c.dialog);
+        if (!c.dialog)
+            EXPECT_EQ(prompter->asked.size(), asked);
+        EXPECT_EQ(FileExists(saved), c.written || (c.answer && *c.answer));
+        if (c.written || (c.answer && *c.answer))
+        {
+            EXPECT_EQ(frame->m_filePath, saved);
+            EXPECT_EQ(frame->GetTitle(), frame->m_appTitle + " - keys.qvt");
+            EXPECT_FALSE(frame->m_modified);
+        }
+        else
+            EXPECT_TRUE(frame->m_modified);
+    }
 }

@@ -265,6 +265,17 @@ TEST_F(TypographyTest, FormFieldsEntries)
     EXPECT_TRUE(WaitForLoad(before));
     ASSERT_NE(frame->m_formFieldsMenu, nullptr);
 
+    // The same colour again clears each key that holds it, while the rules
+    // keep the colour; a key that held another colour takes it.
+    frame->m_appHash["common_select_border_color"] = "#000000";
+    prompter->colours.push_back(wxColour(0xaa, 0x00, 0x11));
+    OpenButton(ID_FORM_FIELDS, [](wxMenu* menu) { Choose(menu, ID_FIELDS_BORDER_COLOR); });
+    EXPECT_EQ(frame->m_appHash["common_input_border_color"], "");
+    EXPECT_EQ(frame->m_appHash["common_select_border_color"], "#AA0011");
+    EXPECT_EQ(frame->m_appHash["common_textarea_border_color"], "");
+    for (const char* rule : {"input", "select", "textarea"})
+        EXPECT_TRUE(RuleHas(rule, "border-color:#AA0011")) << rule << ": " << Rule(rule);
+
     // A size of the Fields' "Font" submenu, through the headings handler.
     OpenButton(ID_FORM_FIELDS, [this](wxMenu* menu) {
         wxMenuItem* size = InSubmenu(menu, ID_FIELDS_FONT_SIZE, "14px");
@@ -280,15 +291,23 @@ TEST_F(TypographyTest, FormFieldsEntries)
 
     // Underline twice: the keys go back to empty, the rules to "none".
     OpenButton(ID_FORM_FIELDS, [](wxMenu* menu) { Choose(menu, ID_FIELDS_UNDERLINE); });
-    EXPECT_TRUE(RuleHas("textarea", "text-decoration:underline")) << Rule("textarea");
+    for (const char* rule : {"input", "select", "textarea"})
+    {
+        EXPECT_TRUE(RuleHas(rule, "text-decoration:underline")) << rule << ": " << Rule(rule);
+        EXPECT_EQ(frame->m_appHash[wxString("common_") + rule + "_text_decoration"], "underline");
+    }
     EXPECT_TRUE(Checked(ID_FIELDS_UNDERLINE));
     OpenButton(ID_FORM_FIELDS, [](wxMenu* menu) { Choose(menu, ID_FIELDS_UNDERLINE); });
-    EXPECT_TRUE(RuleHas("textarea", "text-decoration:none")) << Rule("textarea");
-    EXPECT_EQ(frame->m_appHash["common_input_text_decoration"], "");
+    for (const char* rule : {"input", "select", "textarea"})
+    {
+        EXPECT_TRUE(RuleHas(rule, "text-decoration:none")) << rule << ": " << Rule(rule);
+        EXPECT_EQ(frame->m_appHash[wxString("common_") + rule + "_text_decoration"], "");
+    }
     EXPECT_FALSE(Checked(ID_FIELDS_UNDERLINE));
 
-    // The number dialog starts on the stored width.
-    frame->m_appHash["common_input_border_width"] = "4";
+    // The number dialog starts on the stored width, read as a decimal
+    // number from the start of the text, leading blanks passed over.
+    frame->m_appHash["common_input_border_width"] = " 4px";
     prompter->numbers.push_back(2);
     OpenButton(ID_FORM_FIELDS, [](wxMenu* menu) { Choose(menu, ID_FIELDS_BORDER_WIDTH); });
     ASSERT_FALSE(prompter->asked.empty());

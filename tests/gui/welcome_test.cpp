@@ -89,8 +89,9 @@ protected:
         WriteFile(local("/profiles/" + folder + "/profile_details.xml"), details);
     }
 
-    // A profile "tri" with three versions; the second lacks two children
-    // and the third names a template outside its folder.
+    // A profile "tri" with four versions; the second lacks two children,
+    // the third names a template outside its folder and the fourth has an
+    // empty name.
     void WriteThreeVersions()
     {
         WriteProfile("tri", Details(Version("a", "One", "<demo_dir>d1</demo_dir><export_dir>e1</export_dir>"
@@ -100,7 +101,10 @@ protected:
                                                         "<export_profile>p2.xml</export_profile>") +
                                     Version("c", "Three", "<demo_dir>d3</demo_dir><export_dir>e3</export_dir>"
                                                           "<export_profile>p3.xml</export_profile>"
-                                                          "<css_content>../../c3.xml</css_content>")));
+                                                          "<css_content>../../c3.xml</css_content>") +
+                                    Version("d", "", "<demo_dir>d4</demo_dir><export_dir>e4</export_dir>"
+                                                     "<export_profile>p4.xml</export_profile>"
+                                                     "<css_content>c4.xml</css_content>")));
     }
 
     struct Results
@@ -179,6 +183,8 @@ TEST_F(WelcomeTest, VersionMenuSetsTheChosenVersionsFoldersAndDefaultsForMissing
         // The third names a template outside the profile folder: kept as
         // named, never repaired; starting a theme on it is refused.
         {3, "d3", "e3", "p3.xml", "../../c3.xml"},
+        // The fourth has an entry all the same, labelled with its code.
+        {4, "d4", "e4", "p4.xml", "c4.xml"},
     };
     for (const Case& c : cases)
     {
@@ -202,8 +208,8 @@ TEST_F(WelcomeTest, VersionMenuSetsTheChosenVersionsFoldersAndDefaultsForMissing
             button->ProcessWindowEvent(click);
         });
         EXPECT_EQ(popups->shown, 1);
-        EXPECT_EQ(labels, (std::vector<wxString>{"One", "Two", "Three"}));
-        EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(labels, (std::vector<wxString>{"One", "Two", "Three", "d"}));
+        EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4}));
         EXPECT_EQ(r.code, wxID_OK);
         EXPECT_FALSE(r.file);
         EXPECT_EQ(r.testVar, "tri");
@@ -238,6 +244,8 @@ TEST_F(WelcomeTest, ProfileWithoutAChoiceOfVersionsEndsAtOnce)
                                                   "<export_profile>sp.xml</export_profile>"
                                                   "<css_content>sc.xml</css_content>")),
          "sd", "sc.xml"},
+        {"single-unnamed", Details(Version("u", "", "<demo_dir>ud</demo_dir><css_content>uc.xml</css_content>")),
+         "ud", "uc.xml"},
     };
     for (const Case& c : cases)
     {

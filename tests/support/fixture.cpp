@@ -12,7 +12,9 @@
 
 bool ScriptedPrompter::PickColour(wxWindow*, wxColourData& data)
 {
-    asked.push_back({"colour"});
+    Asked a{"colour"};
+    a.seed = data.GetColour();
+    asked.push_back(a);
     if (colours.empty())
     {
         ADD_FAILURE() << "unexpected colour dialog";
@@ -29,7 +31,7 @@ bool ScriptedPrompter::PickColour(wxWindow*, wxColourData& data)
 long ScriptedPrompter::AskNumber(wxWindow*, const wxString& message, const wxString& prompt,
                                  const wxString& caption, long value, long min, long max)
 {
-    Asked a{"number", message, caption};
+    Asked a{"number", message, caption, prompt};
     a.value = value;
     a.min = min;
     a.max = max;

@@ -26,6 +26,8 @@ public:
         std::string kind;    // "colour", "number", "file", "message", "modal"
         wxString text;       // message, or the dialog's title
         wxString caption;
+        wxString prompt;     // number dialogs: the text beside the entry
+        wxColour seed;       // colour dialogs: the colour they open on
         long style = 0;
         long value = 0, min = 0, max = 0;
         wxString wildcard, defaultFile;

@@ -284,7 +284,8 @@ std::string Rule(const std::string& css, const std::string& selector)
 class BoxStylesheetTest : public EngineTest
 {
 protected:
-    // Writes the region box calls of a page as the main window does.
+    // Writes the region box calls of a page as the main window does, image
+    // check included.
     void WriteBoxes(int pageId, std::map<wxString, wxString> values, int repeat, int position)
     {
         auto config = [&values](const wxString& key) { return values[key]; };
@@ -292,8 +293,8 @@ protected:
         for (const BoxCall& call : box::RegionBoxCalls(pageId, config, repeat, position))
         {
             for (const StyleEdit& edit :
-                 box::BoxEdits(call, background::RepeatCss(call.repeatCode),
-                               background::PositionCss(call.positionCode), pageId))
+                 box::CheckedBoxEdits(local, call, background::RepeatCss(call.repeatCode),
+                                      background::PositionCss(call.positionCode), pageId))
                 core.ModifyXml(edit.selector, edit.property, edit.value, false, "");
             if (box::PartRegenerates(call.part))
                 ASSERT_TRUE(core.XmlToStyle("", "", ""));
@@ -301,23 +302,36 @@ protected:
     }
 };
 
+// The header's image reaches its rule only while it lies in its background
+// folder; a value naming anything else is written as "none".
 TEST_F(BoxStylesheetTest, HeaderRule)
 {
-    UseDocument(kBoxFixture);
-    WriteBoxes(ID_PAGE_HEADER,
-               {{"header_box_shadow", "2px 2px 6px #999"},
-                {"header_border_width", "3"},
-                {"header_border_radius", "8"},
-                {"header_border_color", "#FF0000"},
-                {"header_background_color", "#336699"},
-                {"header_background_image", "/common/backgrounds/header/sky.jpg"}},
-               ID_TILE_REPEAT_X, ID_BACKGROUND_CENTER_BOTTOM);
-    EXPECT_EQ(Rule(Stylesheet(), "div.header-container .header"),
-              "div.header-container .header {border-style:solid; border-width:3px; "
-              "border-color:#FF0000; background-color:#336699; border-radius:8px; "
-              "box-shadow:2px 2px 6px #999; background-repeat:repeat-x; "
-              "background-position:center bottom; "
-              "background-image:url(../../common/backgrounds/header/sky.jpg); height:90px;  }");
+    WriteFile(local + "/common/backgrounds/header/sky.jpg", "image bytes");
+    const std::pair<const char*, const char*> images[] = {
+        {"/common/backgrounds/header/sky.jpg", "url(../../common/backgrounds/header/sky.jpg)"},
+        {"/common/backgrounds/header/gone.jpg", "none"},
+        {"/common/backgrounds/header/../../../../etc/passwd", "none"},
+        {"none", "none"},
+    };
+    for (const auto& [value, written] : images)
+    {
+        UseDocument(kBoxFixture);
+        WriteBoxes(ID_PAGE_HEADER,
+                   {{"header_box_shadow", "2px 2px 6px #999"},
+                    {"header_border_width", "3"},
+                    {"header_border_radius", "8"},
+                    {"header_border_color", "#FF0000"},
+                    {"header_background_color", "#336699"},
+                    {"header_background_image", value}},
+                   ID_TILE_REPEAT_X, ID_BACKGROUND_CENTER_BOTTOM);
+        EXPECT_EQ(Rule(Stylesheet(), "div.header-container .header"),
+                  "div.header-container .header {border-style:solid; border-width:3px; "
+                  "border-color:#FF0000; background-color:#336699; border-radius:8px; "
+                  "box-shadow:2px 2px 6px #999; background-repeat:repeat-x; "
+                  "background-position:center bottom; "
+                  "background-image:" + std::string(written) + "; height:90px;  }")
+            << value;
+    }
 }
 
 TEST_F(BoxStylesheetTest, SideBoxRules)

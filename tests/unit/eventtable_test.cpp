@@ -1,9 +1,6 @@
 // The main window's static event table, row by row: one exact identifier
-// per row, no ranges, no two rows for the same event, and every control
-// the window routes is there.
-#include <map>
-#include <set>
-#include <utility>
+// per row, no ranges, no two rows for the same event, every control the
+// window routes is there, and each row calls its own handler.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,96 +18,165 @@ struct FrameBaseProbe : wxFrame
     static const wxEventTable& Table() { return sm_eventTable; }
 };
 
-using Row = std::pair<int, int>; // event type, identifier
+// One row of the table: event type, identifier and the handler it calls.
+struct Row
+{
+    wxEventType type;
+    int id;
+    wxObjectEventFunction handler;
+    const char* name;
+};
+
+// Rows with the same handler for each identifier listed.
+#define ROUTE(type, cast, handler, ...)                                                            \
+    for (int id : {__VA_ARGS__})                                                                   \
+        rows.push_back({type, id, cast(MyFrame::handler), #handler});
+#define HYBRID(cast, handler, id)                                                                  \
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, cast, handler, id)                                        \
+    ROUTE(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, cast, handler, id)
 
 std::vector<Row> ExpectedRows()
 {
     std::vector<Row> rows;
-    auto add = [&rows](wxEventType type, std::initializer_list<int> ids) {
-        for (int id : ids)
-            rows.emplace_back(type, id);
-    };
-    auto hybrid = [&](int id) {
-        add(wxEVT_RIBBONBUTTONBAR_CLICKED, {id});
-        add(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, {id});
-    };
     // Application shell
-    add(wxEVT_SIZE, {wxID_ANY});
-    add(wxEVT_CLOSE_WINDOW, {wxID_ANY});
-    add(wxEVT_CHAR_HOOK, {wxID_ANY});
+    ROUTE(wxEVT_SIZE, wxSizeEventHandler, OnSize, wxID_ANY)
+    ROUTE(wxEVT_CLOSE_WINDOW, wxCloseEventHandler, OnClose, wxID_ANY)
+    ROUTE(wxEVT_CHAR_HOOK, wxKeyEventHandler, OnKeyUp, wxID_ANY)
     // Document core
-    add(wxEVT_RIBBONBAR_PAGE_CHANGED, {ID_RIBBON_BAR});
-    add(wxEVT_MENU, {ID_TOOL_OPEN_FILE, ID_TOOL_SAVE_FILE, ID_TOOL_SAVE_FILE_AS, ID_TOOL_NEW_FILE,
-                     ID_TOOL_UNDO, ID_TOOL_REDO, ID_TOOL_HELP});
-    add(wxEVT_FILL_MENU, {ID_TOOL_NEW_FILE, ID_TOOL_OPEN_FILE});
-    add(wxEVT_UPDATE_UI, {ID_TOOL_SAVE_FILE, ID_TOOL_UNDO, ID_TOOL_REDO});
-    add(wxEVT_WEBVIEW_LOADED, {ID_PREVIEW_WEBVIEW});
+    ROUTE(wxEVT_RIBBONBAR_PAGE_CHANGED, wxRibbonBarEventHandler, OnPageChange, ID_RIBBON_BAR)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, ToolOpenFile, ID_TOOL_OPEN_FILE)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, ToolSaveFile, ID_TOOL_SAVE_FILE)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, ToolSaveFileAs, ID_TOOL_SAVE_FILE_AS)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, ToolNewFile, ID_TOOL_NEW_FILE)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, ToolUndo, ID_TOOL_UNDO)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, ToolRedo, ID_TOOL_REDO)
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, OnHelpClick, ID_TOOL_HELP)
+    ROUTE(wxEVT_FILL_MENU, wxCommandEventHandler, ToolNewFileDropDown, ID_TOOL_NEW_FILE)
+    ROUTE(wxEVT_FILL_MENU, wxCommandEventHandler, ToolOpenFileDropDown, ID_TOOL_OPEN_FILE)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnSaveUpdateUI, ID_TOOL_SAVE_FILE)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnUndoUpdateUI, ID_TOOL_UNDO)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnRedoUpdateUI, ID_TOOL_REDO)
+    ROUTE(wxEVT_WEBVIEW_LOADED, wxWebViewEventHandler, OnLocationLoadedMain, ID_PREVIEW_WEBVIEW)
     // Background styling
-    add(wxEVT_RIBBONBUTTONBAR_CLICKED, {ID_BACKGROUND_FILE, ID_BACKGROUND_COLOR, ID_BACKGROUND_REMOVE});
-    add(wxEVT_BUTTON, {ID_GALLERY_COMMON, ID_GALLERY_HEADER, ID_GALLERY_FOOTER});
-    hybrid(ID_BACKGROUND_TILE);
-    hybrid(ID_BACKGROUND_ALIGN);
-    add(wxEVT_RIBBONGALLERY_SELECTED, {ID_GALLERY_COMMON, ID_GALLERY_HEADER, ID_GALLERY_FOOTER});
-    add(wxEVT_UPDATE_UI, {ID_GALLERY_COMMON, ID_GALLERY_HEADER, ID_GALLERY_FOOTER});
-    for (int id = ID_TILE_REPEAT_NO; id <= ID_TILE_REPEAT_Y; ++id)
-        add(wxEVT_UPDATE_UI, {id});
-    for (int id = ID_BACKGROUND_LEFT_TOP; id <= ID_BACKGROUND_CENTER_BOTTOM; ++id)
-        add(wxEVT_UPDATE_UI, {id});
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnSelectionFileButton,
+          ID_BACKGROUND_FILE)
+    ROUTE(wxEVT_BUTTON, wxCommandEventHandler, OnSelectionFileRibbonButton, ID_GALLERY_COMMON,
+          ID_GALLERY_HEADER, ID_GALLERY_FOOTER)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler,
+          OnSelectionBackgroundColorButton, ID_BACKGROUND_COLOR)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnRemoveButton,
+          ID_BACKGROUND_REMOVE)
+    HYBRID(wxRibbonButtonBarEventHandler, OnTileDropdown, ID_BACKGROUND_TILE)
+    HYBRID(wxRibbonButtonBarEventHandler, OnBackgroundAlignDropdown, ID_BACKGROUND_ALIGN)
+    ROUTE(wxEVT_RIBBONGALLERY_SELECTED, wxRibbonGalleryEventHandler, OnBackgroundSelect,
+          ID_GALLERY_COMMON, ID_GALLERY_HEADER, ID_GALLERY_FOOTER)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnBackgroundSelectUI, ID_GALLERY_COMMON,
+          ID_GALLERY_HEADER, ID_GALLERY_FOOTER)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnBackgroundRepeatUpdateUI, ID_TILE_REPEAT_NO,
+          ID_TILE_REPEAT, ID_TILE_REPEAT_X, ID_TILE_REPEAT_Y)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnBackgroundUpdateUI, ID_BACKGROUND_LEFT_TOP,
+          ID_BACKGROUND_LEFT_CENTER, ID_BACKGROUND_LEFT_BOTTOM, ID_BACKGROUND_RIGHT_TOP,
+          ID_BACKGROUND_RIGHT_CENTER, ID_BACKGROUND_RIGHT_BOTTOM, ID_BACKGROUND_CENTER_TOP,
+          ID_BACKGROUND_CENTER_CENTER, ID_BACKGROUND_CENTER_BOTTOM)
     // Box and layout styling
-    add(wxEVT_RIBBONBUTTONBAR_CLICKED,
-        {ID_LOGO_FILE, ID_CONTENT_WIDTH, ID_CONTENT_HEIGHT, ID_CONTENT_TOP, ID_LOGO_TOP, ID_LOGO_LEFT,
-         ID_BORDER_RADIUS, ID_BORDER_WIDTH, ID_BORDER_COLOR, ID_BOX_COLOR, ID_BOX_TITLE_COLOR});
-    hybrid(ID_SHADOW);
-    for (int id = ID_SHADOW_NONE; id <= ID_SHADOW_BOTTOM_RIGHT; ++id)
-        add(wxEVT_UPDATE_UI, {id});
-    add(wxEVT_UPDATE_UI, {ID_BUTTONS_SHADOW});
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnSelectionFileLogoButton,
+          ID_LOGO_FILE)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnWidthButton,
+          ID_CONTENT_WIDTH)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnHeightButton,
+          ID_CONTENT_HEIGHT)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnTopButton, ID_CONTENT_TOP)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnLogoTop, ID_LOGO_TOP)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnLogoLeft, ID_LOGO_LEFT)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnRadiusButton,
+          ID_BORDER_RADIUS)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnBorderButton,
+          ID_BORDER_WIDTH)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnBorderColorButton,
+          ID_BORDER_COLOR)
+    HYBRID(wxRibbonButtonBarEventHandler, OnShadowButton, ID_SHADOW)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnBoxColorButton,
+          ID_BOX_COLOR)
+    ROUTE(wxEVT_RIBBONBUTTONBAR_CLICKED, wxRibbonButtonBarEventHandler, OnBoxColorTitleButton,
+          ID_BOX_TITLE_COLOR)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnShadowUpdateUI, ID_SHADOW_NONE,
+          ID_SHADOW_MIDDLE, ID_SHADOW_TOP_LEFT, ID_SHADOW_TOP_RIGHT, ID_SHADOW_BOTTOM_LEFT,
+          ID_SHADOW_BOTTOM_RIGHT, ID_BUTTONS_SHADOW)
     // Typography styling
-    hybrid(ID_FORM_BUTTONS);
-    hybrid(ID_FORM_FIELDS);
-    add(wxEVT_RIBBONTOOLBAR_DROPDOWN_CLICKED, {ID_URL_CONFIGURATION, ID_HEADINGS});
-    add(wxEVT_RIBBONTOOLBAR_CLICKED, {ID_ALIGN_LEFT, ID_ALIGN_RIGHT, ID_ALIGN_CENTER, ID_ALIGN_JUSTIFY,
-                                      ID_FONT_ITALIC, ID_FONT_BOLD, ID_FONT_UNDERLINE, ID_FONT_COLOR});
-    add(wxEVT_UPDATE_UI, {ID_ALIGN_LEFT, ID_ALIGN_RIGHT, ID_ALIGN_CENTER, ID_ALIGN_JUSTIFY,
-                          ID_FONT_ITALIC, ID_FONT_BOLD, ID_FONT_UNDERLINE, ID_FIELDS_UNDERLINE,
-                          ID_FIELDS_ITALIC, ID_FIELDS_BOLD, ID_BUTTONS_UNDERLINE, ID_BUTTONS_ITALIC,
-                          ID_BUTTONS_BOLD});
-    add(wxEVT_COMBOBOX, {ID_FONT_FAMILY, ID_FONT_SIZE});
-    add(wxEVT_UPDATE_UI, {ID_FONT_FAMILY, ID_FONT_SIZE});
-    add(wxEVT_UPDATE_UI, {ID_LINK_UNDERLINE, ID_LINK_ITALIC, ID_LINK_BOLD, ID_HOVER_UNDERLINE,
-                          ID_HOVER_ITALIC, ID_HOVER_BOLD, ID_VISITED_UNDERLINE, ID_VISITED_ITALIC,
-                          ID_VISITED_BOLD});
+    HYBRID(wxRibbonButtonBarEventHandler, OnFormButtonsDropdown, ID_FORM_BUTTONS)
+    HYBRID(wxRibbonButtonBarEventHandler, OnFormFieldsDropdown, ID_FORM_FIELDS)
+    ROUTE(wxEVT_RIBBONTOOLBAR_DROPDOWN_CLICKED, wxRibbonToolBarEventHandler, OnLinkDropdown,
+          ID_URL_CONFIGURATION)
+    ROUTE(wxEVT_RIBBONTOOLBAR_DROPDOWN_CLICKED, wxRibbonToolBarEventHandler, OnHeadingsDropdown,
+          ID_HEADINGS)
+    ROUTE(wxEVT_RIBBONTOOLBAR_CLICKED, wxRibbonToolBarEventHandler, OnJustify, ID_ALIGN_LEFT,
+          ID_ALIGN_RIGHT, ID_ALIGN_CENTER, ID_ALIGN_JUSTIFY)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnJustifyUpdateUI, ID_ALIGN_LEFT,
+          ID_ALIGN_RIGHT, ID_ALIGN_CENTER, ID_ALIGN_JUSTIFY)
+    ROUTE(wxEVT_RIBBONTOOLBAR_CLICKED, wxRibbonToolBarEventHandler, OnFontProperty,
+          ID_FONT_ITALIC, ID_FONT_BOLD, ID_FONT_UNDERLINE)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnFontPropertyUpdateUI, ID_FONT_ITALIC,
+          ID_FONT_BOLD, ID_FONT_UNDERLINE, ID_FIELDS_UNDERLINE, ID_FIELDS_ITALIC, ID_FIELDS_BOLD,
+          ID_BUTTONS_UNDERLINE, ID_BUTTONS_ITALIC, ID_BUTTONS_BOLD)
+    ROUTE(wxEVT_RIBBONTOOLBAR_CLICKED, wxRibbonToolBarEventHandler, OnColourFontButton,
+          ID_FONT_COLOR)
+    ROUTE(wxEVT_COMBOBOX, wxCommandEventHandler, OnFontChange, ID_FONT_FAMILY)
+    ROUTE(wxEVT_COMBOBOX, wxCommandEventHandler, OnFontSizeChange, ID_FONT_SIZE)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnFontUpdateUI, ID_FONT_FAMILY)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnFontSizeUpdateUI, ID_FONT_SIZE)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnLinkUpdateUI, ID_LINK_UNDERLINE,
+          ID_LINK_ITALIC, ID_LINK_BOLD, ID_HOVER_UNDERLINE, ID_HOVER_ITALIC, ID_HOVER_BOLD,
+          ID_VISITED_UNDERLINE, ID_VISITED_ITALIC, ID_VISITED_BOLD)
     for (int level = 0; level < 6; ++level)
-        add(wxEVT_UPDATE_UI, {ID_H1_UNDERLINE + level, ID_H1_ITALIC + level, ID_H1_BOLD + level,
-                              ID_H1_FONT_FAMILY + level, ID_H1_FONT_SIZE + level});
-    add(wxEVT_UPDATE_UI, {ID_FIELDS_FONT_FAMILY, ID_FIELDS_FONT_SIZE, ID_BUTTONS_FONT_FAMILY,
-                          ID_BUTTONS_FONT_SIZE});
+    {
+        ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnHeadersTagUpdateUI,
+              ID_H1_UNDERLINE + level, ID_H1_ITALIC + level, ID_H1_BOLD + level)
+        ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnHeadersFontUpdateUI,
+              ID_H1_FONT_FAMILY + level)
+        ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnHeadersFontSizeUpdateUI,
+              ID_H1_FONT_SIZE + level)
+    }
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnMenuFontUpdateUI, ID_FIELDS_FONT_FAMILY)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnMenuFontSizeUpdateUI, ID_FIELDS_FONT_SIZE)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnMenuFontBtUpdateUI, ID_BUTTONS_FONT_FAMILY)
+    ROUTE(wxEVT_UPDATE_UI, wxUpdateUIEventHandler, OnMenuFontSizeBtUpdateUI,
+          ID_BUTTONS_FONT_SIZE)
     // Theme export
-    add(wxEVT_MENU, {ID_TOOL_EXPORT});
+    ROUTE(wxEVT_MENU, wxCommandEventHandler, OnExportClick, ID_TOOL_EXPORT)
     return rows;
 }
 }
 
+// Every row of the table is one of the expected rows, each expected row is
+// there exactly once, and each calls its own handler.
 TEST(EventTable, RowsMatchTheRoutingExactly)
 {
     const wxEventTable& table = TableProbe::Table();
     EXPECT_EQ(table.baseTable, &FrameBaseProbe::Table());
 
-    std::multiset<Row> actual;
+    const std::vector<Row> expected = ExpectedRows();
+    std::vector<int> seen(expected.size(), 0);
     for (const wxEventTableEntry* e = table.entries; e->m_fn; ++e)
     {
         EXPECT_EQ(e->m_lastId, wxID_ANY) << "identifier range in row for " << e->m_id;
         EXPECT_EQ(e->m_callbackUserData, nullptr);
-        actual.emplace(e->m_eventType, e->m_id);
+        size_t found = expected.size();
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (expected[i].type == e->m_eventType && expected[i].id == e->m_id)
+                found = i;
+        if (found == expected.size())
+        {
+            ADD_FAILURE() << "unexpected row: type " << e->m_eventType << " id " << e->m_id;
+            continue;
+        }
+        ++seen[found];
+        EXPECT_TRUE(e->m_fn->GetEvtMethod() == expected[found].handler)
+            << "type " << e->m_eventType << " id " << e->m_id << " does not call "
+            << expected[found].name;
     }
-    const std::vector<Row> expected = ExpectedRows();
-    EXPECT_EQ(expected.size(), 141u);
-    EXPECT_EQ(actual.size(), expected.size());
-
-    std::multiset<Row> wanted(expected.begin(), expected.end());
-    for (const Row& row : wanted)
-        EXPECT_EQ(actual.count(row), 1u) << "event type " << row.first << " id " << row.second;
-    for (const Row& row : actual)
-        EXPECT_EQ(wanted.count(row), 1u) << "unexpected row: type " << row.first << " id " << row.second;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(seen[i], 1) << "event type " << expected[i].type << " id " << expected[i].id
+                              << " (" << expected[i].name << ")";
 }
 
 TEST(EventTable, OnlyWindowEventsBindAnyIdentifier)

@@ -161,10 +161,9 @@ TEST(ProfileDetails, Versions)
     ASSERT_EQ(versions.size(), 2u);
     EXPECT_EQ(versions[0].name, "Classic");
     EXPECT_EQ(versions[0].cssContent, "css_content.xml");
-    EXPECT_TRUE(versions[0].NamesAreSafe());
     EXPECT_EQ(versions[1].code, "v2");
+    EXPECT_EQ(versions[1].demoDir, "../../x") << "as written; the welcome dialog judges it";
     EXPECT_EQ(versions[1].exportDir, "dark/copy");
-    EXPECT_FALSE(versions[1].NamesAreSafe());
 }
 
 class PreferencesTest : public ::testing::Test
@@ -190,8 +189,24 @@ TEST_F(PreferencesTest, LanguageIsWrittenAsZeroWhenMissing)
 
     WriteLanguagePreference(80);
     EXPECT_EQ(ReadLanguagePreference(), 80);
-    WriteFile(home.path() + "/.Vorn_Corvale", "Language=french\n");
-    EXPECT_EQ(ReadLanguagePreference(), 0);
+    EXPECT_NE(File().find("Language=80"), std::string::npos) << File();
+    // As stored: the window and the welcome dialog judge the number.
+    const std::pair<const char*, long> texts[] = {
+        {"58", 58}, {"59", 59}, {"-3", -3}, {"french", 0}, {"80x", 0}, {"", 0},
+    };
+    for (const auto& [text, language] : texts)
+    {
+        WriteFile(home.path() + "/.Vorn_Corvale", std::string("Language=") + text + "\n");
+        EXPECT_EQ(ReadLanguagePreference(), language) << text;
+    }
+}
+
+TEST_F(PreferencesTest, NotificationTitleIsWrittenAtOnce)
+{
+    EXPECT_EQ(ReadNotificationPreference(), "");
+    WriteNotificationPreference(wxString::FromUTF8("Thèmes d'été"));
+    EXPECT_NE(File().find("Notification="), std::string::npos) << File();
+    EXPECT_EQ(ReadNotificationPreference(), wxString::FromUTF8("Thèmes d'été"));
 }
 
 TEST_F(PreferencesTest, RecentFilesNewestFirstNineAtMost)

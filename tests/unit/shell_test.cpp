@@ -95,10 +95,9 @@ TEST(Language, StoredNumbersMapToTheToolkitsNumbering)
     EXPECT_EQ(ToolkitLanguage(58), wxLANGUAGE_ENGLISH_UK);
     EXPECT_EQ(ToolkitLanguage(60), wxLANGUAGE_ENGLISH_US);
     EXPECT_EQ(ToolkitLanguage(80), wxLANGUAGE_FRENCH);
-    const std::pair<const char*, long> texts[] = {
-        {"0", 0}, {"58", 58}, {"60", 60}, {"80", 80}, {"1", 0}, {"-3", 0},
-        {"9999", 0}, {"fr", 0}, {"", 0}, {"80x", 0},
+    const std::pair<long, long> offered[] = {
+        {0, 0}, {58, 58}, {60, 60}, {80, 80}, {1, 0}, {-3, 0}, {59, 0}, {9999, 0},
     };
-    for (const auto& [text, stored] : texts)
-        EXPECT_EQ(StoredLanguageFromText(text), stored) << text;
+    for (const auto& [stored, used] : offered)
+        EXPECT_EQ(OfferedLanguage(stored), used) << stored;
 }

@@ -2,6 +2,7 @@
 // toggles and alternates, bound variables, and that nothing is created.
 #include <filesystem>
 
+#include <wx/log.h>
 #include <wx/mstream.h>
 
 #include "tests/unit/docengine_support.h"
@@ -229,6 +230,25 @@ TEST_F(ModifyXmlTest, CorruptedDocumentIsReportedOncePerToken)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+namespace
+{
+// Collects the error log for its lifetime.
+struct ErrorLog : wxLog
+{
+    ErrorLog() : previous(wxLog::SetActiveTarget(this)) {}
+    ~ErrorLog() override { wxLog::SetActiveTarget(previous); }
+    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Error)
+            errors.push_back(text);
+    }
+    wxLog* previous;
+    std::vector<wxString> errors;
+};
+}
+
+// A document that does not parse is reported in the error log; a missing
+// one is passed over quietly. Either leaves the document as it was.
 TEST(StyleDocumentFiles, FailedLoadKeepsTheDocument)
 {
     TempDir dir;
@@ -238,8 +258,16 @@ TEST(StyleDocumentFiles, FailedLoadKeepsTheDocument)
     WriteFile(broken, "<css><tag>");
     wxXmlDocument document;
     ASSERT_TRUE(LoadXmlDocument(document, good));
-    EXPECT_FALSE(LoadXmlDocument(document, broken));
-    EXPECT_FALSE(LoadXmlDocument(document, dir.path() + "/missing.xml"));
+    {
+        ErrorLog log;
+        EXPECT_FALSE(LoadXmlDocument(document, broken));
+        EXPECT_FALSE(log.errors.empty()) << "a broken document is reported";
+    }
+    {
+        ErrorLog log;
+        EXPECT_FALSE(LoadXmlDocument(document, dir.path() + "/missing.xml"));
+        EXPECT_TRUE(log.errors.empty()) << log.errors[0];
+    }
     ASSERT_NE(document.GetRoot(), nullptr);
     EXPECT_EQ(document.GetRoot()->GetName(), "css");
     EXPECT_EQ(document.GetRoot()->GetChildren()->GetChildren()->GetName(), "body");

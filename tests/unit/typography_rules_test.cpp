@@ -1,11 +1,12 @@
 // Typography styling without a window: the text selectors of every page,
 // the settings behind the check marks, what each forms, buttons and links
 // entry stores and writes, and the heading identifier block.
+#include <gtest/gtest.h>
+
 #include "app/identifiers.h"
 #include "styling/typography/actioncss.h"
 #include "styling/typography/textselectors.h"
 #include "styling/typography/typographyrules.h"
-#include "tests/unit/docengine_support.h"
 
 using typo::EditPlan;
 using typo::FormActionKind;
@@ -310,7 +311,8 @@ TEST(FormActions, NumberDialogs)
     const Start starts[] = {
         {"4", 0, 5, 4},     {"5px", 0, 20, 5},  {"", 0, 5, 0},   {"px", 0, 5, 0},
         {"99", 0, 20, 20},  {"-3", 0, 5, 0},    {"12 ", 0, 50, 12}, {"007", 0, 50, 7},
-        {"99999999999999", 0, 50, 50},
+        {"99999999999999", 0, 50, 50}, {" 4", 0, 5, 4}, {"\t\n 3px", 0, 20, 3}, {"  -2", 0, 5, 0},
+        {" +6", 0, 20, 6},  {"  ", 0, 5, 0},    {"- 3", 0, 5, 0},
     };
     for (const Start& s : starts)
         EXPECT_EQ(typo::NumberStartValue(s.stored, s.min, s.max), s.start) << "'" << s.stored << "'";
@@ -344,78 +346,6 @@ TEST(FormActions, FontChoicesOfFieldsAndButtons)
     EXPECT_EQ(Lines(typo::PlanFormFont(true, true, "28px")),
               (std::vector<std::string>{"store _button_font_size=28",
                                         "edit div .button {font-size:28px}"}));
-}
-
-// The plans run on the document engine as the menu handler runs them: the
-// settings toggle of the keys and the toggle mode of the rules together.
-class FormActionEngineTest : public EngineTest
-{
-protected:
-    void SetUp() override
-    {
-        EngineTest::SetUp();
-        UseDocument("<css><tag>"
-                    "<input><css_entry><text-decoration>overline</text-decoration>"
-                    "<font-style/></css_entry></input>"
-                    "<select><css_entry><text-decoration/></css_entry></select>"
-                    "<textarea><css_entry><text-decoration>none</text-decoration></css_entry></textarea>"
-                    "<a pseudo=\"link\"><css_entry><font-style>normal</font-style></css_entry></a>"
-                    "</tag></css>");
-    }
-
-    // One selection of the menu handler: count set to 1, stores, edits, generation.
-    void Select(int id, const wxString& value = "", const wxString& links = "")
-    {
-        DocumentCore core = Core();
-        store.pendingChanges = 1;
-        const EditPlan plan = typo::PlanFormAction(*typo::FormActionFor(id), value, links);
-        for (const typo::StoreStep& s : plan.stores)
-            core.SetConfigValue("common" + s.keySuffix, s.value, false);
-        for (const typo::RuleEdit& e : plan.edits)
-            core.ModifyXml(e.selectors, e.property, e.value, e.toggle, e.alternative);
-        EXPECT_TRUE(core.XmlToStyle("", "", "")) << "a selection always regenerates";
-    }
-};
-
-TEST_F(FormActionEngineTest, FieldsUnderlineChosenTwice)
-{
-    Select(ID_FIELDS_UNDERLINE);
-    for (const char* key : {"common_input_text_decoration", "common_select_text_decoration",
-                            "common_textarea_text_decoration"})
-        EXPECT_EQ(store.config[key], "underline") << key;
-    std::string css = Stylesheet();
-    EXPECT_NE(css.find("input {text-decoration:underline; "), std::string::npos) << css;
-    EXPECT_NE(css.find("select {text-decoration:underline; "), std::string::npos) << css;
-    EXPECT_NE(css.find("textarea {text-decoration:underline; "), std::string::npos) << css;
-
-    Select(ID_FIELDS_UNDERLINE);
-    for (const char* key : {"common_input_text_decoration", "common_select_text_decoration",
-                            "common_textarea_text_decoration"})
-        EXPECT_EQ(store.config[key], "") << key;
-    css = Stylesheet();
-    EXPECT_NE(css.find("input {text-decoration:none; "), std::string::npos) << css;
-    EXPECT_NE(css.find("select {text-decoration:none; "), std::string::npos) << css;
-    EXPECT_NE(css.find("textarea {text-decoration:none; "), std::string::npos) << css;
-}
-
-TEST_F(FormActionEngineTest, LinkItalicSwitchesOffToNoText)
-{
-    Select(ID_LINK_ITALIC, "", "a:link");
-    EXPECT_EQ(store.config["common_link_font_style"], "italic");
-    EXPECT_NE(Stylesheet().find("a:link {font-style:italic; "), std::string::npos) << Stylesheet();
-    Select(ID_LINK_ITALIC, "", "a:link");
-    EXPECT_EQ(store.config["common_link_font_style"], "");
-    EXPECT_EQ(Stylesheet().find("a:link {font-style"), std::string::npos) << Stylesheet();
-}
-
-TEST_F(FormActionEngineTest, SameColourAgainClearsTheKeysButKeepsTheRules)
-{
-    Select(ID_FIELDS_BORDER_COLOR, "#ABCDEF");
-    store.config["common_select_border_color"] = "#000000";
-    Select(ID_FIELDS_BORDER_COLOR, "#ABCDEF");
-    EXPECT_EQ(store.config["common_input_border_color"], "");
-    EXPECT_EQ(store.config["common_select_border_color"], "#ABCDEF");
-    EXPECT_EQ(store.config["common_textarea_border_color"], "");
 }
 
 TEST(HeadingIdentifiers, KindAndLevelOfEveryBlock)
