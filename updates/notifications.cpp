@@ -71,10 +71,20 @@ void MyFrame::GetNotifications()
 {
     const wxString localCopy = GetLocalDirUsed() + "/notifications.xml";
 
-    wxString body;
-    if (FetchFeed(ParseFeedUrl(FeedUrl()), &body))
+    wxString feedHost;
     {
-        if (!WriteLocalCopy(localCopy, body))
+        wxFileConfig config("Vorn_Corvale");
+        config.Read(kFeedHostKey, &feedHost, wxString());
+    }
+    // Without a feed host there is nothing to ask and nothing to wait for:
+    // the local copy decides, as after a failed fetch.
+    const wxString url = FeedUrl(feedHost);
+    if (!url.empty())
+    {
+        wxString body, why;
+        if (!FetchFeed(url, &body, kFeedLimits, &why))
+            AddText("Can not fetch the notifications from '" + url + "': " + why);
+        else if (!WriteLocalCopy(localCopy, body))
             AddText("Can not write the notifications copy '" + localCopy);
     }
 
