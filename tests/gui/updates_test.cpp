@@ -494,7 +494,7 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
          kDownloadLimits, {{F, 0, 0}}, nullptr},
         {"undeclared body past the cap", server.http("/_/partial?send=9000"), quick,
          {{F, 0, 0}}, nullptr},
-        {"stalled server", server.http("/_/partial?declared=100000&send=2048&hold=30"), quick,
+        {"stalled server", server.http("/_/partial?declared=5000&send=2048&hold=30"), quick,
          {{F, 0, 0}}, nullptr},
     };
     for (const Case& c : cases)
