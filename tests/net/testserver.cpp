@@ -24,6 +24,10 @@ TestServer::TestServer(int lifetimeSeconds) : m_state(m_dir.path())
     if (pid == 0)
     {
         setpgid(0, 0);
+        // Debian's own interpreter first: a version manager's shim on PATH
+        // can take many seconds to start on a busy machine.
+        execl("/usr/bin/python3", "python3", CORVALE_TEST_SERVER, www.c_str(), m_state.c_str(),
+              lifetime.c_str(), static_cast<char*>(nullptr));
         execlp("python3", "python3", CORVALE_TEST_SERVER, www.c_str(), m_state.c_str(),
                lifetime.c_str(), static_cast<char*>(nullptr));
         _exit(127);
@@ -32,7 +36,7 @@ TestServer::TestServer(int lifetimeSeconds) : m_state(m_dir.path())
         return;
     m_pid = pid;
     const std::string ports = m_state + "/ports";
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!FileExists(ports) && std::chrono::steady_clock::now() < end)
     {
         if (waitpid(m_pid, nullptr, WNOHANG) == m_pid)
