@@ -39,6 +39,12 @@ wxString ReadNotificationPreference()
     return config.Read("Notification", wxString());
 }
 
+wxString ReadFeedHostPreference()
+{
+    wxFileConfig config(kApplicationName);
+    return config.Read(kFeedHostKey, wxString());
+}
+
 void WriteNotificationPreference(const wxString& title)
 {
     wxFileConfig config(kApplicationName);

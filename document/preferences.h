@@ -1,6 +1,7 @@
 // The user preferences: the toolkit's file configuration for the application
 // name "Vorn_Corvale", opened for one use at a time. Keys at the root:
-// "Language", "Notification" and the file history's "file1" to "file9".
+// "Language", "Notification", "FeedHost" and the file history's "file1" to
+// "file9".
 // Every reader and writer of these keys is here.
 #pragma once
 
@@ -21,6 +22,11 @@ void WriteLanguagePreference(long language);
 wxString ReadNotificationPreference();
 // Stores it and writes the file at once.
 void WriteNotificationPreference(const wxString& title);
+
+// The preference that names the notifications feed's host, and its reader:
+// empty when none is set.
+constexpr const char* kFeedHostKey = "FeedHost";
+wxString ReadFeedHostPreference();
 
 // Fills history with the recent theme documents, newest first.
 void LoadRecentFiles(wxFileHistory& history);

@@ -6,7 +6,15 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include "updates/httpget.h"
+
 class wxWindow;
+
+// The largest update accepted, whether its length is declared or not.
+constexpr long long kMaxDownloadBytes = 512LL * 1024 * 1024;
+// Connection within 10 s; a transfer that brings less than a byte a second
+// for 10 s ends, as does any download still running after an hour.
+constexpr HttpLimits kDownloadLimits{10000, 10, 60L * 60 * 1000, kMaxDownloadBytes};
 
 class wxDownloadFile : public wxThread
 {
@@ -14,6 +22,9 @@ public:
     wxDownloadFile(wxWindow* parent, wxString url, wxString file, bool notify,
                    long long notifyInterval);
     ~wxDownloadFile() override;
+
+    // Other limits than kDownloadLimits; before Run only.
+    void SetLimits(const HttpLimits& limits) { m_limits = limits; }
 
     ExitCode Entry() override;
     void OnExit() override;
@@ -25,4 +36,5 @@ private:
     long long m_recordedSize = 0;
     bool m_notify;
     long long m_notifyInterval;
+    HttpLimits m_limits = kDownloadLimits;
 };

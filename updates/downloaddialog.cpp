@@ -105,7 +105,10 @@ void DownloadDialog::StopWorker()
     m_worker = nullptr; // events still queued from it are dropped from here on
     if (!worker)
         return;
-    worker->Delete(); // stop request; waits for a joinable thread
+    // The stop request; Delete waits for a joinable thread. The worker looks
+    // at the request every kStopPollMs, even while the server is silent, so
+    // Cancel holds the GUI thread only that long.
+    worker->Delete();
     delete worker;
 }
 

@@ -6,103 +6,47 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/protocol/http.h>
-#include <wx/sckaddr.h>
-#include <wx/uri.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
-#include <memory>
 #include <string>
 
 const char* const kFeedUrlVariable = "CORVALE_FEED_URL";
-const char* const kDefaultFeedUrl = "http://www.corvale.example/corvale_notifications.xml";
+const char* const kDefaultFeedHost = "";
+const char* const kFeedPath = "/corvale_notifications.xml";
 
-FeedLocation ParseFeedUrl(const wxString& url)
-{
-    FeedLocation where;
-    wxURI uri(url);
-    if (uri.GetScheme().Lower() != "http" || !uri.HasServer() || uri.GetServer().empty())
-        return where;
-    if (uri.HasUserInfo())
-        return where;
-    where.host = uri.GetServer();
-    if (uri.HasPort())
-    {
-        unsigned long port = 0;
-        if (!uri.GetPort().ToULong(&port) || port == 0 || port > 65535)
-            return where;
-        where.port = static_cast<unsigned short>(port);
-    }
-    where.path = uri.HasPath() ? uri.GetPath() : wxString("/");
-    if (!where.path.StartsWith("/"))
-        where.path = "/" + where.path;
-    if (uri.HasQuery())
-        where.path += "?" + uri.GetQuery();
-    where.ok = true;
-    return where;
-}
-
-wxString FeedUrl()
+wxString FeedUrl(const wxString& hostSetting)
 {
     wxString url;
     if (wxGetEnv(kFeedUrlVariable, &url) && !url.empty())
         return url;
-    return kDefaultFeedUrl;
+    wxString host = hostSetting;
+    host.Trim(true).Trim(false);
+    if (host.empty())
+        host = kDefaultFeedHost;
+    if (host.empty())
+        return wxString();
+    return "https://" + host + kFeedPath;
 }
 
-bool FetchFeed(const FeedLocation& where, wxString* body, int lookupAttempts, int retryPauseMs)
+bool FetchFeed(const wxString& url, wxString* body, const HttpLimits& limits, wxString* why)
 {
-    if (!where.ok)
-        return false;
-
-    // Lookups may fail while the network comes up; a few tries, then the
-    // start-up goes on with the local copy.
-    wxIPV4address address;
-    bool found = false;
-    for (int attempt = 0; attempt < lookupAttempts && !found; ++attempt)
+    StringSink sink;
+    const HttpResult result = HttpGet(std::string(url.utf8_str()), limits, sink);
+    if (!result.ok())
     {
-        if (attempt > 0)
-            wxMilliSleep(retryPauseMs);
-        found = address.Hostname(where.host);
+        if (why)
+            *why = wxString::FromUTF8(result.detail.c_str());
+        return false;
     }
-    if (!found)
-        return false;
-    address.Service(where.port);
-
-    wxHTTP http;
-    http.SetTimeout(10);
-    if (!http.Connect(address, true))
-        return false;
-    http.SetHeader("Host", where.host);
-    std::unique_ptr<wxInputStream> in(http.GetInputStream(where.path));
-    if (!in || http.GetResponse() != 200)
-        return false;
-
-    std::string bytes;
-    char buffer[4096];
-    for (;;)
+    const wxString text = wxString::FromUTF8(sink.body.data(), sink.body.size());
+    if (text.empty() && !sink.body.empty())
     {
-        in->Read(buffer, sizeof buffer);
-        const size_t got = in->LastRead();
-        if (got == 0)
-            break;
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFeedBytes)
-            return false;
-    }
-    // A declared length that the body falls short of is a broken answer.
-    const wxFileOffset declared = in->GetSize();
-    if (declared != wxInvalidOffset && declared != static_cast<wxFileOffset>(~size_t(0)) &&
-        declared > 0 && static_cast<size_t>(declared) != bytes.size())
+        if (why)
+            *why = "the feed is not UTF-8";
         return false;
-    in.reset();
-    http.Close();
-
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
-    if (text.empty() && !bytes.empty())
-        return false; // not UTF-8
+    }
     *body = text;
     return true;
 }

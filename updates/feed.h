@@ -6,35 +6,34 @@
 
 #include <wx/string.h>
 
+#include "updates/httpget.h"
+
 class wxXmlNode;
 class wxXmlDocument;
 
 // Replaces the feed's whole address (e.g. a local server in tests).
 extern const char* const kFeedUrlVariable; // "CORVALE_FEED_URL"
-// The maker's feed, used when the variable is unset or empty.
-extern const char* const kDefaultFeedUrl;
+// The maker's feed host. Empty until the maker's host exists: with no host
+// the start-up makes no request and does not wait.
+extern const char* const kDefaultFeedHost;
+// Path of the feed on its host.
+extern const char* const kFeedPath; // "/corvale_notifications.xml"
 
 // Feeds larger than this are refused: a runaway answer must not fill memory
 // or the local copy.
 constexpr size_t kMaxFeedBytes = 1024 * 1024;
+// The start-up waits for the feed a few seconds at most, whatever the
+// server does: connection within 3 s, all of it within 4 s.
+constexpr HttpLimits kFeedLimits{3000, 3, 4000, static_cast<long long>(kMaxFeedBytes)};
 
-struct FeedLocation
-{
-    bool ok = false; // a plain http address with a host
-    wxString host;
-    unsigned short port = 80;
-    wxString path; // with its query, starting with "/"
-};
+// The address in force: the variable's when set; else https on the host
+// that the preference names, or on the maker's host. Empty: no feed.
+wxString FeedUrl(const wxString& hostSetting);
 
-// Splits an http address; anything but plain http is not ok.
-FeedLocation ParseFeedUrl(const wxString& url);
-// The address in force: the variable's when set, else the maker's.
-wxString FeedUrl();
-
-// Fetches the feed (bounded lookups, time-outs and size); true with the
-// body on a 200 answer that is valid UTF-8 within the size limit.
-bool FetchFeed(const FeedLocation& where, wxString* body, int lookupAttempts = 2,
-               int retryPauseMs = 5000);
+// Fetches the feed within the limits; true with the body on a 2xx answer
+// that is valid UTF-8. On failure *why, when given, says what went wrong.
+bool FetchFeed(const wxString& url, wxString* body, const HttpLimits& limits = kFeedLimits,
+               wxString* why = nullptr);
 // The local copy's text for a body: trailing white space removed, one
 // line feed after it.
 wxString LocalCopyText(const wxString& body);

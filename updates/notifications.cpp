@@ -71,24 +71,32 @@ void MyFrame::GetNotifications()
 {
     const wxString localCopy = GetLocalDirUsed() + "/notifications.xml";
 
-    wxString body;
     wxXmlDocument feed;
     bool fresh = false; // an answer was taken: the local copy is not read
     bool haveFeed = false;
-    if (FetchFeed(ParseFeedUrl(FeedUrl()), &body))
+    // Without a feed host there is nothing to ask and nothing to wait for:
+    // the local copy decides, as after a failed fetch.
+    const wxString url = FeedUrl(ReadFeedHostPreference());
+    if (!url.empty())
     {
-        // Parsed and checked before it replaces the local copy: a feed that
-        // passes a limit must not be kept to be read at every start.
-        wxString why;
-        const FeedRead read = ParseFeed(std::string(LocalCopyText(body).utf8_str()), feed, &why);
-        if (read == FeedRead::OverLimit)
-            AddText("The notifications feed was refused: " + why);
+        wxString body, why;
+        if (!FetchFeed(url, &body, kFeedLimits, &why))
+            AddText("Can not fetch the notifications from '" + url + "': " + why);
         else
         {
-            fresh = true;
-            haveFeed = read == FeedRead::Loaded;
-            if (!WriteLocalCopy(localCopy, body))
-                AddText("Can not write the notifications copy '" + localCopy);
+            // Parsed and checked before it replaces the local copy: a feed
+            // that passes a limit must not be kept to be read at every start.
+            const FeedRead read =
+                ParseFeed(std::string(LocalCopyText(body).utf8_str()), feed, &why);
+            if (read == FeedRead::OverLimit)
+                AddText("The notifications feed was refused: " + why);
+            else
+            {
+                fresh = true;
+                haveFeed = read == FeedRead::Loaded;
+                if (!WriteLocalCopy(localCopy, body))
+                    AddText("Can not write the notifications copy '" + localCopy);
+            }
         }
     }
     if (!fresh)

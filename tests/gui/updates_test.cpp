@@ -1,20 +1,26 @@
-// The notifications step of the start-up against a feed served on 127.0.0.1:
-// the notification dialog and "Mark As Read", start-up without a server or
-// with a broken feed, and an update downloaded with progress and unpacked.
+// The notifications step of the start-up against feeds served on 127.0.0.1
+// over HTTP and HTTPS: the notification dialog and "Mark As Read", start-up
+// without a feed address, a server or with a broken or stalled feed, an
+// update downloaded with progress and unpacked, the download worker's
+// events and the download dialog's Cancel.
 #include <chrono>
-#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <random>
-#include <thread>
 
 #include <wx/button.h>
 #include <wx/fileconf.h>
+#include <wx/frame.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "document/preferences.h"
 #include "platform/platform.h"
+#include "tests/net/testserver.h"
 #include "tests/support/fixture.h"
+#include "updates/DownloadFile.h"
 #include "updates/downloaddialog.h"
 #include "updates/feed.h"
 #include "updates/notificationdialog.h"
@@ -23,54 +29,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A plain HTTP server on a free port of 127.0.0.1 serving one folder, in a
-// process of its own; stopped when the object goes.
-class LocalServer
-{
-public:
-    LocalServer()
-    {
-        const std::string script = m_dir.path() + "/serve.py";
-        WriteFile(script,
-                  "import functools, http.server, sys\n"
-                  "root, portfile = sys.argv[1], sys.argv[2]\n"
-                  "class Quiet(http.server.SimpleHTTPRequestHandler):\n"
-                  "    def log_message(self, *a): pass\n"
-                  "h = functools.partial(Quiet, directory=root)\n"
-                  "s = http.server.ThreadingHTTPServer(('127.0.0.1', 0), h)\n"
-                  "open(portfile + '.tmp', 'w').write(str(s.server_address[1]))\n"
-                  "import os; os.rename(portfile + '.tmp', portfile)\n"
-                  "s.serve_forever()\n");
-        fs::create_directories(root());
-        const std::string portFile = m_dir.path() + "/port";
-        const std::string rootDir = root();
-        const char* argv[] = {"python3", script.c_str(), rootDir.c_str(), portFile.c_str(),
-                              nullptr};
-        m_pid = wxExecute(argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-        while (!FileExists(portFile) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (FileExists(portFile))
-            m_port = std::stoi(ReadFile(portFile));
-    }
-    ~LocalServer()
-    {
-        if (m_pid > 0)
-            wxKill(m_pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
-    }
-    std::string root() const { return m_dir.path() + "/www"; }
-    std::string url(const std::string& file) const
-    {
-        return "http://127.0.0.1:" + std::to_string(m_port) + "/" + file;
-    }
-    int port() const { return m_port; }
-
-private:
-    TempDir m_dir;
-    long m_pid = 0;
-    int m_port = 0;
-};
-
 // Points the feed at an address for the life of the object.
 class FeedAt
 {
@@ -155,13 +113,10 @@ protected:
     }
 };
 
-TEST_F(UpdatesTest, FittingNotificationIsShownAndMarkedAsRead)
+TEST_F(UpdatesTest, FittingNotificationFromTheHostSettingOverHttpsIsShownAndMarkedAsRead)
 {
-    LocalServer server;
-    ASSERT_GT(server.port(), 0);
-    const std::string feed =
-        Feed("platform-specific=\"MSW\" type=\"message\"", "<title>Windows only</title>") +
-        "";
+    TestServer server;
+    ASSERT_TRUE(server.running());
     const std::string body =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<notifications>\n"
         "  <notification platform-specific=\"MSW\" type=\"message\"><title>Windows only</title>"
@@ -171,7 +126,14 @@ TEST_F(UpdatesTest, FittingNotificationIsShownAndMarkedAsRead)
         "<online_url>http://127.0.0.1:1/details</online_url></notification>\n"
         "</notifications>\n\n  ";
     WriteFile(server.root() + "/corvale_notifications.xml", body);
-    FeedAt at(server.url("corvale_notifications.xml"));
+    // No address from the environment: the host setting names the server,
+    // which is reached over HTTPS with the test authority trusted.
+    FeedAt at("");
+    TrustTestAuthority trust(server.authority());
+    {
+        wxFileConfig config("Vorn_Corvale");
+        config.Write(kFeedHostKey, wxString(server.https("").substr(strlen("https://"))));
+    }
 
     onNotification = [](NotificationDialog& dialog) -> int {
         EXPECT_EQ(dialog.GetMessage(), "<p>New demo pages</p>");
@@ -198,35 +160,45 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
     struct Case
     {
         const char* name;
-        bool serve;               // a server runs at all
-        const char* served;       // body served, nullptr: the file is missing (404)
+        const char* feedPath;     // on the test server; kClosedPort or kNoAddress
+        const char* served;       // the feed file's body, nullptr: missing (404)
         const char* earlierCopy;  // local copy from an earlier start, nullptr: none
         size_t dialogs;           // notification dialogs expected
         const char* copyAfter;    // expected local copy, nullptr: unchanged
     };
+    const char* const kClosedPort = "closed port"; // the harness's default address
+    const char* const kNoAddress = "no address";   // neither variable nor setting
+    const char* const kFeedFile = "/corvale_notifications.xml";
     const std::string fitting =
         Feed("platform-specific=\"none\" type=\"message\"", "<title>Kept copy</title>");
     const Case cases[] = {
-        {"no server, no copy", false, nullptr, nullptr, 0, nullptr},
-        {"no server, earlier copy decides", false, nullptr, fitting.c_str(), 1, nullptr},
-        {"broken feed replaces the copy, nothing shown", true, "<notifications><notification",
-         fitting.c_str(), 0, "<notifications><notification\n"},
-        {"empty answer", true, "", nullptr, 0, "\n"},
-        {"error status keeps the earlier copy", true, nullptr, fitting.c_str(), 1, nullptr},
+        {"no server, no copy", kClosedPort, nullptr, nullptr, 0, nullptr},
+        {"no server, earlier copy decides", kClosedPort, nullptr, fitting.c_str(), 1, nullptr},
+        {"no feed address: nothing asked, earlier copy decides", kNoAddress, nullptr,
+         fitting.c_str(), 1, nullptr},
+        {"broken feed replaces the copy, nothing shown", kFeedFile,
+         "<notifications><notification", fitting.c_str(), 0, "<notifications><notification\n"},
+        {"empty answer", kFeedFile, "", nullptr, 0, "\n"},
+        {"error status keeps the earlier copy", kFeedFile, nullptr, fitting.c_str(), 1, nullptr},
+        {"302 with an HTML body keeps the earlier copy", "/_/html302", nullptr, fitting.c_str(),
+         1, nullptr},
+        {"stalled feed keeps the earlier copy", "/_/partial?declared=1000&send=5&hold=30",
+         nullptr, fitting.c_str(), 1, nullptr},
     };
+    TestServer server;
+    ASSERT_TRUE(server.running());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<LocalServer> server;
         std::unique_ptr<FeedAt> at;
-        if (c.serve)
-        {
-            server = std::make_unique<LocalServer>();
-            ASSERT_GT(server->port(), 0);
-            if (c.served)
-                WriteFile(server->root() + "/corvale_notifications.xml", c.served);
-            at = std::make_unique<FeedAt>(server->url("corvale_notifications.xml"));
-        }
+        if (c.feedPath == kNoAddress)
+            at = std::make_unique<FeedAt>("");
+        else if (c.feedPath != kClosedPort)
+            at = std::make_unique<FeedAt>(server.http(c.feedPath));
+        if (c.served)
+            WriteFile(server.root() + kFeedFile, c.served);
+        else
+            fs::remove(server.root() + kFeedFile);
         if (c.earlierCopy)
             WriteFile(local("/notifications.xml"), c.earlierCopy);
         else
@@ -272,8 +244,9 @@ std::string MakeUpdateZip(const std::string& path, const std::string& noise)
 
 TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
 {
-    LocalServer server;
-    ASSERT_GT(server.port(), 0);
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    TrustTestAuthority trust(server.authority());
     std::string noise(300500, '\0');
     std::mt19937 random(7);
     for (char& c : noise)
@@ -284,12 +257,16 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
     struct Case
     {
         const char* name;
-        const char* file; // download address's file on the server
+        std::string url; // the download address
         bool installed;
     };
+    // Failures first: none of them may leave a file at the target.
     const Case cases[] = {
-        {"missing package", "missing.zip", false},
-        {"archive", "update.zip", true},
+        {"missing package", server.http("/missing.zip"), false},
+        {"302 with an HTML body", server.http("/_/html302"), false},
+        {"redirect to a local file", server.http("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), false},
+        {"archive over https after a redirect from http",
+         server.http("/_/redirect?to=" + QueryEscape(server.https("/update.zip"))), true},
     };
     for (const Case& c : cases)
     {
@@ -297,8 +274,8 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
         WriteFile(server.root() + "/corvale_notifications.xml",
                   Feed("platform-specific=\"OSX\" type=\"extract\"",
                        std::string("<title>Update ") + c.name + "</title><download_url>" +
-                           server.url(c.file) + "</download_url>"));
-        FeedAt at(server.url("corvale_notifications.xml"));
+                           c.url + "</download_url>"));
+        FeedAt at(server.http("/corvale_notifications.xml"));
         prompter->asked.clear();
 
         onNotification = [](NotificationDialog& dialog) -> int {
@@ -333,6 +310,7 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
             EXPECT_EQ(MessagesWith(*prompter, problem), 1);
             EXPECT_EQ(MessagesWith(*prompter, restart), 0);
             EXPECT_FALSE(FileExists(local("/update_notes.txt")));
+            EXPECT_FALSE(FileExists(target));
         }
         EXPECT_TRUE(frame->IsShown());
 
@@ -390,5 +368,153 @@ TEST(DownloadDialogTest, EndsWithCancelOnFailureOrCancelAndWritesNothing)
         EXPECT_EQ(start->IsEnabled(), !c.start); // one download per dialog
         EXPECT_FALSE(FileExists(target));
         SetPrompter(nullptr);
+    }
+}
+
+TEST(DownloadDialogTest, CancelDuringAStalledTransferReturnsAtOnce)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    TempDir dir;
+    const std::string target = dir.path() + "/temp_corvale.zip";
+    auto* prompter = new ScriptedPrompter;
+    SetPrompter(prompter);
+
+    DownloadDialog dialog;
+    // A part of the file arrives, then the server goes silent.
+    dialog.SetFiles(server.http("/_/partial?declared=100000&send=4096&hold=30"), target);
+    dialog.Create(nullptr, wxID_ANY, "Corvale");
+    dialog.CallAfter([&dialog] { Click(dialog.FindWindow(ID_START_DOWNLOAD)); });
+    std::chrono::duration<double> cancelTook{-1};
+    bool partWritten = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        partWritten = FileExists(target);
+        const auto before = std::chrono::steady_clock::now();
+        Click(CancelButton(dialog));
+        cancelTook = std::chrono::steady_clock::now() - before;
+    });
+    timer.StartOnce(1500);
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+
+    EXPECT_TRUE(partWritten) << "the transfer had not begun when Cancel came";
+    EXPECT_GE(cancelTook.count(), 0.0);
+    EXPECT_LT(cancelTook.count(), 0.5);
+    EXPECT_EQ(MessagesWith(*prompter, _("There was a problem while downloading the file.")), 0);
+    EXPECT_FALSE(FileExists(target));
+    SetPrompter(nullptr);
+}
+
+namespace
+{
+struct Seen
+{
+    int status;
+    long long bytes;
+    long long size;
+};
+
+// Runs one worker to its final event with a window that records its events.
+std::vector<Seen> RunWorker(const std::string& url, const std::string& target,
+                            const HttpLimits& limits = kDownloadLimits)
+{
+    std::vector<Seen> seen;
+    wxFrame receiver(nullptr, wxID_ANY, "receiver");
+    receiver.Bind(wxEventTypeTag<wxDownloadEvent>(wxEVT_DOWNLOAD), [&seen](wxDownloadEvent& event) {
+        seen.push_back({event.GetDownLoadStatus(), event.GetDownLoadedBytesCount(),
+                        event.GetFileSize()});
+    });
+    auto finished = [&seen] {
+        return !seen.empty() && (seen.back().status == DOWNLOAD_COMPLETED ||
+                                 seen.back().status == DOWNLOAD_FAILED);
+    };
+    wxDownloadFile worker(&receiver, url, target, true, 1000);
+    worker.SetLimits(limits);
+    if (worker.Create() != wxTHREAD_NO_ERROR || worker.Run() != wxTHREAD_NO_ERROR)
+    {
+        ADD_FAILURE() << "the worker did not start";
+        return seen;
+    }
+    EXPECT_TRUE(PumpUntil(finished, 30000)) << "no final event";
+    worker.Wait();
+    Pump(20); // nothing may follow the final event
+    return seen;
+}
+}
+
+TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    TrustTestAuthority trust(server.authority());
+    std::mt19937 random(11);
+    auto noise = [&random](size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random());
+        return bytes;
+    };
+    const std::string big = noise(300500), even = noise(5000), small = noise(100500);
+    const std::string unannounced(3000, 'x'); // what /_/partial sends
+    WriteFile(server.root() + "/big.bin", big);
+    WriteFile(server.root() + "/even.bin", even);
+    WriteFile(server.root() + "/small.bin", small);
+
+    const int P = DOWNLOAD_PROGRESS, C = DOWNLOAD_COMPLETED, F = DOWNLOAD_FAILED;
+    const HttpLimits quick{2000, 1, 0, 8192};
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        HttpLimits limits;
+        std::vector<Seen> events;
+        const std::string* content; // the file written; nullptr: none left
+    };
+    const Case cases[] = {
+        {"300,500 bytes: progress at 128,000 and 256,000", server.http("/big.bin"),
+         kDownloadLimits, {{P, 128000, 300500}, {P, 256000, 300500}, {C, 0, 0}}, &big},
+        {"5,000 bytes: the last block lands on a progress point", server.http("/even.bin"),
+         kDownloadLimits, {{P, 5000, 5000}, {C, 0, 0}}, &even},
+        {"over https after a redirect", server.http("/_/redirect?to=" +
+                                                     QueryEscape(server.https("/small.bin"))),
+         kDownloadLimits, {{C, 0, 0}}, &small},
+        {"no declared length", server.http("/_/partial?send=3000"), kDownloadLimits,
+         {{P, 3000, 0}, {C, 0, 0}}, &unannounced},
+        {"302 with an HTML body", server.http("/_/html302"), kDownloadLimits, {{F, 0, 0}},
+         nullptr},
+        {"redirect to a local file",
+         server.http("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), kDownloadLimits,
+         {{F, 0, 0}}, nullptr},
+        {"error status", server.http("/_/status?code=503"), kDownloadLimits, {{F, 0, 0}},
+         nullptr},
+        {"truncated", server.http("/_/partial?declared=5000&send=3072"), kDownloadLimits,
+         {{F, 0, 0}}, nullptr},
+        {"declared 2 GiB, short body", server.http("/_/partial?declared=2147483648&send=3000"),
+         kDownloadLimits, {{F, 0, 0}}, nullptr},
+        {"undeclared body past the cap", server.http("/_/partial?send=9000"), quick,
+         {{F, 0, 0}}, nullptr},
+        {"stalled server", server.http("/_/partial?declared=5000&send=2048&hold=30"), quick,
+         {{F, 0, 0}}, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string target = dir.path() + "/update.bin";
+        const std::vector<Seen> seen = RunWorker(c.url, target, c.limits);
+        ASSERT_EQ(seen.size(), c.events.size());
+        for (size_t i = 0; i < seen.size(); ++i)
+        {
+            EXPECT_EQ(seen[i].status, c.events[i].status) << "event " << i;
+            if (seen[i].status == P)
+            {
+                EXPECT_EQ(seen[i].bytes, c.events[i].bytes) << "event " << i;
+                EXPECT_EQ(seen[i].size, c.events[i].size) << "event " << i;
+            }
+        }
+        if (c.content)
+            EXPECT_EQ(ReadFile(target), *c.content);
+        else
+            EXPECT_FALSE(FileExists(target));
     }
 }

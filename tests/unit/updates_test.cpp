@@ -1,6 +1,8 @@
 // Notifications and updates without a window: which notification the feed
 // gives, how version limits read, the local copy's text, which archive
-// entries an update may write, and where downloads go.
+// entries an update may write, where downloads go, and the HTTP(S)
+// transport against local servers.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -10,9 +12,11 @@
 #include <wx/xml/xml.h>
 #include <wx/zipstrm.h>
 
+#include "tests/net/testserver.h"
 #include "tests/support/tempdir.h"
 #include "updates/archive.h"
 #include "updates/feed.h"
+#include "updates/httpget.h"
 
 namespace fs = std::filesystem;
 
@@ -162,45 +166,43 @@ TEST(FeedVersion, ReadsLeadingDecimalNumber)
     }
 }
 
-TEST(FeedAddress, ParsesPlainHttpOnly)
+TEST(FeedAddress, VariableThenHostSettingThenNoFeed)
+{
+    unsetenv(kFeedUrlVariable);
+    // The maker's host does not exist yet: without a setting nothing is
+    // fetched at all.
+    EXPECT_EQ(FeedUrl(""), "");
+    EXPECT_EQ(FeedUrl("  "), "");
+    EXPECT_EQ(FeedUrl(" feeds.example.org "), "https://feeds.example.org/corvale_notifications.xml");
+    setenv(kFeedUrlVariable, "http://127.0.0.1:1/x.xml", 1);
+    EXPECT_EQ(FeedUrl(""), "http://127.0.0.1:1/x.xml");
+    EXPECT_EQ(FeedUrl("feeds.example.org"), "http://127.0.0.1:1/x.xml");
+    unsetenv(kFeedUrlVariable);
+}
+
+TEST(HttpAddress, OnlyHttpOrHttpsWithAHostAndNoCredentials)
 {
     struct Case
     {
         const char* url;
         bool ok;
-        const char* host;
-        int port;
-        const char* path;
     };
     const Case cases[] = {
-        {"http://www.corvale.example/corvale_notifications.xml", true, "www.corvale.example", 80,
-         "/corvale_notifications.xml"},
-        {"http://127.0.0.1:8123/feed.xml?x=1", true, "127.0.0.1", 8123, "/feed.xml?x=1"},
-        {"http://host", true, "host", 80, "/"},
-        {"https://host/feed.xml", false, "", 0, ""},
-        {"file:///etc/passwd", false, "", 0, ""},
-        {"http://host:99999/x", false, "", 0, ""},
-        {"not an address", false, "", 0, ""},
+        {"http://127.0.0.1:8123/feed.xml?x=1", true},
+        {"https://feeds.example.org/corvale_notifications.xml", true},
+        {"HTTPS://feeds.example.org", true},
+        {"file:///etc/passwd", false},
+        {"ftp://example.org/update.zip", false},
+        {"gopher://example.org/", false},
+        {"http://user:secret@example.org/x", false},
+        {"http://", false},
+        {"http://host:99999/x", false},
+        {"http://exa mple.org/x", false},
+        {"not an address", false},
+        {"", false},
     };
     for (const Case& c : cases)
-    {
-        const FeedLocation where = ParseFeedUrl(c.url);
-        EXPECT_EQ(where.ok, c.ok) << c.url;
-        if (!c.ok)
-            continue;
-        EXPECT_EQ(where.host, c.host) << c.url;
-        EXPECT_EQ(where.port, c.port) << c.url;
-        EXPECT_EQ(where.path, c.path) << c.url;
-    }
-}
-
-TEST(FeedAddress, EnvironmentReplacesTheMakersAddress)
-{
-    unsetenv(kFeedUrlVariable);
-    EXPECT_EQ(FeedUrl(), kDefaultFeedUrl);
-    setenv(kFeedUrlVariable, "http://127.0.0.1:1/x.xml", 1);
-    EXPECT_EQ(FeedUrl(), "http://127.0.0.1:1/x.xml");
-    unsetenv(kFeedUrlVariable);
+        EXPECT_EQ(IsFetchableAddress(c.url), c.ok) << c.url;
 }
 
 TEST(FeedLocalCopy, TrimsTrailingSpaceAndEndsWithOneLineFeed)
@@ -390,4 +392,180 @@ TEST(UpdateArchive, DamagedEntryFailsAndLeavesTargetUntouched)
 
     EXPECT_FALSE(ExtractArchive(archive, local, [](const wxString&) {}));
     EXPECT_EQ(ReadFile(local + "/data.txt"), "original");
+}
+
+namespace
+{
+// Records what reached it, so that a test sees whether a refused answer's
+// body was stored.
+class RecordingSink : public StringSink
+{
+public:
+    bool Begin(long long declared) override
+    {
+        began = true;
+        this->declared = declared;
+        return true;
+    }
+    bool began = false;
+    long long declared = -2;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Short limits so that stalls show within a test's patience.
+constexpr HttpLimits kQuick{2000, 1, 0, 64 * 1024};
+}
+
+TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    const std::string small = "<notifications/>\n";
+    WriteFile(server.root() + "/small.xml", small);
+    WriteFile(server.root() + "/empty.xml", "");
+    const std::string https = server.https("/small.xml");
+
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        bool trust;          // the test authority is trusted
+        HttpLimits limits;
+        HttpOutcome outcome;
+        std::string body;    // expected body when Ok
+        double maxSeconds;   // the answer comes within this
+    };
+    const HttpLimits capped{2000, 1, 0, 4096};
+    const HttpLimits deadline{2000, 10, 1500, 64 * 1024};
+    const Case cases[] = {
+        {"plain http", server.http("/small.xml"), false, kQuick, HttpOutcome::Ok, small, 5},
+        {"https, test authority trusted", https, true, kQuick, HttpOutcome::Ok, small, 5},
+        {"https, unknown authority", https, false, kQuick, HttpOutcome::Tls, "", 5},
+        {"https, name not on the certificate",
+         "https://localhost:" + https.substr(https.rfind(':') + 1), true, kQuick,
+         HttpOutcome::Tls, "", 5},
+        {"empty answer", server.http("/empty.xml"), false, kQuick, HttpOutcome::Ok, "", 5},
+        {"redirect http to https", server.http("/_/redirect?to=" + QueryEscape(https)), true, kQuick,
+         HttpOutcome::Ok, small, 5},
+        {"redirect to file://", server.http("/_/redirect?to=" + QueryEscape("file:///etc/passwd")), false,
+         kQuick, HttpOutcome::RefusedRedirect, "", 5},
+        {"redirect from https to http",
+         server.https("/_/redirect?to=" + QueryEscape(server.http("/small.xml"))), true, kQuick,
+         HttpOutcome::RefusedRedirect, "", 5},
+        {"five redirects", server.http("/_/hops?n=4&to=%2Fsmall.xml"), false, kQuick,
+         HttpOutcome::Ok, small, 5},
+        {"six redirects", server.http("/_/hops?n=5&to=%2Fsmall.xml"), false, kQuick,
+         HttpOutcome::TooManyRedirects, "", 5},
+        {"missing file", server.http("/missing.xml"), false, kQuick, HttpOutcome::Status, "", 5},
+        {"server error", server.http("/_/status?code=500"), false, kQuick, HttpOutcome::Status,
+         "", 5},
+        {"302 with an HTML body and no location", server.http("/_/html302"), false, kQuick,
+         HttpOutcome::Status, "", 5},
+        {"truncated body", server.http("/_/partial?declared=5000&send=3072"), false, kQuick,
+         HttpOutcome::Truncated, "", 5},
+        {"declared 2 GiB, short body", server.http("/_/partial?declared=2147483648&send=100"),
+         false, kQuick, HttpOutcome::TooLarge, "", 5},
+        {"declared past the cap", server.http("/_/partial?declared=5000&send=5000"), false,
+         capped, HttpOutcome::TooLarge, "", 5},
+        {"undeclared body past the cap", server.http("/_/partial?send=5000"), false, capped,
+         HttpOutcome::TooLarge, "", 5},
+        {"undeclared body within the cap", server.http("/_/partial?send=4096"), false, capped,
+         HttpOutcome::Ok, std::string(4096, 'x'), 5},
+        {"stalled server", server.http("/_/partial?declared=10000&send=10&hold=30"), false,
+         kQuick, HttpOutcome::TimedOut, "", 4},
+        {"trickling server against the deadline", server.http("/_/trickle?every=0.4&count=40"),
+         false, deadline, HttpOutcome::TimedOut, "", 3},
+        {"nothing listening", "http://127.0.0.1:9/x", false, kQuick, HttpOutcome::Network, "", 5},
+        {"not an address", "file:///etc/passwd", false, kQuick, HttpOutcome::BadAddress, "", 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TrustTestAuthority> trust;
+        if (c.trust)
+            trust = std::make_unique<TrustTestAuthority>(server.authority());
+        RecordingSink sink;
+        const auto start = std::chrono::steady_clock::now();
+        const HttpResult result = HttpGet(c.url, c.limits, sink);
+        EXPECT_LT(SecondsSince(start), c.maxSeconds);
+        EXPECT_EQ(static_cast<int>(result.outcome), static_cast<int>(c.outcome)) << result.detail;
+        if (c.outcome == HttpOutcome::Ok)
+        {
+            EXPECT_EQ(sink.body, c.body);
+            EXPECT_EQ(result.received, static_cast<long long>(c.body.size()));
+        }
+        else
+        {
+            EXPECT_FALSE(result.detail.empty());
+        }
+        // A refused answer's body never reaches the sink; only cut or
+        // oversize transfers of a 2xx answer may have delivered a part.
+        if (c.outcome == HttpOutcome::Status || c.outcome == HttpOutcome::RefusedRedirect ||
+            c.outcome == HttpOutcome::TooManyRedirects || c.outcome == HttpOutcome::Tls ||
+            c.outcome == HttpOutcome::Network || c.outcome == HttpOutcome::BadAddress)
+            EXPECT_FALSE(sink.began);
+        if (std::string(c.name) == "declared 2 GiB, short body")
+        {
+            EXPECT_EQ(result.declared, 2147483648LL);
+            EXPECT_FALSE(sink.began);
+        }
+    }
+}
+
+TEST(HttpTransport, StopRequestEndsAStalledTransferAtOnce)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    RecordingSink sink;
+    const auto start = std::chrono::steady_clock::now();
+    const HttpLimits patient{2000, 30, 0, 1 << 20};
+    const HttpResult result =
+        HttpGet(server.http("/_/partial?declared=100000&send=10&hold=30"), patient, sink,
+                [start] { return SecondsSince(start) > 0.5; });
+    const double took = SecondsSince(start);
+    EXPECT_EQ(static_cast<int>(result.outcome), static_cast<int>(HttpOutcome::Cancelled));
+    EXPECT_EQ(sink.body, std::string(10, 'x')); // the transfer was under way
+    EXPECT_LT(took, 0.5 + 0.3);
+}
+
+TEST(FeedFetch, HttpsWithinTheStartupDeadlineAndUtf8Only)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    TrustTestAuthority trust(server.authority());
+    WriteFile(server.root() + "/feed.xml", "<notifications>\xC3\xA9</notifications>\n");
+    WriteFile(server.root() + "/latin1.xml", "<notifications>\xE9</notifications>\n");
+    WriteFile(server.root() + "/huge.xml", std::string(kMaxFeedBytes + 1, ' '));
+
+    wxString body, why;
+    ASSERT_TRUE(FetchFeed(server.https("/feed.xml"), &body, kFeedLimits, &why)) << why;
+    EXPECT_EQ(body, wxString::FromUTF8("<notifications>é</notifications>\n"));
+
+    struct Case
+    {
+        const char* name;
+        std::string url;
+    };
+    const Case refused[] = {
+        {"not UTF-8", server.https("/latin1.xml")},
+        {"past the feed cap", server.https("/huge.xml")},
+        {"trickling one byte every 2 s", server.https("/_/trickle?every=2&count=30")},
+        {"stalled after a few bytes", server.https("/_/partial?declared=1000&send=5&hold=30")},
+    };
+    for (const Case& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        body = "untouched";
+        why.clear();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(FetchFeed(c.url, &body, kFeedLimits, &why));
+        // The start-up never waits past the feed's deadline.
+        EXPECT_LT(SecondsSince(start), kFeedLimits.deadlineMs / 1000.0 + 1.0);
+        EXPECT_EQ(body, "untouched");
+        EXPECT_FALSE(why.empty());
+    }
 }
