@@ -182,8 +182,11 @@ TEST(DownloadWorker, ProgressPointsAndOutcomes)
         Pump(50); // nothing may follow the final event
         ASSERT_TRUE(ended);
         EXPECT_EQ(seen, c.events);
-        // What arrived is in the file, also after a failure.
-        EXPECT_EQ(ReadFile(file), body);
+        // What arrived is in the file; a failure leaves no file behind.
+        if (c.events.back().status == C)
+            EXPECT_EQ(ReadFile(file), body);
+        else
+            EXPECT_FALSE(wxFileExists(file)) << "a failed download left its file";
     }
     parent->Destroy();
     Pump(20);

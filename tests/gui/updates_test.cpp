@@ -217,10 +217,9 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
         else
             EXPECT_FALSE(FileExists(local("/notifications.xml")));
 
-        frame->m_modified = false;
-        frame->Close(true);
-        frame = nullptr;
-        Pump(20);
+        // The next case's window installs its own locale, which must not
+        // outlive this one's: wait until this window is really gone.
+        CloseFrame();
     }
 }
 
@@ -314,10 +313,9 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
         }
         EXPECT_TRUE(frame->IsShown());
 
-        frame->m_modified = false;
-        frame->Close(true);
-        frame = nullptr;
-        Pump(20);
+        // The next case's window installs its own locale, which must not
+        // outlive this one's: wait until this window is really gone.
+        CloseFrame();
     }
 }
 

@@ -179,10 +179,10 @@ TEST(HostileThemeDocuments, DeepWideAndLongXmlIsNoThemeDocument)
             path, themedoc::MakeThemeDirs(local, "shop"), themedoc::DefaultVersionValues(),
             &style);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-        // A version record over a limit counts as none: the defaults then
-        // name the small style entry, which opens.
-        EXPECT_EQ(opened.ok, std::string(name) == "repro_version_deep.qvt");
-        EXPECT_EQ(opened.values.cssContent, "css_content.xml");
+        // A style entry or a version record over a limit refuses the whole
+        // document, with a reason.
+        EXPECT_FALSE(opened.ok);
+        EXPECT_FALSE(opened.error.empty());
     }
 }
 
