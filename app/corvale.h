@@ -15,6 +15,7 @@
 #include <wx/xml/xml.h>
 
 #include "app/identifiers.h"
+#include "document/livestyles.h"
 
 class wxFontStyleComboBox;
 class actionCss;
@@ -70,6 +71,8 @@ public:
     void reloadURI();
     void LoadHtmlPageCurrent();
     void injectJs(bool show);
+    void injectJs(const wxString& script);
+    bool ApplyStylesInPlace();
     wxString DemoPageUrl();
     void OnHelpClick(wxCommandEvent& event);
     void OnLocationLoadedMain(wxWebViewEvent& event);
@@ -237,6 +240,7 @@ public:
     wxMenu* m_formFieldsMenu = nullptr;
     wxMenu* m_formButtonsMenu = nullptr;
     wxXmlDocument m_styleDocument;
+    GeneratedStyles m_generatedStyles;
     wxXmlDocument m_profileDocument;
     wxString m_marginTop;
     bool m_historyReset = true;

@@ -24,10 +24,15 @@ bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
         if (!wxFileExists(path) || !loaded.Load(path, "UTF-8"))
             return false;
     }
-    document.SetDocumentNode(loaded.DetachDocumentNode());
-    document.SetVersion(loaded.GetVersion());
-    document.SetFileEncoding(loaded.GetFileEncoding());
+    TakeOverXmlDocument(document, loaded);
     return true;
+}
+
+void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source)
+{
+    target.SetDocumentNode(source.DetachDocumentNode());
+    target.SetVersion(source.GetVersion());
+    target.SetFileEncoding(source.GetFileEncoding());
 }
 
 void AppendUtf8(std::string& out, const wxString& text)

@@ -155,9 +155,13 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
         return true;
     }
 
-    // One buffer per thread, kept between calls (see SaveXmlDocument).
-    thread_local std::string css;
-    css.clear();
+    // The profile's stylesheet is kept rule by rule for the preview; an
+    // export's goes into a buffer of its own, kept between calls (see
+    // SaveXmlDocument).
+    const bool live = outPath.empty();
+    thread_local std::string exportCss;
+    exportCss.clear();
+    std::string& css = live ? m_state.generatedStyles.Begin() : exportCss;
     int progress = 0;
     bool closingBlock = false;
     wxString prefix;
@@ -215,6 +219,8 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
                 }
             }
             css.append(" }");
+            if (live)
+                m_state.generatedStyles.EndRule();
         }
     }
     if (closingBlock)
@@ -224,6 +230,8 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
     const wxString target = outPath.empty() ? StylesheetPath() : outPath;
     GenerateBackupFile();
     WriteFileBytes(target, css); // a failure goes to the toolkit's log only
+    if (live)
+        m_state.generatedStyles.Finish(closingBlock);
     m_ui.EndProgress();
     return true;
 }

@@ -24,6 +24,7 @@
 #include "app/identifiers.h"
 #include "document/pathrules.h"
 #include "document/profiles.h"
+#include "document/styledocument.h"
 #include "styling/background/backgroundrules.h"
 
 namespace themedoc
@@ -419,13 +420,16 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
         return false;
     }
     wxLogNull quiet;
-    if (!styleDocument.IsOk() || !styleDocument.Save(dirs.stagingDir + "/" + values.cssContent, 2))
+    // The program's own writer: the toolkit's file writer makes one system
+    // call for every few bytes.
+    if (!styleDocument.IsOk() ||
+        !SaveXmlDocument(styleDocument, dirs.stagingDir + "/" + values.cssContent))
     {
         *error = "cannot write " + dirs.stagingDir + "/" + values.cssContent;
         return false;
     }
     if (!profileDocument.IsOk() ||
-        !profileDocument.Save(dirs.stagingDir + "/profile_details.xml", 2))
+        !SaveXmlDocument(profileDocument, dirs.stagingDir + "/profile_details.xml"))
     {
         *error = "cannot write " + dirs.stagingDir + "/profile_details.xml";
         return false;
@@ -670,14 +674,10 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     if (!styleStaged)
         return result;
     wxXmlDocument document;
-    {
-        wxLogNull quiet;
-        if (!document.Load(dirs.stagingDir + "/" + styleName, "UTF-8") || !document.GetRoot() ||
-            document.GetRoot()->GetName() != "css")
-            return result;
-    }
+    if (!LoadXmlDocument(document, dirs.stagingDir + "/" + styleName) || !HasStyleRoot(document))
+        return result;
     if (style)
-        *style = document;
+        TakeOverXmlDocument(*style, document); // the toolkit's copy is quadratic
     result.ok = true;
     return result;
 }

@@ -103,6 +103,10 @@ protected:
     int loads() const { return m_loads; }
     // Waits until one more page load than `before` has completed.
     bool WaitForLoad(int before, int timeoutMs = 20000);
+    // Page loads plus style updates applied in the loaded page: what an
+    // edit shows in the preview by.
+    int previewShows() const;
+    bool WaitForPreview(int before, int timeoutMs = 20000);
 
     std::string local(const std::string& rel) const { return env->localDir() + rel; }
 
