@@ -244,8 +244,8 @@ TEST_F(BackgroundTest, TwoUploadsInTheSameSecondKeepBothImages)
 {
     // One frozen second and a random source that repeats itself.
     std::vector<int> draws = {42, 42, 42, 7};
-    background::UppreviewShows().now = [] { return wxDateTime(7, wxDateTime::May, 2024, 9, 3, 4); };
-    background::UppreviewShows().random = [&draws]
+    background::Uploads().now = [] { return wxDateTime(7, wxDateTime::May, 2024, 9, 3, 4); };
+    background::Uploads().random = [&draws]
     {
         const int n = draws.front();
         if (draws.size() > 1)
