@@ -148,6 +148,7 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
     // Every reload runs it again on the fresh page.
     before = loads();
     frame->m_reloadPending = true;
+    frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
     frame->reloadURI();
     ASSERT_TRUE(WaitForLoad(before));
     EXPECT_TRUE(PumpUntil([&] { return pageTitle() == expected; }, 5000)) << pageTitle();
@@ -163,6 +164,9 @@ TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
     frame->m_modified = false;
     frame->m_reloadPending = false;
     const wxString title = frame->GetTitle();
+    // Loads the start-up left in flight are no reload of reloadURI's.
+    ASSERT_TRUE(PumpUntil([&] { return !frame->m_webView->IsBusy(); }));
+    Pump(300);
     int before = loads();
     frame->reloadURI();
     Pump(300);
@@ -174,6 +178,7 @@ TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
     for (int i = 0; i < 3; ++i)
     {
         before = loads();
+        frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
         frame->reloadURI();
         ASSERT_TRUE(WaitForLoad(before));
     }
