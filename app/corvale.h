@@ -15,6 +15,7 @@
 #include <wx/xml/xml.h>
 
 #include "app/identifiers.h"
+#include "document/livestyles.h"
 
 class wxFontStyleComboBox;
 class actionCss;
@@ -86,6 +87,9 @@ public:
     // Loads url into the preview and clears its history, unless closing.
     void LoadPreview(const wxString& url);
     void OnPreviewScriptResult(wxWebViewEvent& event);
+    // Sends the rules changed since the page last took the stylesheet into
+    // the loaded page; false when only a reload can show the change.
+    bool ApplyStylesInPlace();
     wxString DemoPageUrl();
     void OnHelpClick(wxCommandEvent& event);
     void OnLocationLoadedMain(wxWebViewEvent& event);
@@ -253,6 +257,7 @@ public:
     wxMenu* m_formFieldsMenu = nullptr;
     wxMenu* m_formButtonsMenu = nullptr;
     wxXmlDocument m_styleDocument;
+    GeneratedStyles m_generatedStyles;
     wxXmlDocument m_profileDocument;
     wxString m_marginTop;
     bool m_historyReset = true;

@@ -1,16 +1,26 @@
-// The road of one edit without the preview: SetConfigValue -> modifyXML ->
-// xmlToStyle with its undo snapshot and stylesheet write, on the shipped
-// profile and on generated documents; and modifyXML alone.
+// The document engine without the preview, on the shipped profile and on
+// generated documents of 100 to 100,000 selectors: the road of one edit
+// (SetConfigValue -> modifyXML -> xmlToStyle with its undo snapshot and
+// stylesheet write, one snapshot per edit as in real use), modifyXML alone,
+// undo and redo, and the save and open of a theme document. Each prints the
+// median and the 95th percentile of its iterations.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 #include <wx/sstream.h>
 
 #include "document/documentcore.h"
+#include "document/snapshots.h"
 #include "document/styledocument.h"
+#include "document/themedocument.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +92,45 @@ std::string Selector(int n)
     return std::string("div.page ") + prefix + "box-" + std::to_string(target);
 }
 
+// Times of the iterations, reported as the median and the 95th percentile
+// in milliseconds.
+class Percentiles
+{
+public:
+    void Start() { m_start = std::chrono::steady_clock::now(); }
+    void Stop()
+    {
+        m_ms.push_back(std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now() - m_start)
+                           .count());
+    }
+    void Report(benchmark::State& state, const std::string& prefix = "")
+    {
+        if (m_ms.empty())
+            return;
+        std::sort(m_ms.begin(), m_ms.end());
+        state.counters[prefix + "median_ms"] = m_ms[m_ms.size() / 2];
+        state.counters[prefix + "p95_ms"] =
+            m_ms[std::min(m_ms.size() - 1, m_ms.size() * 95 / 100)];
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_start;
+    std::vector<double> m_ms;
+};
+
+// A clock one second further at every call: every edit gets a snapshot of
+// its own, as a user's clicks do, instead of overwriting one of the same
+// second.
+std::function<wxDateTime()> SteppingClock()
+{
+    auto now = std::make_shared<wxDateTime>(wxDateTime(1, wxDateTime::Jan, 2030, 0, 0, 0));
+    return [now] {
+        *now += wxTimeSpan::Second();
+        return *now;
+    };
+}
+
 struct Workload
 {
     ScratchLocalDir local;
@@ -113,23 +162,42 @@ struct Workload
             key = "bench_align";
         }
         // The first generation after a load only wipes the history.
-        DocumentCore(store.State(), local.path(), ui).XmlToStyle("", "", "");
+        Core().XmlToStyle("", "", "");
     }
+
+    DocumentCore Core()
+    {
+        DocumentCore core(store.State(), local.path(), ui);
+        core.SetClock(clock);
+        return core;
+    }
+
+    // One effective edit: the selector's alignment flips.
+    bool Edit()
+    {
+        DocumentCore core = Core();
+        const wxString value = (flip = !flip) ? "right" : "center";
+        core.SetConfigValue(key, value, false);
+        core.ModifyXml(selector, "text-align", value, false, "");
+        return core.XmlToStyle("", "", "");
+    }
+
+    std::function<wxDateTime()> clock = SteppingClock();
+    bool flip = false;
 };
 
 void EditRoad(benchmark::State& state, int generated)
 {
     Workload work(generated);
-    DocumentCore core(work.store.State(), work.local.path(), work.ui);
-    bool flip = false;
+    Percentiles times;
     for (auto _ : state)
     {
-        const wxString value = (flip = !flip) ? "right" : "center";
-        core.SetConfigValue(work.key, value, false);
-        core.ModifyXml(work.selector, "text-align", value, false, "");
-        if (!core.XmlToStyle("", "", ""))
+        times.Start();
+        if (!work.Edit())
             state.SkipWithError("the edit did not regenerate");
+        times.Stop();
     }
+    times.Report(state);
     state.counters["bytes"] = double(fs::file_size(work.local.str() +
                                                    "/profiles/magento/css_content.css"));
 }
@@ -137,19 +205,128 @@ void EditRoad(benchmark::State& state, int generated)
 void ModifyOnly(benchmark::State& state, int generated)
 {
     Workload work(generated);
-    DocumentCore core(work.store.State(), work.local.path(), work.ui);
-    bool flip = false;
+    DocumentCore core = work.Core();
+    Percentiles times;
     for (auto _ : state)
-        core.ModifyXml(work.selector, "text-align", (flip = !flip) ? "right" : "center", false, "");
+    {
+        times.Start();
+        core.ModifyXml(work.selector, "text-align", (work.flip = !work.flip) ? "right" : "center",
+                       false, "");
+        times.Stop();
+    }
+    times.Report(state);
+}
+
+// Undo then redo after a few edits, each followed by its generation as the
+// toolbar's tools do.
+void UndoRedo(benchmark::State& state, int generated)
+{
+    Workload work(generated);
+    for (int i = 0; i < 4; ++i)
+        work.Edit();
+    Percentiles undo, redo;
+    for (auto _ : state)
+    {
+        undo.Start();
+        bool ok = work.Core().Undo() && work.Core().XmlToStyle("", "", "");
+        undo.Stop();
+        redo.Start();
+        ok = ok && work.Core().Redo() && work.Core().XmlToStyle("", "", "");
+        redo.Stop();
+        if (!ok)
+            state.SkipWithError("undo or redo did nothing");
+    }
+    undo.Report(state, "undo_");
+    redo.Report(state, "redo_");
+}
+
+// The theme document's save (staged files and the archive) and open (the
+// archive read back into a style document).
+struct ThemeWorkload : Workload
+{
+    explicit ThemeWorkload(int generated) : Workload(generated)
+    {
+        fs::create_directories(local.str() + "/temp/save");
+        profile.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "corvale"));
+        values = themedoc::DefaultVersionValues();
+        dirs = themedoc::MakeThemeDirs(local.path(), "magento");
+        path = local.path() + "/theme.qvt";
+    }
+
+    bool Save()
+    {
+        wxString error;
+        return themedoc::StageThemeFiles(dirs, values, store.styleDocument, profile, &error) &&
+               themedoc::WriteThemeArchive(
+                   path, themedoc::ThemeArchiveSources(dirs, values.cssContent, {}), nullptr,
+                   &error);
+    }
+
+    wxXmlDocument profile;
+    themedoc::VersionValues values;
+    themedoc::ThemeDirs dirs;
+    wxString path;
+};
+
+void Save(benchmark::State& state, int generated)
+{
+    ThemeWorkload work(generated);
+    Percentiles times;
+    for (auto _ : state)
+    {
+        times.Start();
+        if (!work.Save())
+            state.SkipWithError("the save failed");
+        times.Stop();
+    }
+    times.Report(state);
+    state.counters["bytes"] = double(fs::file_size(work.path.utf8_string()));
+}
+
+void Open(benchmark::State& state, int generated)
+{
+    ThemeWorkload work(generated);
+    if (!work.Save())
+    {
+        state.SkipWithError("the save failed");
+        return;
+    }
+    Percentiles times;
+    for (auto _ : state)
+    {
+        times.Start();
+        wxXmlDocument style;
+        const themedoc::OpenResult opened =
+            themedoc::OpenThemeArchive(work.path, work.dirs, work.values, &style);
+        if (!opened.ok)
+            state.SkipWithError("the open failed");
+        times.Stop();
+    }
+    times.Report(state);
 }
 
 void BM_EditRoad_ShippedProfile(benchmark::State& state) { EditRoad(state, 0); }
 void BM_EditRoad_Generated(benchmark::State& state) { EditRoad(state, int(state.range(0))); }
 void BM_ModifyXml_ShippedProfile(benchmark::State& state) { ModifyOnly(state, 0); }
 void BM_ModifyXml_Generated(benchmark::State& state) { ModifyOnly(state, int(state.range(0))); }
+void BM_UndoRedo_ShippedProfile(benchmark::State& state) { UndoRedo(state, 0); }
+void BM_UndoRedo_Generated(benchmark::State& state) { UndoRedo(state, int(state.range(0))); }
+void BM_Save_ShippedProfile(benchmark::State& state) { Save(state, 0); }
+void BM_Save_Generated(benchmark::State& state) { Save(state, int(state.range(0))); }
+void BM_Open_ShippedProfile(benchmark::State& state) { Open(state, 0); }
+void BM_Open_Generated(benchmark::State& state) { Open(state, int(state.range(0))); }
 }
 
-BENCHMARK(BM_EditRoad_ShippedProfile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EditRoad_Generated)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// Enough iterations for a percentile, few enough that 100,000 selectors
+// finish in a minute or two.
+#define CORVALE_SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)
+BENCHMARK(BM_EditRoad_ShippedProfile)->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditRoad_Generated) CORVALE_SIZES->Iterations(60)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModifyXml_ShippedProfile)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ModifyXml_Generated)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ModifyXml_Generated) CORVALE_SIZES->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoRedo_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo_Generated) CORVALE_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_Generated) CORVALE_SIZES->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_Generated)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);

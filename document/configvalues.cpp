@@ -12,7 +12,8 @@ DocumentState DocumentStore::State()
 {
     return DocumentState{config,         styleDocument,  pendingChanges,
                          regeneratePending, reloadPending, historyReset,
-                         undoInProgress, redoInProgress, fontControlsResync};
+                         undoInProgress, redoInProgress, fontControlsResync,
+                         generatedStyles};
 }
 
 bool IsProfileKey(const wxString& key)
@@ -78,7 +79,7 @@ DocumentState FrameDocumentState(MyFrame& frame)
                          frame.m_pendingChanges,  frame.m_regeneratePending,
                          frame.m_reloadPending,   frame.m_historyReset,
                          frame.m_undoInProgress,  frame.m_redoInProgress,
-                         frame.m_fontControlsResync};
+                         frame.m_fontControlsResync, frame.m_generatedStyles};
 }
 
 FrameDocumentUi::~FrameDocumentUi()

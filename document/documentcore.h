@@ -15,6 +15,7 @@
 #include <wx/xml/xml.h>
 
 #include "app/corvale.h"
+#include "document/livestyles.h"
 
 // What the engine shows the user. The main window's version drives the
 // status bar, the gauge, the busy cursor and the "Message" box; the default
@@ -48,6 +49,7 @@ struct DocumentState
     bool& undoInProgress;
     bool& redoInProgress;
     bool& fontControlsResync;
+    GeneratedStyles& generatedStyles;
 };
 
 // Editing state owned by value, with the main window's initial values.
@@ -62,6 +64,7 @@ struct DocumentStore
     bool undoInProgress = false;
     bool redoInProgress = false;
     bool fontControlsResync = true;
+    GeneratedStyles generatedStyles;
 
     DocumentState State();
 };

@@ -6,6 +6,7 @@
 #include <wx/utils.h>
 
 #include "app/prompts.h"
+#include "document/styledocument.h"
 #include "document/themedocument.h"
 
 void MyFrame::ToolOpenFile(wxCommandEvent& event)
@@ -91,7 +92,7 @@ void MyFrame::OpenFileAction(wxString path)
     GetXmlProfileDetails(opened.profileDetailsStaged ? dirs.stagingDir + "/profile_details.xml"
                                                      : profileDir + "/profile_details.xml");
 
-    m_styleDocument = style;
+    TakeOverXmlDocument(m_styleDocument, style);
     RegenerateAfterLoad();
     reloadURI();
 

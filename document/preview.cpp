@@ -7,6 +7,7 @@
 #include <wx/ribbon/page.h>
 
 #include "app/language.h"
+#include "document/livestyles.h"
 #include "document/pageurl.h"
 
 namespace
@@ -82,13 +83,35 @@ void MyFrame::LoadPreview(const wxString& url)
     m_webView->ClearHistory();
 }
 
+bool MyFrame::ApplyStylesInPlace()
+{
+    // Only a page at rest takes rules: one still loading may read either
+    // stylesheet file. Without a new generation the change lies elsewhere
+    // (a logo file, say), which only a reload shows.
+    GeneratedStyles& styles = m_generatedStyles;
+    const bool inPlace = !m_webView->IsBusy() && !styles.ReloadRequested() &&
+                         styles.Generation() != styles.ShownGeneration();
+    if (inPlace)
+    {
+        const wxString script = styles.LiveInPage() && styles.HasRuleChanges()
+                                    ? StyleChangesScript(styles)
+                                    : StyleTakeOverScript(styles);
+        injectJs(script);
+    }
+    styles.MarkShown(inPlace);
+    return inPlace;
+}
+
 void MyFrame::reloadURI()
 {
     if (!m_reloadPending || !PreviewUsable())
         return;
-    m_webView->ClearSelection();
-    m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-    m_webView->ClearHistory();
+    if (!ApplyStylesInPlace())
+    {
+        m_webView->ClearSelection();
+        m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+        m_webView->ClearHistory();
+    }
     SetTitle(m_appTitle + " - " + m_fileName + "*");
     m_modified = true;
 }
@@ -140,5 +163,7 @@ void MyFrame::OnHelpClick(wxCommandEvent& event)
 void MyFrame::OnLocationLoadedMain(wxWebViewEvent& event)
 {
     (void)event;
+    // The page read the stylesheet file as it is now.
+    m_generatedStyles.MarkShown(false);
     injectJs(m_helpMode);
 }

@@ -32,6 +32,13 @@ bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
     return xmllimits::Loaded(loaded);
 }
 
+void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source)
+{
+    target.SetDocumentNode(source.DetachDocumentNode());
+    target.SetVersion(source.GetVersion());
+    target.SetFileEncoding(source.GetFileEncoding());
+}
+
 void AppendUtf8(std::string& out, const wxString& text)
 {
     // Names and values are nearly always plain ASCII: copy those straight.

@@ -19,6 +19,10 @@ void AppendUtf8(std::string& out, const wxString& text);
 // not parse is reported by the toolkit's XML reader in its error log.
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
 
+// Moves source's tree, version and encoding into target, leaving source
+// empty: the toolkit's copy is quadratic in the children of an element.
+void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source);
+
 // Saves with the indent step 2; false on failure, nothing logged.
 bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path);
 // Writes bytes as the whole content of path through a temporary file renamed

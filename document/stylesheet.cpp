@@ -160,9 +160,13 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
         return true;
     }
 
-    // One buffer per thread, kept between calls (see SaveXmlDocument).
-    thread_local std::string css;
-    css.clear();
+    // The profile's stylesheet is kept rule by rule for the preview; an
+    // export's goes into a buffer of its own, kept between calls (see
+    // SaveXmlDocument).
+    const bool live = outPath.empty();
+    thread_local std::string exportCss;
+    exportCss.clear();
+    std::string& css = live ? m_state.generatedStyles.Begin() : exportCss;
     int progress = 0;
     bool closingBlock = false;
     wxString prefix;
@@ -220,6 +224,8 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
                 }
             }
             css.append(" }");
+            if (live)
+                m_state.generatedStyles.EndRule();
         }
     }
     if (closingBlock)
@@ -231,6 +237,8 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
     wxString error;
     if (!WriteFileBytes(target, css, &error))
         m_ui.Message(_("Unable to write the style sheet ") + target + "\n" + error);
+    if (live)
+        m_state.generatedStyles.Finish(closingBlock);
     m_ui.EndProgress();
     return true;
 }

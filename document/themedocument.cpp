@@ -273,13 +273,16 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
         return false;
     }
     wxLogNull quiet;
-    if (!styleDocument.IsOk() || !styleDocument.Save(dirs.stagingDir + "/" + values.cssContent, 2))
+    // The program's own writer: the toolkit's file writer makes one system
+    // call for every few bytes.
+    if (!styleDocument.IsOk() ||
+        !SaveXmlDocument(styleDocument, dirs.stagingDir + "/" + values.cssContent))
     {
         *error = "cannot write " + dirs.stagingDir + "/" + values.cssContent;
         return false;
     }
     if (!profileDocument.IsOk() ||
-        !profileDocument.Save(dirs.stagingDir + "/profile_details.xml", 2))
+        !SaveXmlDocument(profileDocument, dirs.stagingDir + "/profile_details.xml"))
     {
         *error = "cannot write " + dirs.stagingDir + "/profile_details.xml";
         return false;
@@ -570,7 +573,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                 {move.route.target, move.route.imageKind, move.route.imageFile});
     }
     if (style)
-        *style = document;
+        TakeOverXmlDocument(*style, document); // the toolkit's copy is quadratic
     result.ok = true;
     return result;
 }

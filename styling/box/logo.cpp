@@ -79,6 +79,7 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
         return;
     }
     CopyLogo(customLogo);
+    m_generatedStyles.RequestReload(); // the demo pages' logo files changed
     m_reloadPending = true;
     reloadURI();
 }

@@ -71,12 +71,12 @@ TEST_F(BackgroundTest, HeaderColourUploadPickRepeatAndPositionReachItsRule)
 
     // Colour.
     prompter->colours.push_back(wxColour(0x33, 0x66, 0x99));
-    int before = loads();
+    int before = previewShows();
     Click(ID_BACKGROUND_COLOR);
     EXPECT_NE(Rule(kHeaderRule).find("background-color:#336699;"), std::string::npos)
         << Rule(kHeaderRule);
     EXPECT_EQ(frame->m_appHash["header_background_color"], "#336699");
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // Upload: the dialog's texts, the copy, its thumbnail and a new item.
     const wxString name =
@@ -98,14 +98,14 @@ TEST_F(BackgroundTest, HeaderColourUploadPickRepeatAndPositionReachItsRule)
 
     // Gallery pick of the uploaded image.
     const wxString value = "/common/backgrounds/header/" + name;
-    before = loads();
+    before = previewShows();
     Pick(gallery, items);
     EXPECT_EQ(frame->m_appHash["header_background_image"], value);
     EXPECT_NE(
         Rule(kHeaderRule).find("background-image:url(../.." + std::string(value.utf8_str()) + ");"),
         std::string::npos)
         << Rule(kHeaderRule);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
     // The gallery marks the stored image.
     gallery->SetSelection(gallery->GetItem(0));
     wxUpdateUIEvent update(ID_GALLERY_HEADER);
@@ -124,11 +124,11 @@ TEST_F(BackgroundTest, HeaderColourUploadPickRepeatAndPositionReachItsRule)
     EXPECT_EQ(frame->m_pageRepeatIds[kHeader], ID_TILE_REPEAT_X);
 
     // Position.
-    before = loads();
+    before = previewShows();
     ChooseFromMenu(ID_BACKGROUND_ALIGN, ID_BACKGROUND_CENTER_BOTTOM);
     EXPECT_EQ(frame->m_appHash["header_background_position"], "center bottom");
     EXPECT_EQ(frame->m_pagePositionIds[kHeader], ID_BACKGROUND_CENTER_BOTTOM);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // The whole header rule, every value where it belongs.
     EXPECT_EQ(Rule(kHeaderRule),
@@ -245,7 +245,7 @@ TEST_F(BackgroundTest, RemoveResetsTheRegion)
     prompter->numbers.push_back(4);
     Click(ID_BORDER_WIDTH); // also writes the 5px paddings
     ASSERT_NE(Rule("div.col-left .container-box").find("padding-top:5px;"), std::string::npos);
-    const int before = loads();
+    const int before = previewShows();
     Click(ID_BACKGROUND_REMOVE);
     EXPECT_NE(Rule(".col-left").find("border-width:0px;"), std::string::npos) << Rule(".col-left");
     EXPECT_NE(Rule(".col-left").find("background-color:transparent;"), std::string::npos)
@@ -253,7 +253,7 @@ TEST_F(BackgroundTest, RemoveResetsTheRegion)
     EXPECT_EQ(Rule("div.col-left .container-box"),
               "padding-top:0px; padding-left:0px; background-image:none; ");
     EXPECT_EQ(frame->m_appHash["col-left_background_color"], "#445566");
-    EXPECT_TRUE(WaitForLoad(before)) << "Remove always reloads";
+    EXPECT_TRUE(WaitForPreview(before)) << "Remove always updates the preview";
 
     // Menu Area: ".nav-container" and "#nav" lose their colour.
     GoToPage(kMenu);

@@ -45,7 +45,7 @@ TEST_F(BoxTest, HeaderBorderRadiusAndShadowReachItsRule)
     GoToPage(kHeader);
 
     prompter->numbers.push_back(3);
-    int before = loads();
+    int before = previewShows();
     Click(ID_BORDER_WIDTH);
     ASSERT_EQ(LastAsked().kind, "number");
     EXPECT_EQ(LastAsked().text, "Please enter box border");
@@ -56,7 +56,7 @@ TEST_F(BoxTest, HeaderBorderRadiusAndShadowReachItsRule)
     EXPECT_EQ(LastAsked().max, 5);
     EXPECT_EQ(frame->m_appHash["header_border_width"], "3");
     EXPECT_EQ(frame->m_pageBorderWidths[kHeader], 3);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     prompter->colours.push_back(*wxRED);
     Click(ID_BORDER_COLOR);
@@ -72,12 +72,12 @@ TEST_F(BoxTest, HeaderBorderRadiusAndShadowReachItsRule)
 
     EXPECT_FALSE(Checked(ID_SHADOW_BOTTOM_RIGHT));
     EXPECT_TRUE(Checked(ID_SHADOW_NONE)) << "the profile's shadow is \"none\"";
-    before = loads();
+    before = previewShows();
     ChooseFromMenu(ID_SHADOW, ID_SHADOW_BOTTOM_RIGHT);
     EXPECT_EQ(frame->m_appHash["header_box_shadow"], "2px 2px 6px #999");
     EXPECT_TRUE(Checked(ID_SHADOW_BOTTOM_RIGHT));
     EXPECT_FALSE(Checked(ID_SHADOW_NONE));
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     EXPECT_EQ(Rule(kHeaderRule),
               "border-style:solid; border-width:3px; border-color:#FF0000; "
@@ -96,11 +96,11 @@ TEST_F(BoxTest, HeaderBorderRadiusAndShadowReachItsRule)
     // Confirming the value the region already has, with nothing pending,
     // neither rewrites the stylesheet nor reloads.
     prompter->numbers.push_back(3);
-    before = loads();
+    before = previewShows();
     Click(ID_BORDER_WIDTH);
     Pump(300);
     EXPECT_EQ(Stylesheet(), css);
-    EXPECT_EQ(loads(), before);
+    EXPECT_EQ(previewShows(), before);
     EXPECT_FALSE(frame->m_reloadPending);
 
     Screenshot("header-border-shadow");
@@ -237,7 +237,7 @@ TEST_F(BoxTest, WidthHeightTopAndLogoOffsets)
 {
     MakeFrame();
     prompter->numbers.push_back(800);
-    int before = loads();
+    int before = previewShows();
     Click(ID_CONTENT_WIDTH);
     EXPECT_EQ(LastAsked().text, "Please enter width");
     EXPECT_EQ(LastAsked().caption, "Page Width");
@@ -253,7 +253,7 @@ TEST_F(BoxTest, WidthHeightTopAndLogoOffsets)
     };
     for (const auto& [rule, width] : widths)
         EXPECT_EQ(Rule(rule).rfind(width, 0), 0u) << rule << ": " << Rule(rule);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     prompter->numbers.push_back(25);
     Click(ID_CONTENT_TOP);
@@ -284,11 +284,11 @@ TEST_F(BoxTest, WidthHeightTopAndLogoOffsets)
     Click(ID_LOGO_TOP);
     EXPECT_EQ(LastAsked().value, 15);
 
-    // Width rewrites even an unchanged value; it always reloads.
-    before = loads();
+    // Width rewrites even an unchanged value; it always updates the preview.
+    before = previewShows();
     prompter->numbers.push_back(800);
     Click(ID_CONTENT_WIDTH);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // The texts of the five dialogs, in the order they were asked.
     const std::vector<std::vector<wxString>> texts = {
@@ -334,7 +334,7 @@ TEST_F(BoxTest, CustomLogoOnEveryDemoPageAndBack)
     for (const auto& logo : logos)
         EXPECT_EQ(ReadFile(logo), custom) << logo;
     EXPECT_EQ(ReadFile(Demo("/logo.png")), demoLogo);
-    EXPECT_TRUE(WaitForLoad(before)) << "the preview shows the new logo";
+    EXPECT_TRUE(WaitForLoad(before)) << "the preview reloads to show the new logo";
     Screenshot("header-custom-logo");
 
     frame->DeleteCustomLogo();

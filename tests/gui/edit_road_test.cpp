@@ -55,27 +55,27 @@ protected:
 const char* const kHeader = "div.header-container .header";
 }
 
-TEST_F(EditRoadTest, AlignToolRewritesTheHeaderRuleAndReloads)
+TEST_F(EditRoadTest, AlignToolRewritesTheHeaderRuleAndShowsIt)
 {
     MakeFrame();
     GoToPage(1);
     ASSERT_EQ(frame->GetCurrentPageCode(), "header");
 
-    int before = loads();
+    int before = previewShows();
     const int snapshots = Snapshots("~undo-");
     NextSecond();
     ClickTool(ID_ALIGN_RIGHT);
     EXPECT_NE(Rule(kHeader).find("text-align:right;"), std::string::npos) << Rule(kHeader);
     EXPECT_EQ(Snapshots("~undo-"), snapshots + 1);
-    EXPECT_TRUE(WaitForLoad(before)) << "no reload after the edit";
+    EXPECT_TRUE(WaitForPreview(before)) << "the preview never showed the edit";
 
-    before = loads();
+    before = previewShows();
     NextSecond();
     ClickTool(ID_ALIGN_LEFT);
     EXPECT_NE(Rule(kHeader).find("text-align:left;"), std::string::npos) << Rule(kHeader);
     EXPECT_EQ(frame->m_appHash["header_align"], "left");
     EXPECT_EQ(Snapshots("~undo-"), snapshots + 2);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
     const wxString title = frame->GetTitle();
     EXPECT_TRUE(title.EndsWith("*")) << title;
     EXPECT_EQ(title.Freq('*'), 1) << title;
@@ -83,12 +83,12 @@ TEST_F(EditRoadTest, AlignToolRewritesTheHeaderRuleAndReloads)
 
     // The same click again with nothing pending changes nothing at all.
     const std::string css = Stylesheet();
-    before = loads();
+    before = previewShows();
     ClickTool(ID_ALIGN_LEFT);
     Pump(500);
     EXPECT_EQ(Stylesheet(), css);
     EXPECT_EQ(Snapshots("~undo-"), snapshots + 2);
-    EXPECT_EQ(loads(), before);
+    EXPECT_EQ(previewShows(), before);
     EXPECT_FALSE(frame->m_regeneratePending);
     EXPECT_FALSE(frame->m_reloadPending);
 
@@ -149,6 +149,7 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
     // Every reload runs it again on the fresh page.
     before = loads();
     frame->m_reloadPending = true;
+    frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
     frame->reloadURI();
     ASSERT_TRUE(WaitForLoad(before));
     EXPECT_TRUE(PumpUntil([&] { return pageTitle() == expected; }, 5000)) << pageTitle();
@@ -164,6 +165,9 @@ TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
     frame->m_modified = false;
     frame->m_reloadPending = false;
     const wxString title = frame->GetTitle();
+    // Loads the start-up left in flight are no reload of reloadURI's.
+    ASSERT_TRUE(PumpUntil([&] { return !frame->m_webView->IsBusy(); }));
+    Pump(300);
     int before = loads();
     frame->reloadURI();
     Pump(300);
@@ -175,6 +179,7 @@ TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
     for (int i = 0; i < 3; ++i)
     {
         before = loads();
+        frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
         frame->reloadURI();
         ASSERT_TRUE(WaitForLoad(before));
     }

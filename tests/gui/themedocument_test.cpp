@@ -100,16 +100,16 @@ protected:
         return event.GetSetEnabled() && event.GetEnabled();
     }
 
-    // An edit through the document engine, ending in the reload that marks
-    // the document unsaved.
+    // An edit through the document engine, ending in the preview update
+    // that marks the document unsaved.
     void Align(const wxString& value)
     {
-        const int before = loads();
+        const int before = previewShows();
         frame->SetConfigValue("header_align", value, false);
         frame->modifyXML(kHeader, "text-align", value, false, "");
         frame->xmlToStyle("", "", "");
         frame->reloadURI();
-        ASSERT_TRUE(WaitForLoad(before));
+        ASSERT_TRUE(WaitForPreview(before));
     }
 
     void UseImage(const wxString& key, const wxString& selector, const wxString& value)

@@ -114,17 +114,17 @@ TEST_F(TypographyTest, FontFamilyAndSizeCombosOnAPage)
 {
     MakeFrame();
     GoToPage(1);
-    int before = loads();
+    int before = previewShows();
     ChooseInCombo<wxOwnerDrawnComboBox>(ID_FONT_FAMILY, "Georgia, serif");
     EXPECT_EQ(frame->m_appHash["header_font-family"], "Georgia, serif");
     EXPECT_TRUE(RuleHas(kHeader, "font-family:Georgia, serif")) << Rule(kHeader);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
-    before = loads();
+    before = previewShows();
     ChooseInCombo<wxComboBox>(ID_FONT_SIZE, "18px");
     EXPECT_EQ(frame->m_appHash["header_font-size"], "18px");
     EXPECT_TRUE(RuleHas(kHeader, "font-size:18px")) << Rule(kHeader);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // On the whole page the three text rules change at once.
     GoToPage(0);
@@ -200,21 +200,21 @@ TEST_F(TypographyTest, BoldItalicUnderlineToggle)
         ASSERT_FALSE(RuleHas(kHeader, declaration)) << Rule(kHeader);
         EXPECT_FALSE(Checked(c.id));
 
-        int before = loads();
+        int before = previewShows();
         Tool(wxEVT_RIBBONTOOLBAR_CLICKED, c.id);
         EXPECT_EQ(frame->m_appHash[c.key], c.word);
         EXPECT_TRUE(RuleHas(kHeader, declaration)) << Rule(kHeader);
         EXPECT_TRUE(Checked(c.id));
-        EXPECT_TRUE(WaitForLoad(before));
+        EXPECT_TRUE(WaitForPreview(before));
 
         // The second click empties both; it always regenerates.
-        before = loads();
+        before = previewShows();
         Tool(wxEVT_RIBBONTOOLBAR_CLICKED, c.id);
         EXPECT_EQ(frame->m_appHash[c.key], "");
         EXPECT_EQ(Rule(kHeader).find(std::string(c.property) + ":"), std::string::npos)
             << Rule(kHeader);
         EXPECT_FALSE(Checked(c.id));
-        EXPECT_TRUE(WaitForLoad(before));
+        EXPECT_TRUE(WaitForPreview(before));
     }
     EXPECT_EQ(frame->m_pendingChanges, 0);
 }
@@ -224,21 +224,21 @@ TEST_F(TypographyTest, FontColourWritesTheRuleOnly)
     MakeFrame();
     GoToPage(1);
     prompter->colours.push_back(wxColour(0x12, 0xab, 0x0f));
-    int before = loads();
+    int before = previewShows();
     Tool(wxEVT_RIBBONTOOLBAR_CLICKED, ID_FONT_COLOR);
     EXPECT_TRUE(RuleHas(kHeader, "color:#12AB0F")) << Rule(kHeader);
     EXPECT_EQ(frame->m_colourData.GetColour(), wxColour(0x12, 0xab, 0x0f));
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // An edit that changed nothing lowers the flags; the colour still shows.
     Tool(wxEVT_RIBBONTOOLBAR_CLICKED, ID_ALIGN_LEFT);
     Tool(wxEVT_RIBBONTOOLBAR_CLICKED, ID_ALIGN_LEFT);
     ASSERT_FALSE(frame->m_regeneratePending);
     prompter->colours.push_back(wxColour(0x20, 0x30, 0x40));
-    before = loads();
+    before = previewShows();
     Tool(wxEVT_RIBBONTOOLBAR_CLICKED, ID_FONT_COLOR);
     EXPECT_TRUE(RuleHas(kHeader, "color:#203040")) << Rule(kHeader);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // Cancel changes nothing.
     const std::string css = Stylesheet();
@@ -255,14 +255,14 @@ TEST_F(TypographyTest, FormFieldsEntries)
 
     // A colour entry of the Fields pop-up.
     prompter->colours.push_back(wxColour(0xaa, 0x00, 0x11));
-    int before = loads();
+    int before = previewShows();
     OpenButton(ID_FORM_FIELDS, [](wxMenu* menu) { Choose(menu, ID_FIELDS_BORDER_COLOR); });
     for (const char* rule : {"input", "select", "textarea"})
     {
         EXPECT_TRUE(RuleHas(rule, "border-color:#AA0011")) << rule << ": " << Rule(rule);
         EXPECT_EQ(frame->m_appHash[wxString("common_") + rule + "_border_color"], "#AA0011");
     }
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
     ASSERT_NE(frame->m_formFieldsMenu, nullptr);
 
     // The same colour again clears each key that holds it, while the rules
@@ -392,14 +392,14 @@ TEST_F(TypographyTest, LinkStatesFollowThePage)
     const std::string link = std::string(kHeader) + " a:link";
     const std::string hover = std::string(kHeader) + " a:hover";
 
-    int before = loads();
+    int before = previewShows();
     OpenTool(ID_URL_CONFIGURATION, [](wxMenu* menu) {
         ASSERT_EQ(menu->GetMenuItemCount(), 3u);
         Choose(menu, ID_LINK_ITALIC);
     });
     EXPECT_EQ(frame->m_appHash["header_link_font_style"], "italic");
     EXPECT_TRUE(RuleHas(link, "font-style:italic")) << Rule(link);
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
     OpenTool(ID_URL_CONFIGURATION, [this](wxMenu* menu) {
         Refresh(menu);
         EXPECT_TRUE(menu->FindItem(ID_LINK_ITALIC)->IsChecked());
@@ -431,7 +431,7 @@ TEST_F(TypographyTest, HeadingEntries)
     ASSERT_EQ(frame->GetCurrentPageCode(), "footer");
 
     // Six levels, and a size chosen under H3.
-    int before = loads();
+    int before = previewShows();
     OpenTool(ID_HEADINGS, [this](wxMenu* menu) {
         ASSERT_EQ(menu->GetMenuItemCount(), 6u);
         for (int n = 1; n <= 6; ++n)
@@ -442,10 +442,10 @@ TEST_F(TypographyTest, HeadingEntries)
     });
     EXPECT_EQ(frame->m_appHash["footer_h3_font_size"], "16");
     EXPECT_TRUE(RuleHas("h3", "font-size:16px")) << Rule("h3");
-    EXPECT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(WaitForPreview(before));
 
     // The same choice again with nothing pending changes nothing.
-    before = loads();
+    before = previewShows();
     const std::string css = Stylesheet();
     OpenTool(ID_HEADINGS, [this](wxMenu* menu) {
         Refresh(menu);
@@ -459,7 +459,7 @@ TEST_F(TypographyTest, HeadingEntries)
     prompter->colours.push_back(wxColour(0x33, 0x66, 0x99));
     OpenTool(ID_HEADINGS, [](wxMenu* menu) { Choose(menu, ID_H2_COLOR); });
     EXPECT_TRUE(RuleHas("h2", "color:#336699")) << Rule("h2");
-    EXPECT_TRUE(WaitForLoad(before)) << "a colour after an idle edit still shows";
+    EXPECT_TRUE(WaitForPreview(before)) << "a colour after an idle edit still shows";
 
     OpenTool(ID_HEADINGS, [this](wxMenu* menu) {
         Choose(menu, InSubmenu(menu, ID_H4_FONT_FAMILY, "Impact, Charcoal, sans-serif")->GetId());

@@ -345,6 +345,16 @@ bool FrameTest::WaitForLoad(int before, int timeoutMs)
     return PumpUntil([this, before] { return m_loads > before; }, timeoutMs);
 }
 
+int FrameTest::previewShows() const
+{
+    return m_loads + (frame ? frame->m_generatedStyles.InPlaceUpdates() : 0);
+}
+
+bool FrameTest::WaitForPreview(int before, int timeoutMs)
+{
+    return PumpUntil([this, before] { return previewShows() > before; }, timeoutMs);
+}
+
 void FrameTest::GoToPage(int index)
 {
     const int before = loads();

@@ -115,6 +115,10 @@ protected:
     // Closes the main window without a question and waits until it is
     // deleted (failing the test when it is not).
     void CloseFrame();
+    // Page loads plus style updates applied in the loaded page: what an
+    // edit shows in the preview by.
+    int previewShows() const;
+    bool WaitForPreview(int before, int timeoutMs = 20000);
 
     std::string local(const std::string& rel) const { return env->localDir() + rel; }
 

@@ -1,0 +1,78 @@
+// The generated stylesheet kept in memory rule by rule, so that an edit can
+// reach the loaded preview page as the few rules it changed instead of a
+// reload of the whole page; and the page scripts that apply them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+// The last stylesheet generated for the profile, with where each rule ends,
+// and which rules changed since the preview last took the stylesheet over.
+class GeneratedStyles
+{
+public:
+    // Starts a generation: the rules are appended to css() and each one is
+    // closed with EndRule(); Finish() compares them with the previous ones.
+    std::string& Begin();
+    void EndRule() { m_nextEnds.push_back(m_next.size()); }
+    // closingBlock: the text after the last rule, if any, is one more rule.
+    void Finish(bool closingBlock);
+
+    const std::string& css() const { return m_css; }
+    size_t RuleCount() const { return m_ends.size(); }
+    // Rules as the page parses them: the rules plus the closing block.
+    size_t ParsedRuleCount() const { return m_ends.size() + (m_closingBlock ? 1 : 0); }
+    std::string Rule(size_t index) const;
+    // Counts every generation; 0 before the first.
+    uint64_t Generation() const { return m_generation; }
+
+    // Whether the preview can take this generation as rule changes: it
+    // showed an earlier one of the same rules, and something was generated
+    // since.
+    bool HasRuleChanges() const;
+    // Rule indexes changed since the last MarkShown, ascending.
+    std::vector<size_t> ChangedRules() const;
+    // The preview now shows this generation, or will once it has loaded;
+    // liveInPage: through the page's live style element.
+    void MarkShown(bool liveInPage);
+    uint64_t ShownGeneration() const { return m_shown; }
+    bool LiveInPage() const { return m_liveInPage; }
+    // How many generations the page took in place.
+    int InPlaceUpdates() const { return m_inPlaceUpdates; }
+    // Files the page shows besides the stylesheet changed (a logo): the
+    // next preview update must reload the page.
+    void RequestReload() { m_reloadRequested = true; }
+    bool ReloadRequested() const { return m_reloadRequested; }
+
+private:
+    std::string m_css, m_next;
+    std::vector<size_t> m_ends, m_nextEnds;
+    bool m_closingBlock = false;
+    uint64_t m_generation = 0;
+    uint64_t m_shown = 0;
+    // Since MarkShown: rules changed, and whether the rules themselves (their
+    // number, the closing block) changed.
+    std::vector<char> m_changed;
+    bool m_restructured = true;
+    bool m_liveInPage = false;
+    bool m_reloadRequested = false;
+    int m_inPlaceUpdates = 0;
+};
+
+// A UTF-8 text as a quoted script string.
+wxString ScriptStringLiteral(const std::string& utf8);
+
+// The marker of the page's live style element.
+extern const char* const kLiveStyleId;
+
+// The script that swaps the page's link to the generated stylesheet for a
+// style element of the same rules (their relative addresses resolved against
+// the stylesheet's own), so that later edits can change single rules.
+wxString StyleTakeOverScript(const GeneratedStyles& styles);
+// The script that puts the changed rules in place. When the page is not in
+// the expected state (another generation, a rule count that differs, a rule
+// the page will not take), it links the stylesheet file again instead.
+wxString StyleChangesScript(const GeneratedStyles& styles);

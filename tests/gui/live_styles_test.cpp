@@ -1,0 +1,270 @@
+// Every edit tool of the ribbon, page by page, shown in place in the loaded
+// preview and, for comparison, by a fresh load of the same demo page in a
+// second web view of the same size: the computed styles of every element of
+// the page must agree after each click.
+#include <filesystem>
+
+#include "app/ribbontable.h"
+#include "tests/gui/styling_support.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// The computed styles that the tools can reach, one line per element, and
+// whether the page holds the live style element.
+const char* const kCaptureScript =
+    "(function(){var P=['color','background-color','background-image','background-repeat',"
+    "'background-position','border-top-width','border-top-style','border-top-color',"
+    "'border-right-color','border-bottom-color','border-left-color','border-top-left-radius',"
+    "'border-bottom-right-radius','box-shadow','font-family','font-size','font-weight',"
+    "'font-style','text-decoration-line','text-align','width','height','margin-top',"
+    "'margin-left','padding-top','top','left','display','line-height'];"
+    "var out=[document.getElementById('corvale-live-styles')?'live':'linked'];"
+    "var els=document.querySelectorAll('body, body *');"
+    "for(var i=0;i<els.length;i++){var e=els[i],cs=getComputedStyle(e),r=[];"
+    "for(var j=0;j<P.length;j++)r.push(P[j]+'='+cs.getPropertyValue(P[j]));"
+    "out.push(i+' '+e.tagName+(e.id?'#'+e.id:'')+' '+r.join(' '));}"
+    "return out.join('\\n');})()";
+
+// Runs a script in a web view without waiting inside a nested loop of the
+// view's own: the answer arrives as an event while the test pumps.
+class ScriptAnswers
+{
+public:
+    explicit ScriptAnswers(wxWebView* view) : m_view(view)
+    {
+        m_view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &ScriptAnswers::OnResult, this);
+    }
+    ~ScriptAnswers() { m_view->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, &ScriptAnswers::OnResult, this); }
+
+    std::string Ask(const wxString& script)
+    {
+        m_done = false;
+        m_view->RunScriptAsync(script, &m_token);
+        EXPECT_TRUE(PumpUntil([this] { return m_done; }, 20000)) << "no answer from the page";
+        EXPECT_FALSE(m_error) << m_answer;
+        return m_answer;
+    }
+
+private:
+    void OnResult(wxWebViewEvent& event)
+    {
+        if (event.GetClientData() != &m_token)
+        {
+            event.Skip();
+            return;
+        }
+        m_done = true;
+        m_error = event.IsError();
+        m_answer = event.GetString().utf8_string();
+    }
+
+    wxWebView* m_view;
+    int m_token = 0;
+    bool m_done = false, m_error = false;
+    std::string m_answer;
+};
+
+// The first line where two captures differ, for the failure message.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t start = 0;
+    while (start < a.size() && start < b.size())
+    {
+        const size_t endA = a.find('\n', start), endB = b.find('\n', start);
+        const std::string lineA = a.substr(start, endA - start);
+        const std::string lineB = b.substr(start, endB - start);
+        if (lineA != lineB)
+            return "in place: " + lineA + "\nreloaded: " + lineB;
+        if (endA == std::string::npos || endB == std::string::npos)
+            break;
+        start = endA + 1;
+    }
+    return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+}
+
+class LiveStylesTest : public StylingTest,
+                       public ::testing::WithParamInterface<std::pair<int, size_t>>
+{
+protected:
+    void TearDown() override
+    {
+        m_previewAnswers.reset();
+        m_referenceAnswers.reset();
+        if (m_reference)
+            m_reference->Destroy();
+        m_reference = nullptr;
+        StylingTest::TearDown();
+    }
+
+    void OpenReference()
+    {
+        m_reference = new wxFrame(nullptr, wxID_ANY, "reference");
+        m_referenceView = wxWebView::New(m_reference, wxID_ANY);
+        m_referenceView->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
+            if (event.GetURL().StartsWith("file:"))
+                ++m_referenceLoads;
+            event.Skip();
+        });
+        m_reference->SetClientSize(frame->m_webView->GetSize());
+        m_referenceView->SetSize(frame->m_webView->GetSize());
+        m_reference->Show();
+        m_previewAnswers = std::make_unique<ScriptAnswers>(frame->m_webView);
+        m_referenceAnswers = std::make_unique<ScriptAnswers>(m_referenceView);
+    }
+
+    // Loads the preview's page afresh in the reference view.
+    void LoadReference()
+    {
+        const int before = m_referenceLoads;
+        const wxString url = frame->m_webView->GetCurrentURL();
+        // A reload past the cache, as the preview's own reload does.
+        if (m_referenceView->GetCurrentURL() == url)
+            m_referenceView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+        else
+            m_referenceView->LoadURL(url);
+        ASSERT_TRUE(PumpUntil([&] { return m_referenceLoads > before; }, 20000));
+    }
+
+    // Answers for whatever dialog a tool asks, in colours and numbers that
+    // differ from click to click.
+    void QueueAnswers()
+    {
+        ++m_clicks;
+        prompter->colours.assign({wxColour(37 * m_clicks % 256, 91 * m_clicks % 256, 53),
+                                  wxColour(200, 17 * m_clicks % 256, 120)});
+        prompter->numbers.assign({long(3 + m_clicks % 9), long(4 + m_clicks % 7)});
+        prompter->files.assign({wxString::FromUTF8(m_upload.c_str())});
+        prompter->messages.assign({wxYES, wxYES});
+        popups->onPopup = [](wxMenu* menu) {
+            if (menu->GetMenuItemCount() > 1)
+                Choose(menu, menu->FindItemByPosition(1)->GetId());
+        };
+    }
+
+    // After one click: the preview (in place, or reloaded where the tool
+    // changed more than the stylesheet) against a fresh load.
+    void Compare(const std::string& label, int loadsBefore, const std::string& cssBefore)
+    {
+        prompter->colours.clear();
+        prompter->numbers.clear();
+        prompter->files.clear();
+        prompter->messages.clear();
+        popups->onPopup = nullptr;
+        ASSERT_TRUE(PumpUntil([&] { return !frame->m_webView->IsBusy(); }, 20000)) << label;
+        const bool reloaded = loads() > loadsBefore;
+        const std::string live = m_previewAnswers->Ask(kCaptureScript);
+        LoadReference();
+        const std::string fresh = m_referenceAnswers->Ask(kCaptureScript);
+
+        // The first line says how the preview holds its styles; the rest
+        // must agree line for line.
+        const std::string liveStyles = live.substr(live.find('\n') + 1);
+        const std::string freshStyles = fresh.substr(fresh.find('\n') + 1);
+        EXPECT_TRUE(liveStyles == freshStyles) << label << "\n" << FirstDifference(live, fresh);
+        if (Stylesheet() != cssBefore)
+            ++m_changed;
+        if (Stylesheet() != cssBefore && !reloaded)
+        {
+            ++m_inPlace;
+            EXPECT_EQ(live.substr(0, 4), "live") << label << ": the rules fell back to the file";
+        }
+    }
+
+    void RunEveryTool(int pageIndex, size_t panelIndex)
+    {
+        MakeFrame();
+        prompter->modal = [](wxDialog&) { return int(wxID_CANCEL); };
+        m_upload = local("/temp/upload-source.png");
+        fs::copy_file(local("/common/backgrounds/header/leaves.png"), m_upload);
+        if (pageIndex != 0)
+            GoToPage(pageIndex);
+        OpenReference();
+        LoadReference();
+        // One generation shown in place first: the page's stylesheet is
+        // taken over, so every tool below arrives as single rules.
+        frame->m_regeneratePending = frame->m_reloadPending = true;
+        frame->xmlToStyle("", "", "");
+        frame->reloadURI();
+
+        const RibbonPageSpec& page = RibbonPages()[pageIndex];
+        const RibbonPanelSpec& panel = page.panels[panelIndex];
+        if (panel.kind == RibbonPanelKind::TextFormat)
+        {
+            for (const RibbonToolSpec& tool : TextFormatTools())
+            {
+                if (tool.id == 0)
+                    continue;
+                const int before = loads();
+                const std::string css = Stylesheet();
+                QueueAnswers();
+                wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, tool.id);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+                Compare(std::string(page.code) + " tool " + tool.image, before, css);
+            }
+        }
+        else if (panel.kind == RibbonPanelKind::Gallery)
+        {
+            wxRibbonGallery* gallery =
+                wxDynamicCast(frame->FindWindow(panel.galleryId), wxRibbonGallery);
+            ASSERT_NE(gallery, nullptr);
+            for (unsigned int item = 1; item < gallery->GetCount() && item < 3; ++item)
+            {
+                const int before = loads();
+                const std::string css = Stylesheet();
+                QueueAnswers();
+                Pick(gallery, item);
+                Compare(std::string(page.code) + " gallery " + panel.label, before, css);
+            }
+        }
+        else
+        {
+            for (const RibbonButtonSpec& button : panel.buttons)
+            {
+                const int before = loads();
+                const std::string css = Stylesheet();
+                QueueAnswers();
+                Click(button.id);
+                Compare(std::string(page.code) + " " + panel.label + " / " + button.label,
+                        before, css);
+            }
+        }
+        if (m_changed > 0)
+            EXPECT_GE(m_inPlace, 1) << "every change reloaded the page";
+    }
+
+    std::unique_ptr<ScriptAnswers> m_previewAnswers, m_referenceAnswers;
+    wxFrame* m_reference = nullptr;
+    wxWebView* m_referenceView = nullptr;
+    int m_referenceLoads = 0;
+    int m_clicks = 0;
+    int m_inPlace = 0, m_changed = 0;
+    std::string m_upload;
+};
+}
+
+// Every panel of every page, as (page index, panel index).
+std::vector<std::pair<int, size_t>> EveryPanel()
+{
+    std::vector<std::pair<int, size_t>> panels;
+    for (size_t page = 0; page < RibbonPages().size(); ++page)
+        for (size_t panel = 0; panel < RibbonPages()[page].panels.size(); ++panel)
+            panels.emplace_back(int(page), panel);
+    return panels;
+}
+
+TEST_P(LiveStylesTest, InPlaceUpdateShowsWhatAReloadShows)
+{
+    RunEveryTool(GetParam().first, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPanel, LiveStylesTest, ::testing::ValuesIn(EveryPanel()),
+                         [](const ::testing::TestParamInfo<std::pair<int, size_t>>& info) {
+                             std::string code = RibbonPages()[info.param.first].code;
+                             for (char& c : code)
+                                 if (c == '-')
+                                     c = '_';
+                             return code + "_panel" + std::to_string(info.param.second);
+                         });

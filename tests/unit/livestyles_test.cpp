@@ -1,0 +1,104 @@
+// The generated stylesheet kept rule by rule: which rules an edit changed,
+// when the preview can take them as changes, and the script strings.
+#include "document/livestyles.h"
+#include "tests/unit/docengine_support.h"
+
+namespace
+{
+const char* const kDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<css>
+  <tag>
+    <body><css_entry><color>#111111</color></css_entry></body>
+    <select><css_entry><border-radius>0px</border-radius></css_entry></select>
+  </tag>
+  <class>
+    <header predecessors="div.header-container"><css_entry><text-align>left</text-align></css_entry></header>
+    <footer><css_entry><text-align>left</text-align></css_entry></footer>
+  </class>
+</css>
+)";
+
+class LiveStylesTest : public EngineTest
+{
+protected:
+    void Generate()
+    {
+        store.regeneratePending = true;
+        ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    }
+    void Edit(const char* selector, const char* property, const char* value)
+    {
+        Core().ModifyXml(selector, property, value, false, "");
+        Generate();
+    }
+    const GeneratedStyles& styles() const { return store.generatedStyles; }
+};
+}
+
+TEST_F(LiveStylesTest, RulesMatchTheFileAndChangesAreCountedUntilShown)
+{
+    UseDocument(kDocument);
+    Generate();
+    ASSERT_EQ(styles().RuleCount(), 4u);
+    EXPECT_EQ(styles().css(), Stylesheet()); // the bytes written are the bytes kept
+    EXPECT_EQ(styles().Rule(2), "div.header-container .header {text-align:left;  }");
+    EXPECT_FALSE(styles().HasRuleChanges()) << "nothing shown yet: the whole sheet must go";
+
+    store.generatedStyles.MarkShown(true);
+    Edit("div.header-container .header", "text-align", "right");
+    EXPECT_TRUE(styles().HasRuleChanges());
+    EXPECT_EQ(styles().ChangedRules(), std::vector<size_t>{2});
+
+    // A second generation before the page takes them adds to the changes;
+    // an edit back to the shown text still counts (the page got no reload).
+    Edit(".footer", "text-align", "center");
+    Edit("div.header-container .header", "text-align", "left");
+    EXPECT_EQ(styles().ChangedRules(), (std::vector<size_t>{2, 3}));
+    EXPECT_EQ(styles().css(), Stylesheet());
+
+    store.generatedStyles.MarkShown(true);
+    EXPECT_FALSE(styles().HasRuleChanges()) << "shown: nothing new";
+    EXPECT_TRUE(styles().ChangedRules().empty());
+    Generate(); // the same text again
+    EXPECT_TRUE(styles().HasRuleChanges());
+    EXPECT_TRUE(styles().ChangedRules().empty());
+}
+
+TEST_F(LiveStylesTest, ClosingBlockAndExportsAreNoRuleChanges)
+{
+    UseDocument(kDocument);
+    Generate();
+    store.generatedStyles.MarkShown(true);
+
+    // The rounded select adds the closing block: the rules as the page
+    // parses them are one more, so the whole sheet must go.
+    Edit("select", "border-radius", "4px");
+    EXPECT_FALSE(styles().HasRuleChanges());
+    EXPECT_EQ(styles().ParsedRuleCount(), 5u);
+    store.generatedStyles.MarkShown(true);
+
+    // An export writes elsewhere and leaves the kept stylesheet alone.
+    const uint64_t generation = styles().Generation();
+    store.regeneratePending = true;
+    ASSERT_TRUE(Core().XmlToStyle(local + "/temp/export/theme.css", "", ""));
+    EXPECT_EQ(styles().Generation(), generation);
+    EXPECT_EQ(styles().css(), Stylesheet());
+}
+
+TEST(LiveStylesScript, StringLiteralsKeepEveryCharacter)
+{
+    struct Case
+    {
+        std::string text;
+        const char* literal;
+    };
+    const Case cases[] = {
+        {"a:hover {color:red;  }", "'a:hover {color:red;  }'"},
+        {"font-family:'Times New Roman'", "'font-family:\\'Times New Roman\\''"},
+        {"a\\b\nc\rd\te", "'a\\\\b\\nc\\rd\\x09e'"},
+        {"\xE2\x80\xA8x\xE2\x80\xA9", "'\\u2028x\\u2029'"},
+        {"caf\xC3\xA9 \xE2\x80\x94", "'caf\xC3\xA9 \xE2\x80\x94'"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptStringLiteral(c.text).utf8_string(), c.literal) << c.text;
+}
