@@ -113,9 +113,9 @@ TEST_F(ExportTest, PackageOfTheDefaultProfileAfterAnEdit)
 {
     MakeFrame();
     GoToPage(1);
-    const int before = loads();
+    const int before = previewShows();
     ClickTool(ID_ALIGN_RIGHT);
-    ASSERT_TRUE(WaitForLoad(before));
+    ASSERT_TRUE(WaitForPreview(before));
 
     // The dialog opens with the profile's export defaults.
     wxString shownAuthor, shownCode, shownVersion, heading, caption;

@@ -352,7 +352,12 @@ int FrameTest::previewShows() const
 
 bool FrameTest::WaitForPreview(int before, int timeoutMs)
 {
-    return PumpUntil([this, before] { return previewShows() > before; }, timeoutMs);
+    // An update sent into the page shows once the page has answered it.
+    return PumpUntil(
+        [this, before] {
+            return previewShows() > before && frame && frame->PreviewScriptsPending() == 0;
+        },
+        timeoutMs);
 }
 
 void FrameTest::GoToPage(int index)
