@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include <wx/app.h>
@@ -331,6 +332,15 @@ MyFrame* FrameTest::MakeFrame()
         return StartOnDefaultProfile(dialog);
     };
     frame = new MyFrame();
+    if (frame->IsClosing())
+    {
+        // The start-up dialogue ended the program (or its time ran out): the
+        // window goes away by itself, and no test may go on using it.
+        MyFrame* closing = frame;
+        frame = nullptr;
+        EXPECT_TRUE(WaitUntilDeleted(closing)) << "the closed main window was never deleted";
+        throw std::runtime_error("the main window closed while it was being built");
+    }
     frame->m_webView->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
         ++m_loads;
         event.Skip();
