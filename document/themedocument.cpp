@@ -449,12 +449,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     const wxString stage = zipstage::MakeStageFolder(dirs.localDir + "/temp", ".open-");
     if (stage.empty())
         return refuse(_("Cannot make a folder to read the document into."));
-    // Removed whatever happens below.
-    struct StageGuard
-    {
-        wxString folder;
-        ~StageGuard() { zipstage::RemoveStageFolder(folder); }
-    } guard{stage};
+    const zipstage::StageFolderGuard guard{stage};
 
     const zipstage::Result staged = zipstage::StageArchive(
         path, stage, kThemeLimits, [](const wxString&, bool) { return true; });

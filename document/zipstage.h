@@ -40,6 +40,13 @@ wxString MakeStageFolder(const wxString& parent, const wxString& prefix);
 // Removes the folder made by MakeStageFolder and everything in it.
 void RemoveStageFolder(const wxString& folder);
 
+// Removes its stage folder, whatever happens, when it goes out of scope.
+struct StageFolderGuard
+{
+    wxString folder;
+    ~StageFolderGuard() { RemoveStageFolder(folder); }
+};
+
 // Reads the archive at path. Every entry's stored name must pass the one
 // rule for relative names (a folder entry may end in "/"); a link entry, a
 // name that is no UTF-8, an unreadable or damaged entry, or a passed cap

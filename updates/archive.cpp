@@ -74,12 +74,7 @@ bool ExtractArchive(const wxString& archive, const wxString& localDir,
     const wxString stage = zipstage::MakeStageFolder(localDir, ".corvale-update-");
     if (stage.empty())
         return fail(_("Cannot make a folder to unpack the update into."));
-    // Removed whatever happens below.
-    struct StageGuard
-    {
-        wxString folder;
-        ~StageGuard() { zipstage::RemoveStageFolder(folder); }
-    } guard{stage};
+    const zipstage::StageFolderGuard guard{stage};
 
     const zipstage::Result staged = zipstage::StageArchive(
         archive, stage, kUpdateLimits,
