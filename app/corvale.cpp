@@ -182,7 +182,7 @@ MyFrame::MyFrame()
         const wxString stylePath = GetLocalDirUsed() + "/profiles/" + m_appHash["profile_folder"] +
                                    "/" + m_appHash["css_content"];
         wxLogNull quiet; // a missing or broken document only skips the generation
-        if (wxFileExists(stylePath) && LoadXmlDocument(m_styleDocument, stylePath))
+        if (wxFileExists(stylePath) && LoadStyleDocument(m_styleDocument, stylePath))
             xmlToStyle("", "", "");
     }
 

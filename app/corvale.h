@@ -16,6 +16,7 @@
 
 #include "app/identifiers.h"
 #include "document/livestyles.h"
+#include "document/stylememory.h"
 
 class wxFontStyleComboBox;
 class actionCss;
@@ -258,6 +259,7 @@ public:
     wxMenu* m_formButtonsMenu = nullptr;
     wxXmlDocument m_styleDocument;
     GeneratedStyles m_generatedStyles;
+    StyleMemory m_styleMemory;
     wxXmlDocument m_profileDocument;
     wxString m_marginTop;
     bool m_historyReset = true;

@@ -147,7 +147,7 @@ struct Workload
         {
             const std::string copy = local.str() + "/profiles/magento/css_content.xml";
             fs::copy_file(shipped, copy);
-            if (!LoadXmlDocument(store.styleDocument, wxString::FromUTF8(copy.c_str())))
+            if (!LoadStyleDocument(store.styleDocument, wxString::FromUTF8(copy.c_str())))
                 std::abort();
             selector = "div.header-container .header";
             key = "header_align";

@@ -13,7 +13,7 @@ DocumentState DocumentStore::State()
     return DocumentState{config,         styleDocument,  pendingChanges,
                          regeneratePending, reloadPending, historyReset,
                          undoInProgress, redoInProgress, fontControlsResync,
-                         generatedStyles};
+                         generatedStyles,   styleMemory};
 }
 
 bool IsProfileKey(const wxString& key)
@@ -79,7 +79,8 @@ DocumentState FrameDocumentState(MyFrame& frame)
                          frame.m_pendingChanges,  frame.m_regeneratePending,
                          frame.m_reloadPending,   frame.m_historyReset,
                          frame.m_undoInProgress,  frame.m_redoInProgress,
-                         frame.m_fontControlsResync, frame.m_generatedStyles};
+                         frame.m_fontControlsResync, frame.m_generatedStyles,
+                         frame.m_styleMemory};
 }
 
 FrameDocumentUi::~FrameDocumentUi()

@@ -16,6 +16,7 @@
 
 #include "app/corvale.h"
 #include "document/livestyles.h"
+#include "document/stylememory.h"
 
 // What the engine shows the user. The main window's version drives the
 // status bar, the gauge, the busy cursor and the "Message" box; the default
@@ -24,8 +25,10 @@ class DocumentUi
 {
 public:
     virtual ~DocumentUi() = default;
-    // A trace line for the (switched off) debug log.
+    // A trace line for the debug log; callers build lines for every
+    // element of a document only when Tracing() says they are kept.
     virtual void Trace(const wxString& text) {}
+    virtual bool Tracing() const { return false; }
     // The standard "Message" box; text is already translated.
     virtual void Message(const wxString& text) {}
     // Busy cursor on, status text shown, gauge at 0.
@@ -50,6 +53,7 @@ struct DocumentState
     bool& redoInProgress;
     bool& fontControlsResync;
     GeneratedStyles& generatedStyles;
+    StyleMemory& styleMemory;
 };
 
 // Editing state owned by value, with the main window's initial values.
@@ -65,6 +69,7 @@ struct DocumentStore
     bool redoInProgress = false;
     bool fontControlsResync = true;
     GeneratedStyles generatedStyles;
+    StyleMemory styleMemory;
 
     DocumentState State();
 };
@@ -114,6 +119,15 @@ public:
     wxString StylesheetPath();
 
 private:
+    // Undo's and Redo's end: the document takes the state of the snapshot
+    // load (kept: the memory made it already), and the flags for the
+    // generation and reload that follow are raised, inProgress among them.
+    bool TakeState(bool kept, const wxString& load, bool& inProgress);
+    // One selector's rule appended to css, the variables it binds to
+    // variables; closingBlock is raised when it rounds a select's corners.
+    void AppendRule(std::string& css, const wxString& prefix, const wxXmlNode* selector,
+                    const wxString& imageCopyDir, const wxString& imageUrlPrefix,
+                    std::vector<StyleMemory::Variable>& variables, bool& closingBlock);
     // CheckBackgroundImageCss, appending to the stylesheet being built.
     void AppendDeclaration(std::string& css, const wxString& name, const wxString& value,
                            const wxString& imageCopyDir, const wxString& imageUrlPrefix);

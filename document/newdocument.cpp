@@ -60,7 +60,7 @@ void MyFrame::ToolNewFile(wxCommandEvent& event)
                          sep + "profile_details.xml");
     const wxString stylePath = GetLocalDirUsed() + sep + "profiles" + sep +
                                m_appHash["profile_folder"] + sep + m_appHash["css_content"];
-    if (LoadXmlDocument(m_styleDocument, stylePath))
+    if (LoadStyleDocument(m_styleDocument, stylePath))
     {
         DeleteCustomLogo();
         RegenerateAfterLoad();

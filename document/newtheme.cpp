@@ -33,7 +33,7 @@ bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDi
                          "/profile_details.xml");
     const wxString stylePath = GetLocalDirUsed() + "/profiles/" + m_appHash["profile_folder"] + "/" +
                                m_appHash["css_content"];
-    if (!LoadXmlDocument(m_styleDocument, stylePath))
+    if (!LoadStyleDocument(m_styleDocument, stylePath))
         return false;
 
     DeleteCustomLogo();
@@ -44,7 +44,9 @@ bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDi
 void MyFrame::RegenerateAfterLoad()
 {
     // A fresh document: its first generation wipes the history instead of
-    // taking a snapshot, and the font controls follow its values.
+    // taking a snapshot, and the font controls follow its values. Nothing
+    // kept of the old tree applies to the new one.
+    m_styleMemory.Forget();
     m_historyReset = true;
     m_fontControlsResync = true;
     m_regeneratePending = true;

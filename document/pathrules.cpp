@@ -266,7 +266,7 @@ bool TempFile::Write(const void* data, size_t size)
     return m_fd >= 0;
 }
 
-bool TempFile::Commit(wxString* error, bool syncFolder)
+bool TempFile::Commit(wxString* error, bool syncFolder, Durability durability)
 {
     auto fail = [&](const wxString& what) {
         if (error)
@@ -280,7 +280,7 @@ bool TempFile::Commit(wxString* error, bool syncFolder)
     const mode_t mode =
         stat(finalPath.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
     fchmod(m_fd, mode);
-    if (fdatasync(m_fd) != 0)
+    if (durability == Durability::Flushed && fdatasync(m_fd) != 0)
         return fail(wxString::Format(_("flush failed: %s"), strerror(errno)));
     const int fd = m_fd;
     m_fd = -1;
@@ -301,7 +301,8 @@ bool TempFile::Commit(wxString* error, bool syncFolder)
     return true;
 }
 
-bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error)
+bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error,
+                         Durability durability)
 {
     TempFile file(target);
     if (!file.Write(bytes.data(), bytes.size()))
@@ -310,6 +311,6 @@ bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxStr
             *error = file.Error();
         return false;
     }
-    return file.Commit(error);
+    return file.Commit(error, false, durability);
 }
 }

@@ -50,6 +50,16 @@ wxString ResolvedPath(const wxString& path);
 // True when path itself is a symbolic link.
 bool IsLink(const wxString& path);
 
+// Whether a committed file is flushed to the disk before it replaces the
+// target. Scratch files (undo snapshots, the preview's stylesheet) are made
+// again from the document after a restart, so a crash may cost them; they
+// are still renamed into place, so no reader sees half of one.
+enum class Durability
+{
+    Flushed,
+    Scratch,
+};
+
 // A new file beside a target, created exclusively (never through a link,
 // never over an existing file) under a name of our own, then flushed and
 // renamed over the target. An uncommitted file is removed on destruction,
@@ -68,8 +78,10 @@ public:
     const wxString& Error() const { return m_error; }
     bool Write(const void* data, size_t size);
     // Gives the file the target's mode (or the mode a new file gets), flushes
-    // it and renames it over the target; syncFolder also flushes the folder.
-    bool Commit(wxString* error, bool syncFolder = false);
+    // it (unless it is scratch) and renames it over the target; syncFolder
+    // also flushes the folder.
+    bool Commit(wxString* error, bool syncFolder = false,
+                Durability durability = Durability::Flushed);
 
 private:
     wxString m_target;
@@ -79,5 +91,6 @@ private:
 };
 
 // Writes bytes as the whole new content of target through a TempFile.
-bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error);
+bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error,
+                         Durability durability = Durability::Flushed);
 }

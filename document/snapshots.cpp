@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "document/documentcore.h"
+#include "document/pathrules.h"
 #include "document/styledocument.h"
 
 const char* const kUndoPrefix = "~undo-";
@@ -110,6 +111,7 @@ void DocumentCore::GenerateBackupFile()
     const SnapshotFolder history(HistoryDir());
     const wxString snapshot =
         history.SnapshotPath(kUndoPrefix, m_clock ? m_clock() : wxDateTime::Now());
+    StyleMemory& memory = m_state.styleMemory;
 
     if (m_state.historyReset || m_state.undoInProgress || m_state.redoInProgress)
     {
@@ -120,22 +122,36 @@ void DocumentCore::GenerateBackupFile()
         else if (m_state.redoInProgress)
             m_state.redoInProgress = false;
         else
+        {
             history.DeleteAll(wxString()); // every "*.xml", snapshots or not
+            memory.HistoryCleared();
+        }
     }
     else
     {
         wxArrayString undo = history.List(kUndoPrefix);
-        m_ui.Trace(wxString::Format("File Nb: %i", int(undo.size())));
-        for (const wxString& file : undo)
-            m_ui.Trace("Backup files: " + file);
+        if (m_ui.Tracing())
+        {
+            m_ui.Trace(wxString::Format("File Nb: %i", int(undo.size())));
+            for (const wxString& file : undo)
+                m_ui.Trace("Backup files: " + file);
+        }
+        const wxString previousNewest = undo.empty() ? wxString() : undo.back();
         if (undo.size() > kUndoLimit)
         {
             wxLogNull quiet;
             wxRemoveFile(undo[0]);
+            undo.RemoveAt(0);
         }
-        if (!SaveXmlDocument(m_state.styleDocument, snapshot))
+        // Snapshots are wiped at every start, so they need no flush.
+        const bool written = SaveXmlDocument(m_state.styleDocument, snapshot, &memory,
+                                             pathrules::Durability::Scratch);
+        if (!written)
             m_ui.Message(_("Unable to save backup files."));
         history.DeleteAll(kRedoPrefix);
+        std::vector<wxString> kept(undo.begin(), undo.end());
+        kept.push_back(snapshot);
+        memory.Snapshotted(m_state.styleDocument, snapshot, written, previousNewest, kept);
     }
     m_state.historyReset = false;
 }
@@ -144,54 +160,70 @@ bool DocumentCore::Undo()
 {
     const SnapshotFolder history(HistoryDir());
     const wxArrayString undo = history.List(kUndoPrefix);
-    for (const wxString& file : undo)
-        m_ui.Trace(" >> Backup files: " + file);
+    if (m_ui.Tracing())
+        for (const wxString& file : undo)
+            m_ui.Trace(" >> Backup files: " + file);
     if (undo.empty())
         return false;
 
     wxString load;
     const wxString newest = undo.back();
+    wxString newestAsRedo;
     if (undo.size() == 1)
     {
         // The only snapshot is the current state: it moves to the redo list
         // and is loaded from there, so the document stays as it is.
-        load = SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
+        load = newestAsRedo = SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
     }
     else
     {
         load = undo[undo.size() - 2];
-        SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
+        newestAsRedo = SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
     }
     m_ui.Trace("UNDO FILE TO LOAD: " + load);
     m_ui.Trace("UNDO FILE TO RENAME TO REDO: " + newest);
 
-    if (!LoadXmlDocument(m_state.styleDocument, load))
-        return false;
-    m_state.undoInProgress = true;
-    m_state.historyReset = true;
-    m_state.reloadPending = true;
-    m_state.regeneratePending = true;
-    m_state.fontControlsResync = true;
-    return true;
+    return TakeState(
+        m_state.styleMemory.Undo(m_state.styleDocument, newest, newestAsRedo, load), load,
+        m_state.undoInProgress);
 }
 
 bool DocumentCore::Redo()
 {
     const SnapshotFolder history(HistoryDir());
     const wxArrayString redo = history.List(kRedoPrefix);
-    for (const wxString& file : redo)
-        m_ui.Trace(" >> Backup files: " + file);
+    if (m_ui.Tracing())
+        for (const wxString& file : redo)
+            m_ui.Trace(" >> Backup files: " + file);
     if (redo.empty())
         return false;
 
+    const wxArrayString undo = history.List(kUndoPrefix);
+    const wxString newestUndo = undo.empty() ? wxString() : undo.back();
     const wxString oldest = redo.front();
     const wxString load = SnapshotFolder::Swap(oldest, kRedoPrefix, kUndoPrefix);
     m_ui.Trace("REDO FILE TO LOAD: " + load);
     m_ui.Trace("REDO FILE TO RENAME TO UNDO: " + oldest);
 
-    if (!LoadXmlDocument(m_state.styleDocument, load))
-        return false;
-    m_state.redoInProgress = true;
+    return TakeState(m_state.styleMemory.Redo(m_state.styleDocument, oldest, load, newestUndo),
+                     load, m_state.redoInProgress);
+}
+
+bool DocumentCore::TakeState(bool kept, const wxString& load, bool& inProgress)
+{
+    // The state is read back from its file only when the memory could not
+    // make it.
+    StyleMemory& memory = m_state.styleMemory;
+    if (!kept)
+    {
+        if (!LoadStyleDocument(m_state.styleDocument, load))
+        {
+            memory.Forget();
+            return false;
+        }
+        memory.LoadedFrom(m_state.styleDocument, load);
+    }
+    inProgress = true;
     m_state.historyReset = true;
     m_state.reloadPending = true;
     m_state.regeneratePending = true;

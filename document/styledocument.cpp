@@ -14,9 +14,11 @@
 
 #include "document/documentcore.h"
 #include "document/pathrules.h"
+#include "document/stylememory.h"
 #include "document/xmllimits.h"
 
-bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
+bool LoadXmlDocument(wxXmlDocument& document, const wxString& path,
+                     const xmllimits::SizeLimits& limits)
 {
     // Load into a scratch document and take its tree over only on success,
     // so a broken or missing file never disturbs the document in use. A
@@ -26,10 +28,15 @@ bool LoadXmlDocument(wxXmlDocument& document, const wxString& path)
         return false;
     wxString why;
     const xmllimits::XmlLoad loaded =
-        xmllimits::LoadLimitedXmlFile(document, path, "UTF-8", 0, &why);
+        xmllimits::LoadLimitedXmlFile(document, path, "UTF-8", 0, &why, limits);
     if (loaded == xmllimits::XmlLoad::OverLimit)
         wxLogError("%s: %s", path, why);
     return xmllimits::Loaded(loaded);
+}
+
+bool LoadStyleDocument(wxXmlDocument& document, const wxString& path)
+{
+    return LoadXmlDocument(document, path, xmllimits::kStyleXml);
 }
 
 void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source)
@@ -83,11 +90,12 @@ void AppendUtf8(std::string& out, const wxString& text)
     }
 }
 
-bool WriteFileBytes(const wxString& path, const std::string& bytes, wxString* error)
+bool WriteFileBytes(const wxString& path, const std::string& bytes, wxString* error,
+                    pathrules::Durability durability)
 {
     // A new file beside the old one, renamed over it: a full disk or a
     // failed write leaves the old content whole, never a mix of both.
-    return pathrules::WriteFileAtomically(path, bytes, error);
+    return pathrules::WriteFileAtomically(path, bytes, error, durability);
 }
 
 namespace
@@ -129,45 +137,55 @@ void AppendIndent(std::string& out, int indent)
     out.append(size_t(indent), ' ');
 }
 
+bool AppendNode(std::string& out, const wxXmlNode* node, int indent, int step);
+
+// An element with its attributes; child(out, node, indent) writes each child.
+template <typename Child>
+bool AppendElement(std::string& out, const wxXmlNode* node, int indent, int step, Child child)
+{
+    out.push_back('<');
+    AppendUtf8(out, node->GetName());
+    for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+    {
+        out.push_back(' ');
+        AppendUtf8(out, a->GetName());
+        out.append("=\"");
+        AppendEscaped(out, a->GetValue(), true);
+        out.push_back('"');
+    }
+    const wxXmlNode* c = node->GetChildren();
+    if (!c)
+    {
+        out.append("/>");
+        return true;
+    }
+    out.push_back('>');
+    const wxXmlNode* previous = nullptr;
+    for (; c; c = c->GetNext())
+    {
+        if (c->GetType() != wxXML_TEXT_NODE)
+            AppendIndent(out, indent + step);
+        if (!child(out, c, indent + step))
+            return false;
+        previous = c;
+    }
+    if (previous && previous->GetType() != wxXML_TEXT_NODE)
+        AppendIndent(out, indent);
+    out.append("</");
+    AppendUtf8(out, node->GetName());
+    out.push_back('>');
+    return true;
+}
+
 bool AppendNode(std::string& out, const wxXmlNode* node, int indent, int step)
 {
     switch (node->GetType())
     {
     case wxXML_ELEMENT_NODE:
-    {
-        out.push_back('<');
-        AppendUtf8(out, node->GetName());
-        for (const wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
-        {
-            out.push_back(' ');
-            AppendUtf8(out, a->GetName());
-            out.append("=\"");
-            AppendEscaped(out, a->GetValue(), true);
-            out.push_back('"');
-        }
-        const wxXmlNode* child = node->GetChildren();
-        if (!child)
-        {
-            out.append("/>");
-            return true;
-        }
-        out.push_back('>');
-        const wxXmlNode* previous = nullptr;
-        for (; child; child = child->GetNext())
-        {
-            if (child->GetType() != wxXML_TEXT_NODE)
-                AppendIndent(out, indent + step);
-            if (!AppendNode(out, child, indent + step, step))
-                return false;
-            previous = child;
-        }
-        if (previous && previous->GetType() != wxXML_TEXT_NODE)
-            AppendIndent(out, indent);
-        out.append("</");
-        AppendUtf8(out, node->GetName());
-        out.push_back('>');
-        return true;
-    }
+        return AppendElement(out, node, indent, step,
+                             [step](std::string& o, const wxXmlNode* c, int i) {
+                                 return AppendNode(o, c, i, step);
+                             });
     case wxXML_TEXT_NODE:
         if (node->GetNoConversion())
             return false;
@@ -198,8 +216,9 @@ bool AppendNode(std::string& out, const wxXmlNode* node, int indent, int step)
 // The document as the toolkit's writer gives it for a UTF-8 file, without
 // its conversion of every piece through the system's character set library
 // (the snapshot of every edit is written this way). False for anything it
-// does not cover; the toolkit's writer then does it.
-bool SerializeUtf8(const wxXmlDocument& document, std::string& out)
+// does not cover; the toolkit's writer then does it. With memory, the
+// selector elements of the style groups come from what it kept.
+bool SerializeUtf8(const wxXmlDocument& document, std::string& out, StyleMemory* memory)
 {
     if (!document.IsOk() || document.GetFileEncoding().CmpNoCase(wxS("UTF-8")) != 0 ||
         !document.GetDoctype().GetRootName().empty())
@@ -209,25 +228,58 @@ bool SerializeUtf8(const wxXmlDocument& document, std::string& out)
     out.append("\" encoding=\"");
     AppendUtf8(out, document.GetFileEncoding());
     out.append("\"?>\n");
+    if (memory && HasStyleRoot(document))
+        memory->BeginWalk(document);
+    else
+        memory = nullptr;
+    const int step = 2;
+    size_t rank = 0;
+    wxString prefix;
+    // A selector element, from memory unless it changed.
+    auto selectorNode = [&](std::string& o, const wxXmlNode* node, int indent) {
+        if (node->GetType() != wxXML_ELEMENT_NODE)
+            return AppendNode(o, node, indent, step);
+        StyleMemory::Rule& rule = memory->RuleAt(rank++, node);
+        if (!rule.xmlFresh)
+        {
+            rule.xml.clear();
+            if (!AppendNode(rule.xml, node, indent, step))
+                return false;
+            rule.xmlFresh = true;
+        }
+        o.append(rule.xml);
+        return true;
+    };
+    auto groupNode = [&](std::string& o, const wxXmlNode* node, int indent) {
+        if (!StyleGroupPrefix(node, prefix))
+            return AppendNode(o, node, indent, step);
+        return AppendElement(o, node, indent, step, selectorNode);
+    };
     for (const wxXmlNode* node = document.GetDocumentNode()->GetChildren(); node;
          node = node->GetNext())
     {
-        if (!AppendNode(out, node, 0, 2))
+        const bool written = memory && node == document.GetRoot()
+                                 ? AppendElement(out, node, 0, step, groupNode)
+                                 : AppendNode(out, node, 0, step);
+        if (!written)
             return false;
         out.push_back('\n');
     }
+    if (memory)
+        memory->EndWalk(rank);
     return true;
 }
 }
 
-bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path)
+bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path, StyleMemory* memory,
+                     pathrules::Durability durability)
 {
     // One buffer per thread, kept between calls: a snapshot is written after
     // every edit, and a fresh large buffer each time costs more than the
     // writing itself.
     thread_local std::string bytes;
     bytes.clear();
-    if (!SerializeUtf8(document, bytes))
+    if (!SerializeUtf8(document, bytes, memory))
     {
         bytes.clear();
         wxMemoryOutputStream memory;
@@ -238,7 +290,7 @@ bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path)
             memory.CopyTo(&bytes[0], bytes.size());
     }
     wxLogNull quiet; // callers report failures in their own words
-    return WriteFileBytes(path, bytes);
+    return WriteFileBytes(path, bytes, nullptr, durability);
 }
 
 namespace
@@ -350,7 +402,8 @@ void RebindVariable(wxXmlNode* property, const wxString& name, const wxString& v
 
 int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
                         const wxString& selectors, const wxString& property,
-                        const wxString& value, bool toggle, const wxString& alternative)
+                        const wxString& value, bool toggle, const wxString& alternative,
+                        StyleMemory* memory)
 {
     int corrupted = 0;
     wxString current = value;
@@ -364,37 +417,81 @@ int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
         }
         if (token.empty())
             continue;
-        for (wxXmlNode* group = document.GetRoot()->GetChildren(); group; group = group->GetNext())
-        {
-            if (!StyleGroupPrefix(group, prefix))
-                continue;
-            for (wxXmlNode* selector = group->GetChildren(); selector; selector = selector->GetNext())
+        // Every element the token names, in document order: from the
+        // memory's index when there is one, else by a walk over them all.
+        std::vector<StyleMemory::Place> walked;
+        auto walk = [&]() {
+            size_t rank = 0;
+            for (wxXmlNode* group = document.GetRoot()->GetChildren(); group;
+                 group = group->GetNext())
             {
-                if (selector->GetType() != wxXML_ELEMENT_NODE)
+                if (!StyleGroupPrefix(group, prefix))
                     continue;
-                // Cheap rejection before building the whole path: the token
-                // must at least contain the element's name.
-                if (token.find(selector->GetName()) == wxString::npos)
-                    continue;
-                if (StyleSelectorPath(prefix, selector) != token)
-                    continue;
-                for (wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+                size_t index = 0;
+                for (wxXmlNode* selector = group->GetChildren(); selector;
+                     selector = selector->GetNext(), ++index)
                 {
-                    if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
+                    if (selector->GetType() != wxXML_ELEMENT_NODE)
                         continue;
-                    for (wxXmlNode* element = entry->GetChildren(); element;
-                         element = element->GetNext())
-                    {
-                        if (element->GetType() != wxXML_ELEMENT_NODE ||
-                            element->GetName() != property)
-                            continue;
-                        if (toggle && ElementText(element) == current)
-                            current = alternative;
-                        const wxString variable = element->GetAttribute(kVariableName);
-                        if (!variable.empty())
-                            RebindVariable(element, variable, config[variable]);
-                        SetElementText(element, current);
-                    }
+                    const size_t selectorRank = rank++;
+                    // Cheap rejection before building the whole path: the
+                    // token must at least contain the element's name.
+                    if (token.find(selector->GetName()) != wxString::npos &&
+                        StyleSelectorPath(prefix, selector) == token)
+                        walked.push_back(StyleMemory::Place{group, index, selectorRank});
+                }
+            }
+            return &walked;
+        };
+        const std::vector<StyleMemory::Place>* places =
+            memory ? &memory->PlacesOf(document, token) : walk();
+        // The elements are found first and changed afterwards; a change
+        // never moves an element.
+        std::vector<wxXmlNode*> selectors;
+        for (size_t i = 0; i < places->size(); ++i)
+        {
+            const StyleMemory::Place& place = (*places)[i];
+            wxXmlNode* selector = place.group->GetChildren();
+            for (size_t n = 0; selector && n < place.index; ++n)
+                selector = selector->GetNext();
+            if (!selector || selector->GetType() != wxXML_ELEMENT_NODE ||
+                !StyleGroupPrefix(place.group, prefix) ||
+                StyleSelectorPath(prefix, selector) != token)
+            {
+                if (places == &walked)
+                    continue; // cannot happen: a walk finds what fits
+                // The index no longer fits the tree: walk for this token,
+                // and let the index be made anew.
+                memory->DropIndex();
+                selectors.clear();
+                places = walk();
+                i = size_t(-1);
+                continue;
+            }
+            selectors.push_back(selector);
+        }
+        for (size_t i = 0; i < selectors.size(); ++i)
+        {
+            wxXmlNode* selector = selectors[i];
+            const StyleMemory::Place& place = (*places)[i];
+            for (wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+            {
+                if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
+                    continue;
+                for (wxXmlNode* element = entry->GetChildren(); element;
+                     element = element->GetNext())
+                {
+                    if (element->GetType() != wxXML_ELEMENT_NODE || element->GetName() != property)
+                        continue;
+                    if (memory)
+                        memory->BeforeChange(document, place.group, place.index, place.rank,
+                                             selector);
+                    if (toggle && ElementText(element) == current)
+                        current = alternative;
+                    const wxString variable = element->GetAttribute(kVariableName);
+                    if (!variable.empty())
+                        RebindVariable(element, variable, config[variable]);
+                    SetElementText(element, current);
                 }
             }
         }
@@ -405,8 +502,9 @@ int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
 void DocumentCore::ModifyXml(const wxString& selectors, const wxString& property,
                              const wxString& value, bool toggle, const wxString& alternative)
 {
-    const int corrupted = ModifyStyleDocument(m_state.styleDocument, m_state.config, selectors,
-                                              property, value, toggle, alternative);
+    const int corrupted =
+        ModifyStyleDocument(m_state.styleDocument, m_state.config, selectors, property, value,
+                            toggle, alternative, &m_state.styleMemory);
     for (int i = 0; i < corrupted; ++i)
         m_ui.Message(_("Your main xml file has been corrupted!"));
 }

@@ -10,25 +10,39 @@
 #include <wx/xml/xml.h>
 
 #include "app/corvale.h"
+#include "document/pathrules.h"
+#include "document/xmllimits.h"
+
+class StyleMemory;
 
 // Appends text to out encoded as UTF-8.
 void AppendUtf8(std::string& out, const wxString& text);
 
-// Loads path as UTF-8 with the default flags. A failed load leaves document
-// exactly as it was. A missing file is passed over quietly; a file that does
-// not parse is reported by the toolkit's XML reader in its error log.
-bool LoadXmlDocument(wxXmlDocument& document, const wxString& path);
+// Loads path as UTF-8 with the default flags, inside the given size limits.
+// A failed load leaves document exactly as it was. A missing file is passed
+// over quietly; a file that does not parse is reported by the toolkit's XML
+// reader in its error log, one past a limit by us.
+bool LoadXmlDocument(wxXmlDocument& document, const wxString& path,
+                     const xmllimits::SizeLimits& limits = xmllimits::kGeneralXml);
+// The same for a style document (a profile's, a snapshot), whose limits are
+// wider.
+bool LoadStyleDocument(wxXmlDocument& document, const wxString& path);
 
 // Moves source's tree, version and encoding into target, leaving source
 // empty: the toolkit's copy is quadratic in the children of an element.
 void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source);
 
-// Saves with the indent step 2; false on failure, nothing logged.
-bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path);
+// Saves with the indent step 2; false on failure, nothing logged. With
+// memory, the selector elements that did not change since its last walk are
+// written from what it kept (the bytes are the same).
+bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path,
+                     StyleMemory* memory = nullptr,
+                     pathrules::Durability durability = pathrules::Durability::Flushed);
 // Writes bytes as the whole content of path through a temporary file renamed
 // over it; false on failure (the old file stays whole), with the reason in
 // *error when given. Nothing is logged.
-bool WriteFileBytes(const wxString& path, const std::string& bytes, wxString* error = nullptr);
+bool WriteFileBytes(const wxString& path, const std::string& bytes, wxString* error = nullptr,
+                    pathrules::Durability durability = pathrules::Durability::Flushed);
 
 // True when the document's root element is named "css".
 bool HasStyleRoot(const wxXmlDocument& document);
@@ -55,7 +69,9 @@ void SetElementText(wxXmlNode* element, const wxString& text);
 // alternative for the rest of the call. A bound property (variable_name)
 // gets variable_value from config. Creates nothing. Returns the number of
 // tokens that found the document without its "css" root (each of which the
-// caller reports).
+// caller reports). memory, when given, hears of every selector element
+// before it changes.
 int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
                         const wxString& selectors, const wxString& property,
-                        const wxString& value, bool toggle, const wxString& alternative);
+                        const wxString& value, bool toggle, const wxString& alternative,
+                        StyleMemory* memory = nullptr);

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include "document/documentcore.h"
+#include "document/pathrules.h"
 #include "document/styledocument.h"
 #include "styling/background/backgroundrules.h"
 
@@ -160,13 +161,19 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
         return true;
     }
 
-    // The profile's stylesheet is kept rule by rule for the preview; an
-    // export's goes into a buffer of its own, kept between calls (see
-    // SaveXmlDocument).
+    // The profile's stylesheet is kept rule by rule for the preview, each
+    // rule made again only when its selector changed; an export's goes into
+    // a buffer of its own, kept between calls (see SaveXmlDocument).
     const bool live = outPath.empty();
     thread_local std::string exportCss;
+    thread_local std::vector<StyleMemory::Variable> exportVariables;
     exportCss.clear();
     std::string& css = live ? m_state.generatedStyles.Begin() : exportCss;
+    StyleMemory& memory = m_state.styleMemory;
+    if (live)
+        memory.BeginWalk(m_state.styleDocument);
+    size_t rank = 0;
+    const bool tracing = m_ui.Tracing();
     int progress = 0;
     bool closingBlock = false;
     wxString prefix;
@@ -185,62 +192,105 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
         {
             if (selector->GetType() != wxXML_ELEMENT_NODE)
                 continue;
-            AppendUtf8(css, StyleSelectorPath(prefix, selector));
-            const wxString alternative = selector->GetAttribute(kAlternative);
-            if (!alternative.empty())
+            const std::vector<StyleMemory::Variable>* variables = &exportVariables;
+            if (live)
             {
-                css.append(", ");
-                AppendUtf8(css, alternative);
-            }
-            css.append(" {");
-            const bool isSelect = selector->GetName() == wxS("select");
-            for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
-            {
-                if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
-                    continue;
-                for (const wxXmlNode* property = entry->GetChildren(); property;
-                     property = property->GetNext())
+                StyleMemory::Rule& rule = memory.RuleAt(rank++, selector);
+                if (!rule.cssFresh)
                 {
-                    if (property->GetType() != wxXML_ELEMENT_NODE)
-                        continue;
-                    const wxString text = ElementText(property);
-                    wxString variable;
-                    if (property->GetAttribute(kVariableName, &variable) && !variable.empty())
-                    {
-                        const wxString variableValue = property->GetAttribute(kVariableValue);
-                        m_ui.Trace(wxS("Variable name: ") + variable);
-                        m_ui.Trace(wxS("Variable value: ") + variableValue);
-                        // A document may come from anywhere (a theme document,
-                        // a snapshot): it restores settings, never where the
-                        // program reads or writes.
-                        if (!IsProfileKey(variable))
-                            m_state.config[variable] = variableValue;
-                    }
-                    if (isSelect && property->GetName() == wxS("border-radius") &&
-                        !text.empty() && text != wxS("0px") && text != wxS("none"))
-                        closingBlock = true;
-                    AppendDeclaration(css, property->GetName(), text, imageCopyDir,
-                                      imageUrlPrefix);
+                    rule.css.clear();
+                    rule.variables.clear();
+                    rule.closingBlock = false;
+                    AppendRule(rule.css, prefix, selector, imageCopyDir, imageUrlPrefix,
+                               rule.variables, rule.closingBlock);
+                    rule.cssFresh = true;
+                }
+                css.append(rule.css);
+                closingBlock = closingBlock || rule.closingBlock;
+                variables = &rule.variables;
+                m_state.generatedStyles.EndRule();
+            }
+            else
+            {
+                exportVariables.clear();
+                AppendRule(css, prefix, selector, imageCopyDir, imageUrlPrefix, exportVariables,
+                           closingBlock);
+            }
+            // A document may come from anywhere (a theme document, a
+            // snapshot): it restores settings, never where the program
+            // reads or writes.
+            for (const StyleMemory::Variable& variable : *variables)
+            {
+                if (tracing)
+                {
+                    m_ui.Trace(wxS("Variable name: ") + variable.name);
+                    m_ui.Trace(wxS("Variable value: ") + variable.value);
+                }
+                if (variable.restores)
+                {
+                    wxString& stored = m_state.config[variable.name];
+                    if (stored != variable.value)
+                        stored = variable.value;
                 }
             }
-            css.append(" }");
-            if (live)
-                m_state.generatedStyles.EndRule();
         }
     }
+    if (live)
+        memory.EndWalk(rank);
     if (closingBlock)
         css.append(kClosingBlock);
     css.push_back('\n');
 
     const wxString target = outPath.empty() ? StylesheetPath() : outPath;
     GenerateBackupFile();
+
     wxString error;
-    if (!WriteFileBytes(target, css, &error))
+    // The profile's stylesheet is made again from the document at every
+    // start, so it needs no flush to the disk; an export's does.
+    if (!WriteFileBytes(target, css, &error,
+                        live ? pathrules::Durability::Scratch : pathrules::Durability::Flushed))
         m_ui.Message(_("Unable to write the style sheet ") + target + "\n" + error);
     if (live)
         m_state.generatedStyles.Finish(closingBlock);
     m_ui.EndProgress();
     return true;
+}
+
+void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
+                              const wxXmlNode* selector, const wxString& imageCopyDir,
+                              const wxString& imageUrlPrefix,
+                              std::vector<StyleMemory::Variable>& variables, bool& closingBlock)
+{
+    AppendUtf8(css, StyleSelectorPath(prefix, selector));
+    const wxString alternative = selector->GetAttribute(kAlternative);
+    if (!alternative.empty())
+    {
+        css.append(", ");
+        AppendUtf8(css, alternative);
+    }
+    css.append(" {");
+    const bool isSelect = selector->GetName() == wxS("select");
+    for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+    {
+        if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
+            continue;
+        for (const wxXmlNode* property = entry->GetChildren(); property;
+             property = property->GetNext())
+        {
+            if (property->GetType() != wxXML_ELEMENT_NODE)
+                continue;
+            const wxString text = ElementText(property);
+            wxString variable;
+            if (property->GetAttribute(kVariableName, &variable) && !variable.empty())
+                variables.push_back(
+                    {variable, property->GetAttribute(kVariableValue), !IsProfileKey(variable)});
+            if (isSelect && property->GetName() == wxS("border-radius") && !text.empty() &&
+                text != wxS("0px") && text != wxS("none"))
+                closingBlock = true;
+            AppendDeclaration(css, property->GetName(), text, imageCopyDir, imageUrlPrefix);
+        }
+    }
+    css.append(" }");
 }
 
 void MyFrame::xmlToStyle(wxString outPath, wxString imageCopyDir, wxString imageUrlPrefix)

@@ -152,7 +152,10 @@ bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* docume
     // The limits check also refuses document type declarations, so no
     // entity can expand.
     wxLogNull quiet;
-    return xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(*document, path)) &&
+    const bool style = std::string(root) == "css";
+    return xmllimits::Loaded(xmllimits::LoadLimitedXmlFile(
+               *document, path, "UTF-8", 0, nullptr,
+               style ? xmllimits::kStyleXml : xmllimits::kGeneralXml)) &&
            document->GetRoot() && document->GetRoot()->GetName() == root;
 }
 }

@@ -48,11 +48,11 @@ wxString TextTooLong()
 }
 } // namespace
 
-bool CheckXmlBytes(const char* data, size_t size, wxString* why)
+bool CheckXmlBytes(const char* data, size_t size, wxString* why, const SizeLimits& limits)
 {
-    if (size > kMaxXmlBytes)
+    if (size > limits.bytes)
         return Refuse(why, wxString::Format(_("The XML document is larger than %zu bytes."),
-                                            kMaxXmlBytes));
+                                            limits.bytes));
     if (size > 0 && std::memchr(data, '\0', size))
         return Refuse(why, _("The XML document is not in UTF-8 or another ASCII-based encoding."));
 
@@ -63,9 +63,9 @@ bool CheckXmlBytes(const char* data, size_t size, wxString* why)
     const char* const end = data + size;
     int depth = 0;
     size_t nodes = 0;
-    auto countNode = [&]() { return ++nodes <= kMaxXmlNodes; };
+    auto countNode = [&]() { return ++nodes <= limits.nodes; };
     const wxString tooMany =
-        wxString::Format(_("The XML document holds more than %zu nodes."), kMaxXmlNodes);
+        wxString::Format(_("The XML document holds more than %zu nodes."), limits.nodes);
 
     while (at < end)
     {
@@ -150,9 +150,10 @@ bool CheckXmlBytes(const char* data, size_t size, wxString* why)
 }
 
 XmlLoad LoadLimitedXml(wxXmlDocument& document, const char* data, size_t size,
-                       const wxString& encoding, int flags, wxString* why)
+                       const wxString& encoding, int flags, wxString* why,
+                       const SizeLimits& limits)
 {
-    if (!CheckXmlBytes(data, size, why))
+    if (!CheckXmlBytes(data, size, why, limits))
         return XmlLoad::OverLimit;
     wxXmlDocument loaded;
     wxMemoryInputStream in(data, size);
@@ -168,21 +169,22 @@ XmlLoad LoadLimitedXml(wxXmlDocument& document, const char* data, size_t size,
 }
 
 XmlLoad LoadLimitedXmlFile(wxXmlDocument& document, const wxString& path,
-                           const wxString& encoding, int flags, wxString* why)
+                           const wxString& encoding, int flags, wxString* why,
+                           const SizeLimits& limits)
 {
     std::string bytes;
-    switch (ReadBoundedFile(path, kMaxXmlBytes, &bytes))
+    switch (ReadBoundedFile(path, limits.bytes, &bytes))
     {
     case BoundedRead::Unreadable:
         Refuse(why, _("The file cannot be read."));
         return XmlLoad::Unreadable;
     case BoundedRead::TooLarge:
         Refuse(why, wxString::Format(_("The XML document is larger than %zu bytes."),
-                                     kMaxXmlBytes));
+                                     limits.bytes));
         return XmlLoad::OverLimit;
     case BoundedRead::Ok:
         break;
     }
-    return LoadLimitedXml(document, bytes.data(), bytes.size(), encoding, flags, why);
+    return LoadLimitedXml(document, bytes.data(), bytes.size(), encoding, flags, why, limits);
 }
 } // namespace xmllimits

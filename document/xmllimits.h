@@ -12,14 +12,13 @@ class wxXmlDocument;
 
 namespace xmllimits
 {
-// Whole document. Style documents are about 50 KB; the feed has its own,
-// smaller cap on top of this one.
+// Whole document, for the small XML files from outside (version records,
+// profile details, export profiles); the feed has its own, smaller cap on
+// top of this one. Style documents have limits of their own below.
 constexpr size_t kMaxXmlBytes = 4 * 1024 * 1024;
 // Nesting of elements. The program's documents nest four or five deep.
 constexpr int kMaxXmlDepth = 100;
-// Elements, text runs, comments and other nodes of the whole tree; a style
-// document holds under 2,000. Loading and copying slow down with the square
-// of the siblings under one element.
+// Elements, text runs, comments and other nodes of the whole tree.
 constexpr size_t kMaxXmlNodes = 10000;
 // Attributes of one element.
 constexpr size_t kMaxXmlAttributes = 256;
@@ -28,12 +27,30 @@ constexpr size_t kMaxXmlAttributes = 256;
 // character reference in it, so the time grows with the square of this.
 constexpr size_t kMaxXmlTextLength = 8 * 1024;
 
+// Size and node count of one document; the other limits are the same for
+// every kind.
+struct SizeLimits
+{
+    size_t bytes;
+    size_t nodes;
+};
+constexpr SizeLimits kGeneralXml{kMaxXmlBytes, kMaxXmlNodes};
+// Style documents (profile stylesheets, theme documents' style entries,
+// undo snapshots): the shipped ones hold about 50 KB and 2,000 nodes, a big
+// theme of 10,000 selectors about 3 MB and 170,000 nodes, which must open,
+// edit and undo. Loading is linear in both; memory is about 300 bytes a
+// node.
+constexpr size_t kMaxStyleXmlBytes = 32 * 1024 * 1024;
+constexpr size_t kMaxStyleXmlNodes = 1000000;
+constexpr SizeLimits kStyleXml{kMaxStyleXmlBytes, kMaxStyleXmlNodes};
+
 // True when the bytes stay inside every limit above. Only an ASCII-based
 // encoding is accepted (no NUL bytes, hence no UTF-16), and no document
 // type declaration, whose entities could expand past the limits. On false,
 // *why (when given) tells in a sentence which limit was passed. Malformed
 // XML that stays inside the limits passes: the parser then refuses it.
-bool CheckXmlBytes(const char* data, size_t size, wxString* why = nullptr);
+bool CheckXmlBytes(const char* data, size_t size, wxString* why = nullptr,
+                   const SizeLimits& limits = kGeneralXml);
 
 enum class XmlLoad
 {
@@ -49,12 +66,12 @@ enum class XmlLoad
 // wxLogNull.
 XmlLoad LoadLimitedXml(wxXmlDocument& document, const char* data, size_t size,
                        const wxString& encoding = "UTF-8", int flags = 0,
-                       wxString* why = nullptr);
+                       wxString* why = nullptr, const SizeLimits& limits = kGeneralXml);
 
-// The same for a file; files larger than kMaxXmlBytes are not read.
+// The same for a file; files larger than the byte limit are not read.
 XmlLoad LoadLimitedXmlFile(wxXmlDocument& document, const wxString& path,
                            const wxString& encoding = "UTF-8", int flags = 0,
-                           wxString* why = nullptr);
+                           wxString* why = nullptr, const SizeLimits& limits = kGeneralXml);
 
 inline bool Loaded(XmlLoad result) { return result == XmlLoad::Loaded; }
 } // namespace xmllimits

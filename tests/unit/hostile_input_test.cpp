@@ -95,6 +95,18 @@ TEST(XmlLimits, EachLimitIsMeasuredOnTheRawBytes)
     }
 }
 
+TEST(XmlLimits, StyleDocumentsHaveRoomForBigThemes)
+{
+    // Past the general node count, inside the style documents' one.
+    const std::string big = "<css>" + Repeat("<a/>", kMaxXmlNodes) + "</css>";
+    EXPECT_FALSE(CheckXmlBytes(big.data(), big.size(), nullptr, kGeneralXml));
+    EXPECT_TRUE(CheckXmlBytes(big.data(), big.size(), nullptr, kStyleXml));
+    wxString why;
+    const std::string tooBig = "<css>" + Repeat("<a/>", kMaxStyleXmlNodes) + "</css>";
+    EXPECT_FALSE(CheckXmlBytes(tooBig.data(), tooBig.size(), &why, kStyleXml));
+    EXPECT_NE(why.Find("nodes"), wxNOT_FOUND) << why;
+}
+
 TEST(XmlLimits, LoadKeepsTheDocumentUnlessTheBytesParse)
 {
     wxXmlDocument document;

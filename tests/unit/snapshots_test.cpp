@@ -251,3 +251,23 @@ TEST(SnapshotNames, SwapKeepsFolderAndStamp)
     EXPECT_EQ(folder.SnapshotPath(kUndoPrefix, wxDateTime(9, wxDateTime::Feb, 2031, 7, 8, 9)),
               wxString::FromUTF8((dir.path() + "/~undo-20310209070809.xml").c_str()));
 }
+
+TEST_F(SnapshotTest, SnapshotsOfABigThemeAreReadBack)
+{
+    // Far more nodes than the small outside files may hold; a theme of a
+    // thousand selectors and more must still undo from its files.
+    std::string xml = "<css><tag><body><css_entry><width variable_name=\"page_width\" "
+                      "variable_value=\"1000\">1000px</width></css_entry></body></tag><class>";
+    for (int i = 0; i < 3000; ++i)
+        xml += "<rule-" + std::to_string(i) +
+               "><css_entry><color>#123</color><margin>0</margin></css_entry></rule-" +
+               std::to_string(i) + ">";
+    UseDocument(xml + "</class></css>");
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    Edit("900", 1);
+    Edit("800", 2);
+    store.styleMemory.Forget(); // the state comes from its file
+    ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "900");
+    EXPECT_NE(Stylesheet().find(".rule-2999 {color:#123; margin:0;  }"), std::string::npos);
+}
