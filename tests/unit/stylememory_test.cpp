@@ -3,6 +3,7 @@
 // from the document and the snapshot files alone: the same stylesheet, the
 // same snapshot bytes, the same states and settings after undo and redo.
 #include <filesystem>
+#include <random>
 
 #include <wx/filename.h>
 
@@ -204,6 +205,51 @@ TEST(StyleMemory, EveryStepMatchesTheEngineThatReadsItsFiles)
                                     "footer_bg"})
                 EXPECT_EQ(kept.Setting(key), files.Setting(key)) << key;
         }
+    }
+}
+
+TEST(StyleMemory, ARandomWalkOfEditsUndosAndRedosMatchesTheFileEngine)
+{
+    // Seeded, so a failure repeats: edits of random selectors at seconds
+    // that sometimes repeat, undo and redo runs, now and then a new
+    // document.
+    const Step edits[] = {
+        {S::Edit, "body", "width", "900px", "page_width", 0},
+        {S::Edit, "a:hover", "color", "#F00", "link_colour", 0},
+        {S::Edit, ".box", "color", "#555", "", 0},
+        {S::Edit, ".box|.box", "margin", "0", "", 0, true},
+        {S::Edit, "select", "border-radius", "6px", "select_round", 0},
+        {S::Edit, "#footer|div.page .header", "background-color", "#0A0", "footer_bg", 0},
+        {S::Edit, "div.page .header", "text-align", "right", "", 0},
+    };
+    std::mt19937 random(20261214);
+    TempDir dir;
+    Engine kept(dir.path() + "/kept"), files(dir.path() + "/files");
+    int second = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const unsigned pick = random() % 100;
+        Step step{S::Undo};
+        if (pick < 45)
+        {
+            step = edits[random() % (sizeof edits / sizeof edits[0])];
+            second += random() % 3 == 0 ? 0 : 1; // a third share a second
+            step.second = second;
+        }
+        else if (pick < 72)
+            step = Step{S::Undo};
+        else if (pick < 98)
+            step = Step{S::Redo};
+        else
+            step = Step{S::Load};
+        SCOPED_TRACE("step " + std::to_string(i) + " kind " + std::to_string(int(step.kind)));
+        ASSERT_EQ(kept.Run(step, false), files.Run(step, true));
+        ASSERT_EQ(SavedText(kept.store.styleDocument), SavedText(files.store.styleDocument));
+        ASSERT_EQ(ReadFile(kept.local + "/profiles/magento/css_content.css"),
+                  ReadFile(files.local + "/profiles/magento/css_content.css"));
+        ASSERT_EQ(kept.History(), files.History());
+        for (const char* key : {"page_width", "link_colour", "select_round", "footer_bg"})
+            ASSERT_EQ(kept.Setting(key), files.Setting(key)) << key;
     }
 }
 
