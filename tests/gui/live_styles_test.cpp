@@ -27,6 +27,13 @@ const char* const kCaptureScript =
     "out.push(i+' '+e.tagName+(e.id?'#'+e.id:'')+' '+r.join(' '));}"
     "return out.join('\\n');})()";
 
+// Tools that change files the page shows besides its stylesheet: only
+// these reload the page.
+bool ReloadsThePage(int toolId)
+{
+    return toolId == ID_LOGO_FILE;
+}
+
 // Runs a script in a web view without waiting inside a nested loop of the
 // view's own: the answer arrives as an event while the test pumps.
 class ScriptAnswers
@@ -143,17 +150,34 @@ protected:
         };
     }
 
+    // What the preview and the stylesheet were before a click.
+    struct Before
+    {
+        int loads, reloads;
+        std::string css;
+    };
+    Before Remember() const { return {loads(), frame->m_generatedStyles.Reloads(), Stylesheet()}; }
+
     // After one click: the preview (in place, or reloaded where the tool
     // changed more than the stylesheet) against a fresh load.
-    void Compare(const std::string& label, int loadsBefore, const std::string& cssBefore)
+    void Compare(const std::string& label, const Before& before, bool reloads)
     {
         prompter->colours.clear();
         prompter->numbers.clear();
         prompter->files.clear();
         prompter->messages.clear();
         popups->onPopup = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return !frame->m_webView->IsBusy(); }, 20000)) << label;
-        const bool reloaded = loads() > loadsBefore;
+        // A reload asked for has not always started yet: the view is busy
+        // only once it has.
+        const bool reloaded = frame->m_generatedStyles.Reloads() > before.reloads;
+        if (reloaded)
+            ASSERT_TRUE(WaitForLoad(before.loads)) << label << ": the reload never ended";
+        ASSERT_TRUE(PumpUntil(
+            [&] { return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0; },
+            20000))
+            << label;
+        EXPECT_EQ(reloaded, reloads)
+            << label << (reloaded ? ": the page was reloaded" : ": the page was not reloaded");
         const std::string live = m_previewAnswers->Ask(kCaptureScript);
         LoadReference();
         const std::string fresh = m_referenceAnswers->Ask(kCaptureScript);
@@ -163,9 +187,9 @@ protected:
         const std::string liveStyles = live.substr(live.find('\n') + 1);
         const std::string freshStyles = fresh.substr(fresh.find('\n') + 1);
         EXPECT_TRUE(liveStyles == freshStyles) << label << "\n" << FirstDifference(live, fresh);
-        if (Stylesheet() != cssBefore)
+        if (Stylesheet() != before.css)
             ++m_changed;
-        if (Stylesheet() != cssBefore && !reloaded)
+        if (Stylesheet() != before.css && !reloaded)
         {
             ++m_inPlace;
             EXPECT_EQ(live.substr(0, 4), "live") << label << ": the rules fell back to the file";
@@ -196,13 +220,12 @@ protected:
             {
                 if (tool.id == 0)
                     continue;
-                const int before = loads();
-                const std::string css = Stylesheet();
+                const Before before = Remember();
                 QueueAnswers();
                 wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, tool.id);
                 event.SetEventObject(frame->m_ribbon);
                 frame->m_ribbon->ProcessWindowEvent(event);
-                Compare(std::string(page.code) + " tool " + tool.image, before, css);
+                Compare(std::string(page.code) + " tool " + tool.image, before, false);
             }
         }
         else if (panel.kind == RibbonPanelKind::Gallery)
@@ -212,23 +235,21 @@ protected:
             ASSERT_NE(gallery, nullptr);
             for (unsigned int item = 1; item < gallery->GetCount() && item < 3; ++item)
             {
-                const int before = loads();
-                const std::string css = Stylesheet();
+                const Before before = Remember();
                 QueueAnswers();
                 Pick(gallery, item);
-                Compare(std::string(page.code) + " gallery " + panel.label, before, css);
+                Compare(std::string(page.code) + " gallery " + panel.label, before, false);
             }
         }
         else
         {
             for (const RibbonButtonSpec& button : panel.buttons)
             {
-                const int before = loads();
-                const std::string css = Stylesheet();
+                const Before before = Remember();
                 QueueAnswers();
                 Click(button.id);
                 Compare(std::string(page.code) + " " + panel.label + " / " + button.label,
-                        before, css);
+                        before, ReloadsThePage(button.id));
             }
         }
         if (m_changed > 0)
