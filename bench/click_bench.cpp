@@ -1,7 +1,9 @@
 // Click to screen in the real window: the Background Color button of a
 // ribbon page is clicked with a colour answered through the prompt layer,
-// and the time runs until pixels of the preview show that colour. Run on a
-// display of its own with the web view drawn into the window:
+// and the time runs until pixels of the preview show that colour on the X
+// display. A thread watches the display through a connection of its own,
+// as a camera would, while the program's event loop runs undisturbed. Run
+// on a display of its own with the web view drawn into the window:
 //   tests/with-display.sh build/bench/corvale_click_bench [selectors] [clicks] [page]
 // selectors: 0 (the default) for the shipped profile, else that many extra
 // rules appended to its style document. page: the ribbon page's code
@@ -9,24 +11,35 @@
 // the 95th percentile of the handler and of click to screen, and how many
 // clicks the preview showed by reloading the whole page.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/ribbon/bar.h>
+#include <wx/evtloop.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
 #include <wx/xml/xml.h>
 
 #include "app/ribbontable.h"
 #include "tests/support/fixture.h"
+
+// Last: the X headers define macros (None, Status, ...) that other headers use
+// as names.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace
 {
@@ -42,8 +55,8 @@ constexpr int kShowTimeoutMs = 10000;
 constexpr int kChannelTolerance = 10;
 // Pixels that must match: a stray pixel of an edge never counts.
 constexpr int kMatchingPixels = 16;
-// Every how many rows the preview is read.
-constexpr int kRowStep = 8;
+// Every how many rows a look reads.
+constexpr int kRowStep = 4;
 
 class BenchApp : public wxApp
 {
@@ -100,32 +113,138 @@ wxColour ClickColour(int i)
     }
 }
 
-// Whether the preview, as the display shows it now, has enough pixels of
-// that colour. Only every kRowStep-th row is read: the whole view costs
-// tens of milliseconds a look, which would blur what is measured.
-bool PreviewShows(wxWebView* view, const wxColour& colour)
+// Watches a rectangle of the screen from an X connection of its own
+// through shared memory, so that a look costs a copy, not a round trip of
+// megabytes through the socket.
+class ScreenWatcher
 {
-    const wxSize size = view->GetClientSize();
-    const int rows = (size.y + kRowStep - 1) / kRowStep;
-    if (size.x <= 0 || rows <= 0)
-        return false;
-    wxClientDC dc(view);
-    wxBitmap bitmap(size.x, rows);
+public:
+    ~ScreenWatcher() { Close(); }
+
+    bool Open(const wxRect& rect)
     {
-        wxMemoryDC memory(bitmap);
-        for (int row = 0; row < rows; ++row)
-            memory.Blit(0, row, size.x, 1, &dc, 0, row * kRowStep);
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display || !XShmQueryExtension(m_display))
+            return false;
+        const int screen = DefaultScreen(m_display);
+        m_root = RootWindow(m_display, screen);
+        m_rect = rect;
+        m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
+                                  DefaultDepth(m_display, screen), ZPixmap, nullptr, &m_shm,
+                                  rect.width, rect.height);
+        if (!m_image || m_image->bits_per_pixel != 32)
+            return false;
+        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * m_image->height,
+                             IPC_CREAT | 0600);
+        if (m_shm.shmid < 0)
+            return false;
+        m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+        m_shm.readOnly = False;
+        m_attached = XShmAttach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmctl(m_shm.shmid, IPC_RMID, nullptr); // freed once both sides detach
+        return m_attached;
     }
-    const wxImage image = bitmap.ConvertToImage();
-    const unsigned char* data = image.GetData();
-    int matching = 0;
-    for (int i = 0, count = size.x * rows; i < count; ++i)
-        if (std::abs(data[3 * i] - colour.Red()) <= kChannelTolerance &&
-            std::abs(data[3 * i + 1] - colour.Green()) <= kChannelTolerance &&
-            std::abs(data[3 * i + 2] - colour.Blue()) <= kChannelTolerance &&
-            ++matching >= kMatchingPixels)
-            return true;
-    return false;
+
+    // Whether enough pixels of the rectangle have that colour now.
+    bool Shows(const wxColour& colour)
+    {
+        if (!XShmGetImage(m_display, m_root, m_image, m_rect.x, m_rect.y, AllPlanes))
+            return false;
+        const int want[3] = {colour.Red(), colour.Green(), colour.Blue()};
+        int matching = 0;
+        for (int y = 0; y < m_image->height; y += kRowStep)
+        {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(m_image->data + size_t(y) * m_image->bytes_per_line);
+            for (int x = 0; x < m_image->width; ++x)
+            {
+                const uint32_t p = row[x];
+                const int got[3] = {int((p & m_image->red_mask) >> Shift(m_image->red_mask)),
+                                    int((p & m_image->green_mask) >> Shift(m_image->green_mask)),
+                                    int((p & m_image->blue_mask) >> Shift(m_image->blue_mask))};
+                if (std::abs(got[0] - want[0]) <= kChannelTolerance &&
+                    std::abs(got[1] - want[1]) <= kChannelTolerance &&
+                    std::abs(got[2] - want[2]) <= kChannelTolerance && ++matching >= kMatchingPixels)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static int Shift(unsigned long mask)
+    {
+        int shift = 0;
+        while (mask && !(mask & 1))
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return shift;
+    }
+
+    void Close()
+    {
+        if (m_attached)
+            XShmDetach(m_display, &m_shm);
+        if (m_image)
+        {
+            if (m_image->data)
+                shmdt(m_image->data);
+            m_image->data = nullptr;
+            XDestroyImage(m_image);
+        }
+        if (m_display)
+            XCloseDisplay(m_display);
+        m_attached = false;
+        m_image = nullptr;
+        m_display = nullptr;
+    }
+
+    Display* m_display = nullptr;
+    Window m_root = 0;
+    wxRect m_rect;
+    XImage* m_image = nullptr;
+    XShmSegmentInfo m_shm{};
+    bool m_attached = false;
+};
+
+// Starts something (a click, a script) inside the running event loop and
+// lets the loop run until the watcher, looking from its thread, sees the
+// colour or the time runs out. The time from the start to the first look
+// that saw the colour, or a negative number.
+double TimeToScreen(ScreenWatcher& watcher, const wxColour& colour,
+                    const std::function<void()>& start, Clock::time_point* started)
+{
+    wxGUIEventLoop loop;
+    std::atomic<bool> go{false};
+    Clock::time_point seen;
+    bool shown = false;
+    std::thread look([&] {
+        while (!go)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+        while (Clock::now() < end)
+        {
+            if (watcher.Shows(colour))
+            {
+                seen = Clock::now();
+                shown = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        wxTheApp->CallAfter([&loop] { loop.Exit(); });
+    });
+    wxTheApp->CallAfter([&] {
+        *started = Clock::now();
+        go = true;
+        start();
+    });
+    loop.Run();
+    look.join();
+    return shown ? Ms(seen - *started) : -1;
 }
 
 struct Figures
@@ -193,15 +312,22 @@ public:
             WaitForLoad(before);
         }
         Pump(1000);
+
+        ScreenWatcher watcher;
+        if (!watcher.Open(frame->m_webView->GetScreenRect()))
+        {
+            std::fprintf(stderr, "cannot watch the display (MIT-SHM)\n");
+            TearDown();
+            return 1;
+        }
         // What one look at the screen costs: the grain of the figures below.
         Figures look;
         for (int i = 0; i < 20; ++i)
         {
             const Clock::time_point t = Clock::now();
-            PreviewShows(frame->m_webView, *wxBLACK);
+            watcher.Shows(*wxBLACK);
             look.ms.push_back(Ms(Clock::now() - t));
         }
-        look.Print("one look (cost)", page, selectors);
 
         // When the page answered the click's scripts (the last answer).
         Clock::time_point answered;
@@ -210,28 +336,27 @@ public:
             event.Skip();
         });
         Figures handler, answer, screen;
-        int reloads = 0, lost = 0;
+        int lost = 0;
+        const int reloadsBefore = frame->m_generatedStyles.Reloads();
+        const int inPlaceBefore = frame->m_generatedStyles.InPlaceUpdates();
+        const int loadsBefore = loads();
         for (int i = 0; i < clicks; ++i)
         {
             const wxColour colour = ClickColour(i);
             prompter->colours.assign({colour});
-            const int loadsBefore = loads();
-            // As a click on the button does: the button bar sends the
-            // event through the window's handlers and returns.
-            const Clock::time_point start = Clock::now();
             answered = Clock::time_point();
-            wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
-            event.SetEventObject(frame->m_ribbon);
-            frame->m_ribbon->ProcessWindowEvent(event);
-            const Clock::time_point handled = Clock::now();
-            const bool shown =
-                PumpUntil([&] { return PreviewShows(frame->m_webView, colour); }, kShowTimeoutMs);
-            const Clock::time_point end = Clock::now();
+            Clock::time_point start, handled;
+            // As a click on the button does: the button bar sends the
+            // event through the window's handlers from the event loop.
+            const double ms = TimeToScreen(watcher, colour, [&] {
+                wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+                handled = Clock::now();
+            }, &start);
             handler.ms.push_back(Ms(handled - start));
-            if (answered != Clock::time_point())
-                answer.ms.push_back(Ms(answered - start));
-            if (shown)
-                screen.ms.push_back(Ms(end - start));
+            if (ms >= 0)
+                screen.ms.push_back(ms);
             else
                 ++lost;
             // Whatever the click started is let finish before the next one:
@@ -239,17 +364,36 @@ public:
             PumpUntil([&] {
                 return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
             }, kShowTimeoutMs);
-            if (loads() != loadsBefore)
-                ++reloads;
+            if (answered != Clock::time_point())
+                answer.ms.push_back(Ms(answered - start));
             Pump(50);
         }
+
+        // The floor the page itself sets: the body's colour changed by a
+        // bare script, without the tool, the stylesheet or the rules.
+        Figures floor;
+        for (int i = 0; i < clicks; ++i)
+        {
+            const wxColour colour = ClickColour(clicks + 1 + i);
+            Clock::time_point start;
+            const double ms = TimeToScreen(watcher, colour, [&] {
+                frame->m_webView->RunScriptAsync("document.body.style.backgroundColor='" +
+                                                 colour.GetAsString(wxC2S_HTML_SYNTAX) + "';");
+            }, &start);
+            if (ms >= 0)
+                floor.ms.push_back(ms);
+            Pump(50);
+        }
+        look.Print("one look (cost)", page, selectors);
         handler.Print("handler", page, selectors);
         answer.Print("page answered", page, selectors);
         screen.Print("click->screen", page, selectors);
-        std::printf("%-16s %-8s selectors %6d  clicks %3d  full reloads %d  in place %d  "
-                    "never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
-                    "preview", page.c_str(), selectors, clicks, reloads,
-                    frame->m_generatedStyles.InPlaceUpdates(), lost,
+        floor.Print("script->screen", page, selectors);
+        std::printf("%-16s %-8s selectors %6d  clicks %3d  in place %d  full reloads %d  "
+                    "page loads %d  never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
+                    "preview", page.c_str(), selectors, clicks,
+                    frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore,
+                    frame->m_generatedStyles.Reloads() - reloadsBefore, loads() - loadsBefore, lost,
                     frame->m_generatedStyles.RuleCount(), frame->m_generatedStyles.css().size());
         std::fflush(stdout);
         TearDown();
