@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,11 +53,14 @@ constexpr int kShowTimeoutMs = 10000;
 // The page renders a CSS colour a few steps off on this display (e.g.
 // #12E440 comes out as 18,224,63), so a pixel matches within this distance
 // per channel. The colours of consecutive clicks lie much further apart.
-constexpr int kChannelTolerance = 10;
+constexpr uint32_t kChannelTolerance = 10;
 // Pixels that must match: a stray pixel of an edge never counts.
 constexpr int kMatchingPixels = 16;
 // Every how many rows a look reads.
-constexpr int kRowStep = 4;
+constexpr int kRowStep = 8;
+// The pause between two looks: the watcher must not take the cores that
+// the program and the page's renderer need.
+constexpr int kLookPauseUs = 2000;
 
 class BenchApp : public wxApp
 {
@@ -151,7 +155,12 @@ public:
     {
         if (!XShmGetImage(m_display, m_root, m_image, m_rect.x, m_rect.y, AllPlanes))
             return false;
-        const int want[3] = {colour.Red(), colour.Green(), colour.Blue()};
+        const uint32_t want[3] = {colour.Red(), colour.Green(), colour.Blue()};
+        const unsigned long masks[3] = {m_image->red_mask, m_image->green_mask,
+                                        m_image->blue_mask};
+        int shifts[3];
+        for (int c = 0; c < 3; ++c)
+            shifts[c] = Shift(masks[c]);
         int matching = 0;
         for (int y = 0; y < m_image->height; y += kRowStep)
         {
@@ -159,13 +168,13 @@ public:
                 reinterpret_cast<const uint32_t*>(m_image->data + size_t(y) * m_image->bytes_per_line);
             for (int x = 0; x < m_image->width; ++x)
             {
-                const uint32_t p = row[x];
-                const int got[3] = {int((p & m_image->red_mask) >> Shift(m_image->red_mask)),
-                                    int((p & m_image->green_mask) >> Shift(m_image->green_mask)),
-                                    int((p & m_image->blue_mask) >> Shift(m_image->blue_mask))};
-                if (std::abs(got[0] - want[0]) <= kChannelTolerance &&
-                    std::abs(got[1] - want[1]) <= kChannelTolerance &&
-                    std::abs(got[2] - want[2]) <= kChannelTolerance && ++matching >= kMatchingPixels)
+                bool near = true;
+                for (int c = 0; c < 3 && near; ++c)
+                {
+                    const uint32_t got = (row[x] & masks[c]) >> shifts[c];
+                    near = (got > want[c] ? got - want[c] : want[c] - got) <= kChannelTolerance;
+                }
+                if (near && ++matching >= kMatchingPixels)
                     return true;
             }
         }
@@ -233,7 +242,7 @@ double TimeToScreen(ScreenWatcher& watcher, const wxColour& colour,
                 shown = true;
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(kLookPauseUs));
         }
         wxTheApp->CallAfter([&loop] { loop.Exit(); });
     });
@@ -369,6 +378,10 @@ public:
             Pump(50);
         }
 
+        const int inPlace = frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore;
+        const int reloads = frame->m_generatedStyles.Reloads() - reloadsBefore;
+        const int pageLoads = loads() - loadsBefore;
+
         // The floor the page itself sets: the body's colour changed by a
         // bare script, without the tool, the stylesheet or the rules.
         Figures floor;
@@ -384,16 +397,41 @@ public:
                 floor.ms.push_back(ms);
             Pump(50);
         }
+        // The handler's road in its parts, as the Background Color handler of
+        // the Common page takes it (the other pages' region boxes make more
+        // edits): the document edit, the generation (rules, stylesheet
+        // file, undo snapshot) and the preview update (script made and sent).
+        Figures edit, generate, update;
+        for (int i = 0; i < clicks; ++i)
+        {
+            const wxString value = ClickColour(i).GetAsString(wxC2S_HTML_SYNTAX);
+            const Clock::time_point t0 = Clock::now();
+            frame->modifyXML("body", "background", value, false, wxEmptyString);
+            const Clock::time_point t1 = Clock::now();
+            frame->m_regeneratePending = frame->m_reloadPending = true;
+            frame->xmlToStyle(wxEmptyString, wxEmptyString, wxEmptyString);
+            const Clock::time_point t2 = Clock::now();
+            frame->reloadURI();
+            const Clock::time_point t3 = Clock::now();
+            edit.ms.push_back(Ms(t1 - t0));
+            generate.ms.push_back(Ms(t2 - t1));
+            update.ms.push_back(Ms(t3 - t2));
+            PumpUntil([&] {
+                return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+            }, kShowTimeoutMs);
+        }
         look.Print("one look (cost)", page, selectors);
         handler.Print("handler", page, selectors);
+        edit.Print(" - edit", page, selectors);
+        generate.Print(" - generation", page, selectors);
+        update.Print(" - preview update", page, selectors);
         answer.Print("page answered", page, selectors);
         screen.Print("click->screen", page, selectors);
         floor.Print("script->screen", page, selectors);
         std::printf("%-16s %-8s selectors %6d  clicks %3d  in place %d  full reloads %d  "
                     "page loads %d  never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
                     "preview", page.c_str(), selectors, clicks,
-                    frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore,
-                    frame->m_generatedStyles.Reloads() - reloadsBefore, loads() - loadsBefore, lost,
+                    inPlace, reloads, pageLoads, lost,
                     frame->m_generatedStyles.RuleCount(), frame->m_generatedStyles.css().size());
         std::fflush(stdout);
         TearDown();
