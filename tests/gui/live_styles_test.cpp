@@ -289,3 +289,45 @@ INSTANTIATE_TEST_SUITE_P(EveryPanel, LiveStylesTest, ::testing::ValuesIn(EveryPa
                                      c = '_';
                              return code + "_panel" + std::to_string(info.param.second);
                          });
+
+class PreviewReloadTest : public StylingTest
+{
+protected:
+    // The natural size of the demo page's logo as the preview shows it.
+    std::string LogoSize()
+    {
+        return PreviewScript(frame->m_webView,
+                             "(function(){var i=document.querySelector('img[src$=\"logo.png\"]');"
+                             "return i?i.naturalWidth+'x'+i.naturalHeight:'none';})()")
+            .utf8_string();
+    }
+};
+
+// A new document takes the custom logo away: the preview reloads and shows
+// the demo page's own logo again, not the custom one it holds.
+TEST_F(PreviewReloadTest, NewDocumentShowsTheDemoLogoAgain)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    const std::string demoSize = LogoSize();
+    ASSERT_EQ(demoSize, "200x56");
+
+    wxImage picture(160, 60);
+    picture.SetRGB(wxRect(0, 0, 160, 60), 30, 120, 200);
+    const wxString png = env->home() + "/brand.png";
+    ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+    prompter->files.push_back(png);
+    int before = loads();
+    Click(ID_LOGO_FILE);
+    ASSERT_TRUE(WaitForLoad(before)) << "the custom logo never showed";
+    ASSERT_EQ(LogoSize(), "160x60");
+
+    const int reloads = frame->m_generatedStyles.Reloads();
+    before = loads();
+    prompter->messages.push_back(wxYES); // the edit is not saved: go on
+    wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+    frame->ProcessWindowEvent(fresh);
+    EXPECT_EQ(frame->m_generatedStyles.Reloads(), reloads + 1);
+    EXPECT_TRUE(WaitForLoad(before)) << "the preview was not reloaded";
+    EXPECT_EQ(LogoSize(), demoSize);
+}
