@@ -8,8 +8,10 @@
 // selectors: 0 (the default) for the shipped profile, else that many extra
 // rules appended to its style document. page: the ribbon page's code
 // ("common", the default; "header", "footer", ...). Prints the median and
-// the 95th percentile of the handler and of click to screen, and how many
-// clicks the preview showed by reloading the whole page.
+// the 95th percentile of the handler (and of its parts), of the page's
+// answer to the update script and of click to screen; the same for a bare
+// script that colours the page, the floor the renderer sets; and how many
+// updates went into the page in place and how many reloaded it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -24,9 +26,8 @@
 
 #include <wx/app.h>
 #include <wx/image.h>
-#include <wx/log.h>
-#include <wx/ribbon/bar.h>
 #include <wx/evtloop.h>
+#include <wx/log.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
 #include <wx/xml/xml.h>
@@ -34,8 +35,8 @@
 #include "app/ribbontable.h"
 #include "tests/support/fixture.h"
 
-// Last: the X headers define macros (None, Status, ...) that other headers use
-// as names.
+// Last: the X headers define macros (None, Status, ...) that other headers
+// use as names.
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <X11/Xlib.h>
@@ -48,8 +49,11 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A click that shows nothing within this time counts as lost.
+// A click that shows nothing within this time counts as lost; after this
+// many lost clicks (a region below the fold, a page whose button colours
+// nothing) the run stops.
 constexpr int kShowTimeoutMs = 10000;
+constexpr int kMaxLost = 3;
 // The page renders a CSS colour a few steps off on this display (e.g.
 // #12E440 comes out as 18,224,63), so a pixel matches within this distance
 // per channel. The colours of consecutive clicks lie much further apart.
@@ -366,8 +370,11 @@ public:
             handler.ms.push_back(Ms(handled - start));
             if (ms >= 0)
                 screen.ms.push_back(ms);
-            else
-                ++lost;
+            else if (++lost == kMaxLost)
+            {
+                std::fprintf(stderr, "%d clicks never showed their colour: stopping\n", lost);
+                break;
+            }
             // Whatever the click started is let finish before the next one:
             // a reload still running, scripts still unanswered.
             PumpUntil([&] {
@@ -428,9 +435,9 @@ public:
         answer.Print("page answered", page, selectors);
         screen.Print("click->screen", page, selectors);
         floor.Print("script->screen", page, selectors);
-        std::printf("%-16s %-8s selectors %6d  clicks %3d  in place %d  full reloads %d  "
+        std::printf("%-16s %-8s selectors %6d  clicks %3zu  in place %d  full reloads %d  "
                     "page loads %d  never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
-                    "preview", page.c_str(), selectors, clicks,
+                    "preview", page.c_str(), selectors, handler.ms.size(),
                     inPlace, reloads, pageLoads, lost,
                     frame->m_generatedStyles.RuleCount(), frame->m_generatedStyles.css().size());
         std::fflush(stdout);
