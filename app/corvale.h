@@ -89,7 +89,8 @@ public:
     void LoadPreview(const wxString& url);
     void OnPreviewScriptResult(wxWebViewEvent& event);
     // Sends the rules changed since the page last took the stylesheet into
-    // the loaded page; false when only a reload can show the change.
+    // the loaded page (nothing when it shows them already); false when only
+    // a reload can show the change.
     bool ApplyStylesInPlace();
     wxString DemoPageUrl();
     void OnHelpClick(wxCommandEvent& event);

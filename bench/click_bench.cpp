@@ -1,30 +1,71 @@
-// Click to screen in the real window: the Background Color button of the
-// "Common Pages" ribbon page is clicked with a colour answered, and the time
-// runs until a pixel of the preview shows that colour. Run on a display of
-// its own with the web view drawn into the window:
-//   tests/with-display.sh build/bench/corvale_click_bench [selectors] [clicks]
+// Click to screen in the real window: the Background Color button of a
+// ribbon page is clicked with a colour answered through the prompt layer,
+// and the time runs until pixels of the preview show that colour on the X
+// display. A thread watches the display through a connection of its own,
+// as a camera would, while the program's event loop runs undisturbed. Run
+// on a display of its own with the web view drawn into the window:
+//   tests/with-display.sh build/bench/corvale_click_bench [selectors] [clicks] [page]
 // selectors: 0 (the default) for the shipped profile, else that many extra
-// rules appended to its style document. Prints the median and the 95th
-// percentile.
+// rules appended to its style document. page: the ribbon page's code
+// ("common", the default; "header", "footer", ...). Prints the median and
+// the 95th percentile of the handler (and of its parts), of the page's
+// answer to the update script and of click to screen; the same for a bare
+// script that colours the page, the floor the renderer sets; and how many
+// updates went into the page in place and how many reloaded it.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/xml/xml.h>
 
+#include "app/ribbontable.h"
 #include "tests/support/fixture.h"
+
+// Last: the X headers define macros (None, Status, ...) that other headers
+// use as names.
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A click that shows nothing within this time counts as lost; after this
+// many lost clicks (a region below the fold, a page whose button colours
+// nothing) the run stops.
+constexpr int kShowTimeoutMs = 10000;
+constexpr int kMaxLost = 3;
+// The page renders a CSS colour a few steps off on this display (e.g.
+// #12E440 comes out as 18,224,63), so a pixel matches within this distance
+// per channel. The colours of consecutive clicks lie much further apart.
+constexpr uint32_t kChannelTolerance = 10;
+// Pixels that must match: a stray pixel of an edge never counts.
+constexpr int kMatchingPixels = 16;
+// Every how many rows a look reads.
+constexpr int kRowStep = 8;
+// The pause between two looks: the watcher must not take the cores that
+// the program and the page's renderer need.
+constexpr int kLookPauseUs = 2000;
+
 class BenchApp : public wxApp
 {
 public:
@@ -32,102 +73,376 @@ public:
 };
 
 // Appends n rules that the demo pages do not use to the style document's
-// "class" group, so the stylesheet grows as a big theme's does.
-void GrowStyleDocument(const std::string& path, int n)
+// "class" group, so the stylesheet grows as a big theme's does. Done on the
+// loaded tree: a file this big is refused by the loader's node limit.
+bool GrowStyleDocument(wxXmlDocument& document, int n)
 {
-    std::ifstream in(path);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string xml = whole.str();
-    std::string rules;
+    wxXmlNode* group = document.GetRoot() ? document.GetRoot()->GetChildren() : nullptr;
+    while (group && !(group->GetType() == wxXML_ELEMENT_NODE && group->GetName() == "class"))
+        group = group->GetNext();
+    if (!group)
+        return false;
+    wxXmlNode* last = group->GetChildren();
+    while (last && last->GetNext())
+        last = last->GetNext();
+    static const char* const kProperties[][2] = {
+        {"color", "#2B3440"}, {"background-color", "#FFFFFF"}, {"font-size", "14px"}};
     for (int i = 0; i < n; ++i)
-        rules += "<bench-" + std::to_string(i) +
-                 " predecessors=\"div.bench\"><css_entry><color>#2B3440</color>"
-                 "<background-color>#FFFFFF</background-color><font-size>14px</font-size>"
-                 "</css_entry></bench-" + std::to_string(i) + ">\n";
-    const size_t at = xml.find("</class>");
-    if (at == std::string::npos)
-        std::abort();
-    xml.insert(at, rules);
-    std::ofstream(path, std::ios::trunc) << xml;
+    {
+        wxXmlNode* rule = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::Format("bench-%d", i));
+        rule->AddAttribute("predecessors", "div.bench");
+        wxXmlNode* entry = new wxXmlNode(rule, wxXML_ELEMENT_NODE, "css_entry");
+        for (const auto& property : kProperties)
+        {
+            wxXmlNode* element = new wxXmlNode(entry, wxXML_ELEMENT_NODE, property[0]);
+            new wxXmlNode(element, wxXML_TEXT_NODE, wxEmptyString, property[1]);
+        }
+        // Appended after the last child without walking the list each time.
+        if (last)
+            group->InsertChildAfter(rule, last);
+        else
+            group->AddChild(rule);
+        last = rule;
+    }
+    return true;
 }
 
-// Whether some pixel of the preview has exactly that colour.
-bool PreviewShows(MyFrame* frame, const wxColour& colour)
+// The colour of click i: three saturated families that no demo page uses,
+// taken in turn so that consecutive clicks never match each other, each
+// click a new value so that no change test skips the edit.
+wxColour ClickColour(int i)
 {
-    wxWebView* view = frame->m_webView;
-    const wxSize size = view->GetClientSize();
-    wxClientDC dc(view);
-    wxBitmap bitmap(size.x, size.y);
+    const unsigned char step = static_cast<unsigned char>((i / 3) % 16);
+    switch (i % 3)
     {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, size.x, size.y, &dc, 0, 0);
+    case 0: return wxColour(0x12, 0xE4, 0x30 + step);
+    case 1: return wxColour(0xE4, 0x12, 0xC0 + step);
+    default: return wxColour(0x30 + step, 0xE8, 0xE8);
     }
-    const wxImage image = bitmap.ConvertToImage();
-    const unsigned char* data = image.GetData();
-    for (int i = 0, count = size.x * size.y; i < count; i += 7)
-        if (data[3 * i] == colour.Red() && data[3 * i + 1] == colour.Green() &&
-            data[3 * i + 2] == colour.Blue())
-            return true;
-    return false;
+}
+
+// Watches a rectangle of the screen from an X connection of its own
+// through shared memory, so that a look costs a copy, not a round trip of
+// megabytes through the socket.
+class ScreenWatcher
+{
+public:
+    ~ScreenWatcher() { Close(); }
+
+    bool Open(const wxRect& rect)
+    {
+        m_display = XOpenDisplay(nullptr);
+        if (!m_display || !XShmQueryExtension(m_display))
+            return false;
+        const int screen = DefaultScreen(m_display);
+        m_root = RootWindow(m_display, screen);
+        m_rect = rect;
+        m_image = XShmCreateImage(m_display, DefaultVisual(m_display, screen),
+                                  DefaultDepth(m_display, screen), ZPixmap, nullptr, &m_shm,
+                                  rect.width, rect.height);
+        if (!m_image || m_image->bits_per_pixel != 32)
+            return false;
+        m_shm.shmid = shmget(IPC_PRIVATE, size_t(m_image->bytes_per_line) * m_image->height,
+                             IPC_CREAT | 0600);
+        if (m_shm.shmid < 0)
+            return false;
+        m_shm.shmaddr = m_image->data = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+        m_shm.readOnly = False;
+        m_attached = XShmAttach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmctl(m_shm.shmid, IPC_RMID, nullptr); // freed once both sides detach
+        return m_attached;
+    }
+
+    // Whether enough pixels of the rectangle have that colour now.
+    bool Shows(const wxColour& colour)
+    {
+        if (!XShmGetImage(m_display, m_root, m_image, m_rect.x, m_rect.y, AllPlanes))
+            return false;
+        const uint32_t want[3] = {colour.Red(), colour.Green(), colour.Blue()};
+        const unsigned long masks[3] = {m_image->red_mask, m_image->green_mask,
+                                        m_image->blue_mask};
+        int shifts[3];
+        for (int c = 0; c < 3; ++c)
+            shifts[c] = Shift(masks[c]);
+        int matching = 0;
+        for (int y = 0; y < m_image->height; y += kRowStep)
+        {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(m_image->data + size_t(y) * m_image->bytes_per_line);
+            for (int x = 0; x < m_image->width; ++x)
+            {
+                bool near = true;
+                for (int c = 0; c < 3 && near; ++c)
+                {
+                    const uint32_t got = (row[x] & masks[c]) >> shifts[c];
+                    near = (got > want[c] ? got - want[c] : want[c] - got) <= kChannelTolerance;
+                }
+                if (near && ++matching >= kMatchingPixels)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    static int Shift(unsigned long mask)
+    {
+        int shift = 0;
+        while (mask && !(mask & 1))
+        {
+            mask >>= 1;
+            ++shift;
+        }
+        return shift;
+    }
+
+    void Close()
+    {
+        if (m_attached)
+            XShmDetach(m_display, &m_shm);
+        if (m_image)
+        {
+            if (m_image->data)
+                shmdt(m_image->data);
+            m_image->data = nullptr;
+            XDestroyImage(m_image);
+        }
+        if (m_display)
+            XCloseDisplay(m_display);
+        m_attached = false;
+        m_image = nullptr;
+        m_display = nullptr;
+    }
+
+    Display* m_display = nullptr;
+    Window m_root = 0;
+    wxRect m_rect;
+    XImage* m_image = nullptr;
+    XShmSegmentInfo m_shm{};
+    bool m_attached = false;
+};
+
+// Starts something (a click, a script) inside the running event loop and
+// lets the loop run until the watcher, looking from its thread, sees the
+// colour or the time runs out. The time from the start to the first look
+// that saw the colour, or a negative number.
+double TimeToScreen(ScreenWatcher& watcher, const wxColour& colour,
+                    const std::function<void()>& start, Clock::time_point* started)
+{
+    wxGUIEventLoop loop;
+    std::atomic<bool> go{false};
+    Clock::time_point seen;
+    bool shown = false;
+    std::thread look([&] {
+        while (!go)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+        while (Clock::now() < end)
+        {
+            if (watcher.Shows(colour))
+            {
+                seen = Clock::now();
+                shown = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(kLookPauseUs));
+        }
+        wxTheApp->CallAfter([&loop] { loop.Exit(); });
+    });
+    wxTheApp->CallAfter([&] {
+        *started = Clock::now();
+        go = true;
+        start();
+    });
+    loop.Run();
+    look.join();
+    return shown ? Ms(seen - *started) : -1;
 }
 
 struct Figures
 {
     std::vector<double> ms;
-    void Print(const char* what, int selectors)
+    void Print(const char* what, const std::string& page, int selectors)
     {
+        if (ms.empty())
+            return;
         std::sort(ms.begin(), ms.end());
-        std::printf("%-28s selectors %6d  clicks %3zu  median %8.1f ms  p95 %8.1f ms\n", what,
-                    selectors, ms.size(), ms[ms.size() / 2],
-                    ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]);
+        std::printf("%-16s %-8s selectors %6d  clicks %3zu  median %8.1f ms  p95 %8.1f ms\n",
+                    what, page.c_str(), selectors, ms.size(), ms[ms.size() / 2],
+                    ms[std::min(ms.size() - 1, (ms.size() * 95 + 99) / 100 - 1)]);
     }
 };
+
+int PageIndex(const std::string& code)
+{
+    for (size_t i = 0; i < RibbonPages().size(); ++i)
+        if (code == RibbonPages()[i].code)
+            return int(i);
+    return -1;
+}
 
 class ClickBench : public FrameTest
 {
 public:
     void TestBody() override {}
 
-    void Run(int selectors, int clicks)
+    int Run(int selectors, int clicks, const std::string& page)
     {
+        const int pageIndex = PageIndex(page);
+        if (pageIndex < 0)
+        {
+            std::fprintf(stderr, "no ribbon page %s\n", page.c_str());
+            return 1;
+        }
         SetUp();
-        if (selectors > 0)
-            GrowStyleDocument(local("/profiles/magento/css_content.xml"), selectors);
         MakeFrame();
         prompter->modal = [](wxDialog&) { return int(wxID_CANCEL); };
-        Pump(1000);
-
-        Figures figures;
-        for (int i = 0; i < clicks; ++i)
+        if (selectors > 0)
         {
-            // Colours no demo page uses, a new one each time so the change
-            // test never skips the edit.
-            const wxColour colour(0x12, 0xE4, 0x40 + i % 64);
-            prompter->colours.assign({colour});
-            const int loadsBefore = loads();
-            const auto start = std::chrono::steady_clock::now();
-            wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
+            if (!GrowStyleDocument(frame->m_styleDocument, selectors))
+            {
+                std::fprintf(stderr, "no class group in the style document\n");
+                TearDown();
+                return 1;
+            }
+            // The page loads the grown stylesheet from its file, as after
+            // opening a big theme.
+            frame->m_regeneratePending = frame->m_reloadPending = true;
+            frame->xmlToStyle(wxEmptyString, wxEmptyString, wxEmptyString);
+            const int before = loads();
+            frame->m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+            WaitForLoad(before);
+        }
+        if (pageIndex != 0)
+        {
+            const int before = loads();
+            frame->m_ribbon->SetActivePage(pageIndex);
+            wxRibbonBarEvent event(wxEVT_RIBBONBAR_PAGE_CHANGED, ID_RIBBON_BAR,
+                                   frame->m_ribbon->GetPage(pageIndex));
             event.SetEventObject(frame->m_ribbon);
             frame->m_ribbon->ProcessWindowEvent(event);
-            const bool shown = PumpUntil([&] { return PreviewShows(frame, colour); }, 20000);
-            const double ms = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
-            if (!shown)
-            {
-                std::fprintf(stderr, "click %d: the colour never showed\n", i);
-                continue;
-            }
-            figures.ms.push_back(ms);
-            // A reload still running would slow the next click down.
-            if (loads() != loadsBefore || frame->m_webView->IsBusy())
-                PumpUntil([&] { return !frame->m_webView->IsBusy(); }, 20000);
-            Pump(100);
+            WaitForLoad(before);
         }
-        if (!figures.ms.empty())
-            figures.Print("click->screen", selectors);
+        Pump(1000);
+
+        ScreenWatcher watcher;
+        if (!watcher.Open(frame->m_webView->GetScreenRect()))
+        {
+            std::fprintf(stderr, "cannot watch the display (MIT-SHM)\n");
+            TearDown();
+            return 1;
+        }
+        // What one look at the screen costs: the grain of the figures below.
+        Figures look;
+        for (int i = 0; i < 20; ++i)
+        {
+            const Clock::time_point t = Clock::now();
+            watcher.Shows(*wxBLACK);
+            look.ms.push_back(Ms(Clock::now() - t));
+        }
+
+        // When the page answered the click's scripts (the last answer).
+        Clock::time_point answered;
+        frame->m_webView->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, [&answered](wxWebViewEvent& event) {
+            answered = Clock::now();
+            event.Skip();
+        });
+        Figures handler, answer, screen;
+        int lost = 0;
+        const int reloadsBefore = frame->m_generatedStyles.Reloads();
+        const int inPlaceBefore = frame->m_generatedStyles.InPlaceUpdates();
+        const int loadsBefore = loads();
+        for (int i = 0; i < clicks; ++i)
+        {
+            const wxColour colour = ClickColour(i);
+            prompter->colours.assign({colour});
+            answered = Clock::time_point();
+            Clock::time_point start, handled;
+            // As a click on the button does: the button bar sends the
+            // event through the window's handlers from the event loop.
+            const double ms = TimeToScreen(watcher, colour, [&] {
+                wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+                handled = Clock::now();
+            }, &start);
+            handler.ms.push_back(Ms(handled - start));
+            if (ms >= 0)
+                screen.ms.push_back(ms);
+            else if (++lost == kMaxLost)
+            {
+                std::fprintf(stderr, "%d clicks never showed their colour: stopping\n", lost);
+                break;
+            }
+            // Whatever the click started is let finish before the next one:
+            // a reload still running, scripts still unanswered.
+            PumpUntil([&] {
+                return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+            }, kShowTimeoutMs);
+            if (answered != Clock::time_point())
+                answer.ms.push_back(Ms(answered - start));
+            Pump(50);
+        }
+
+        const int inPlace = frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore;
+        const int reloads = frame->m_generatedStyles.Reloads() - reloadsBefore;
+        const int pageLoads = loads() - loadsBefore;
+
+        // The floor the page itself sets: the body's colour changed by a
+        // bare script, without the tool, the stylesheet or the rules.
+        Figures floor;
+        for (int i = 0; i < clicks; ++i)
+        {
+            const wxColour colour = ClickColour(clicks + 1 + i);
+            Clock::time_point start;
+            const double ms = TimeToScreen(watcher, colour, [&] {
+                frame->m_webView->RunScriptAsync("document.body.style.backgroundColor='" +
+                                                 colour.GetAsString(wxC2S_HTML_SYNTAX) + "';");
+            }, &start);
+            if (ms >= 0)
+                floor.ms.push_back(ms);
+            Pump(50);
+        }
+        // The handler's road in its parts, as the Background Color handler of
+        // the Common page takes it (the other pages' region boxes make more
+        // edits): the document edit, the generation (rules, stylesheet
+        // file, undo snapshot) and the preview update (script made and sent).
+        Figures edit, generate, update;
+        for (int i = 0; i < clicks; ++i)
+        {
+            const wxString value = ClickColour(i).GetAsString(wxC2S_HTML_SYNTAX);
+            const Clock::time_point t0 = Clock::now();
+            frame->modifyXML("body", "background", value, false, wxEmptyString);
+            const Clock::time_point t1 = Clock::now();
+            frame->m_regeneratePending = frame->m_reloadPending = true;
+            frame->xmlToStyle(wxEmptyString, wxEmptyString, wxEmptyString);
+            const Clock::time_point t2 = Clock::now();
+            frame->reloadURI();
+            const Clock::time_point t3 = Clock::now();
+            edit.ms.push_back(Ms(t1 - t0));
+            generate.ms.push_back(Ms(t2 - t1));
+            update.ms.push_back(Ms(t3 - t2));
+            PumpUntil([&] {
+                return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+            }, kShowTimeoutMs);
+        }
+        look.Print("one look (cost)", page, selectors);
+        handler.Print("handler", page, selectors);
+        edit.Print(" - edit", page, selectors);
+        generate.Print(" - generation", page, selectors);
+        update.Print(" - preview update", page, selectors);
+        answer.Print("page answered", page, selectors);
+        screen.Print("click->screen", page, selectors);
+        floor.Print("script->screen", page, selectors);
+        std::printf("%-16s %-8s selectors %6d  clicks %3zu  in place %d  full reloads %d  "
+                    "page loads %d  never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
+                    "preview", page.c_str(), selectors, handler.ms.size(),
+                    inPlace, reloads, pageLoads, lost,
+                    frame->m_generatedStyles.RuleCount(), frame->m_generatedStyles.css().size());
+        std::fflush(stdout);
         TearDown();
+        return lost == 0 ? 0 : 2;
     }
 };
 }
@@ -135,7 +450,8 @@ public:
 int main(int argc, char** argv)
 {
     const int selectors = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int clicks = argc > 2 ? std::atoi(argv[2]) : 30;
+    const int clicks = argc > 2 ? std::atoi(argv[2]) : 50;
+    const std::string page = argc > 3 ? argv[3] : "common";
     setenv("CORVALE_FEED_URL", "http://127.0.0.1:9/corvale_notifications.xml", 0);
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv))
@@ -147,10 +463,11 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
+    int status = 0;
     {
         ClickBench bench;
-        bench.Run(selectors, clicks);
+        status = bench.Run(selectors, clicks, page);
     }
     wxEntryCleanup();
-    return 0;
+    return status;
 }

@@ -60,6 +60,17 @@ std::vector<size_t> GeneratedStyles::ChangedRules() const
     return changed;
 }
 
+PreviewUpdate GeneratedStyles::NextUpdate(bool pageLoading) const
+{
+    if (m_reloadRequested)
+        return PreviewUpdate::Reload;
+    // A handler that asks again after an edit that already updated the page
+    // (a region's boxes write their rules themselves) has nothing to add.
+    if (m_generation == m_shown)
+        return PreviewUpdate::None;
+    return pageLoading ? PreviewUpdate::Reload : PreviewUpdate::InPlace;
+}
+
 void GeneratedStyles::MarkShown(bool liveInPage)
 {
     m_liveInPage = liveInPage;

@@ -9,6 +9,14 @@
 
 #include <wx/string.h>
 
+// What the preview needs to show the last generation.
+enum class PreviewUpdate
+{
+    None,    // it shows it already, or will once its load ends
+    InPlace, // the new rules go into the loaded page
+    Reload,  // only a reload shows it
+};
+
 // The last stylesheet generated for the profile, with where each rule ends,
 // and which rules changed since the preview last took the stylesheet over.
 class GeneratedStyles
@@ -40,8 +48,19 @@ public:
     void MarkShown(bool liveInPage);
     uint64_t ShownGeneration() const { return m_shown; }
     bool LiveInPage() const { return m_liveInPage; }
-    // How many generations the page took in place.
+    // pageLoading: the page has not finished loading; it may read either
+    // stylesheet file.
+    PreviewUpdate NextUpdate(bool pageLoading) const;
+    // The page is being reloaded and reads this generation from the file.
+    void MarkReloading()
+    {
+        MarkShown(false);
+        ++m_reloads;
+    }
+    // How many generations the page took in place, and how many updates
+    // reloaded the page instead.
     int InPlaceUpdates() const { return m_inPlaceUpdates; }
+    int Reloads() const { return m_reloads; }
     // Files the page shows besides the stylesheet changed (a logo): the
     // next preview update must reload the page.
     void RequestReload() { m_reloadRequested = true; }
@@ -60,6 +79,7 @@ private:
     bool m_liveInPage = false;
     bool m_reloadRequested = false;
     int m_inPlaceUpdates = 0;
+    int m_reloads = 0;
 };
 
 // A UTF-8 text as a quoted script string.

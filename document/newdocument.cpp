@@ -63,6 +63,9 @@ void MyFrame::ToolNewFile(wxCommandEvent& event)
     if (LoadStyleDocument(m_styleDocument, stylePath))
     {
         DeleteCustomLogo();
+        // The demo pages' logo files are the profile's again: only a reload
+        // shows them.
+        m_generatedStyles.RequestReload();
         RegenerateAfterLoad();
         reloadURI();
     }

@@ -85,21 +85,17 @@ void MyFrame::LoadPreview(const wxString& url)
 
 bool MyFrame::ApplyStylesInPlace()
 {
-    // Only a page at rest takes rules: one still loading may read either
-    // stylesheet file. Without a new generation the change lies elsewhere
-    // (a logo file, say), which only a reload shows.
     GeneratedStyles& styles = m_generatedStyles;
-    const bool inPlace = !m_webView->IsBusy() && !styles.ReloadRequested() &&
-                         styles.Generation() != styles.ShownGeneration();
-    if (inPlace)
+    switch (styles.NextUpdate(m_webView->IsBusy()))
     {
-        const wxString script = styles.LiveInPage() && styles.HasRuleChanges()
-                                    ? StyleChangesScript(styles)
-                                    : StyleTakeOverScript(styles);
-        injectJs(script);
+    case PreviewUpdate::None: return true;
+    case PreviewUpdate::Reload: return false;
+    case PreviewUpdate::InPlace: break;
     }
-    styles.MarkShown(inPlace);
-    return inPlace;
+    injectJs(styles.LiveInPage() && styles.HasRuleChanges() ? StyleChangesScript(styles)
+                                                            : StyleTakeOverScript(styles));
+    styles.MarkShown(true);
+    return true;
 }
 
 void MyFrame::reloadURI()
@@ -108,6 +104,7 @@ void MyFrame::reloadURI()
         return;
     if (!ApplyStylesInPlace())
     {
+        m_generatedStyles.MarkReloading();
         m_webView->ClearSelection();
         m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
         m_webView->ClearHistory();

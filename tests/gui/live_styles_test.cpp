@@ -27,6 +27,13 @@ const char* const kCaptureScript =
     "out.push(i+' '+e.tagName+(e.id?'#'+e.id:'')+' '+r.join(' '));}"
     "return out.join('\\n');})()";
 
+// Tools that change files the page shows besides its stylesheet: only
+// these reload the page.
+bool ReloadsThePage(int toolId)
+{
+    return toolId == ID_LOGO_FILE;
+}
+
 // Runs a script in a web view without waiting inside a nested loop of the
 // view's own: the answer arrives as an event while the test pumps.
 class ScriptAnswers
@@ -143,17 +150,34 @@ protected:
         };
     }
 
+    // What the preview and the stylesheet were before a click.
+    struct Before
+    {
+        int loads, reloads;
+        std::string css;
+    };
+    Before Remember() const { return {loads(), frame->m_generatedStyles.Reloads(), Stylesheet()}; }
+
     // After one click: the preview (in place, or reloaded where the tool
     // changed more than the stylesheet) against a fresh load.
-    void Compare(const std::string& label, int loadsBefore, const std::string& cssBefore)
+    void Compare(const std::string& label, const Before& before, bool reloads)
     {
         prompter->colours.clear();
         prompter->numbers.clear();
         prompter->files.clear();
         prompter->messages.clear();
         popups->onPopup = nullptr;
-        ASSERT_TRUE(PumpUntil([&] { return !frame->m_webView->IsBusy(); }, 20000)) << label;
-        const bool reloaded = loads() > loadsBefore;
+        // A reload asked for has not always started yet: the view is busy
+        // only once it has.
+        const bool reloaded = frame->m_generatedStyles.Reloads() > before.reloads;
+        if (reloaded)
+            ASSERT_TRUE(WaitForLoad(before.loads)) << label << ": the reload never ended";
+        ASSERT_TRUE(PumpUntil(
+            [&] { return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0; },
+            20000))
+            << label;
+        EXPECT_EQ(reloaded, reloads)
+            << label << (reloaded ? ": the page was reloaded" : ": the page was not reloaded");
         const std::string live = m_previewAnswers->Ask(kCaptureScript);
         LoadReference();
         const std::string fresh = m_referenceAnswers->Ask(kCaptureScript);
@@ -163,9 +187,9 @@ protected:
         const std::string liveStyles = live.substr(live.find('\n') + 1);
         const std::string freshStyles = fresh.substr(fresh.find('\n') + 1);
         EXPECT_TRUE(liveStyles == freshStyles) << label << "\n" << FirstDifference(live, fresh);
-        if (Stylesheet() != cssBefore)
+        if (Stylesheet() != before.css)
             ++m_changed;
-        if (Stylesheet() != cssBefore && !reloaded)
+        if (Stylesheet() != before.css && !reloaded)
         {
             ++m_inPlace;
             EXPECT_EQ(live.substr(0, 4), "live") << label << ": the rules fell back to the file";
@@ -196,13 +220,12 @@ protected:
             {
                 if (tool.id == 0)
                     continue;
-                const int before = loads();
-                const std::string css = Stylesheet();
+                const Before before = Remember();
                 QueueAnswers();
                 wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, tool.id);
                 event.SetEventObject(frame->m_ribbon);
                 frame->m_ribbon->ProcessWindowEvent(event);
-                Compare(std::string(page.code) + " tool " + tool.image, before, css);
+                Compare(std::string(page.code) + " tool " + tool.image, before, false);
             }
         }
         else if (panel.kind == RibbonPanelKind::Gallery)
@@ -212,23 +235,21 @@ protected:
             ASSERT_NE(gallery, nullptr);
             for (unsigned int item = 1; item < gallery->GetCount() && item < 3; ++item)
             {
-                const int before = loads();
-                const std::string css = Stylesheet();
+                const Before before = Remember();
                 QueueAnswers();
                 Pick(gallery, item);
-                Compare(std::string(page.code) + " gallery " + panel.label, before, css);
+                Compare(std::string(page.code) + " gallery " + panel.label, before, false);
             }
         }
         else
         {
             for (const RibbonButtonSpec& button : panel.buttons)
             {
-                const int before = loads();
-                const std::string css = Stylesheet();
+                const Before before = Remember();
                 QueueAnswers();
                 Click(button.id);
                 Compare(std::string(page.code) + " " + panel.label + " / " + button.label,
-                        before, css);
+                        before, ReloadsThePage(button.id));
             }
         }
         if (m_changed > 0)
@@ -268,3 +289,45 @@ INSTANTIATE_TEST_SUITE_P(EveryPanel, LiveStylesTest, ::testing::ValuesIn(EveryPa
                                      c = '_';
                              return code + "_panel" + std::to_string(info.param.second);
                          });
+
+class PreviewReloadTest : public StylingTest
+{
+protected:
+    // The natural size of the demo page's logo as the preview shows it.
+    std::string LogoSize()
+    {
+        return PreviewScript(frame->m_webView,
+                             "(function(){var i=document.querySelector('img[src$=\"logo.png\"]');"
+                             "return i?i.naturalWidth+'x'+i.naturalHeight:'none';})()")
+            .utf8_string();
+    }
+};
+
+// A new document takes the custom logo away: the preview reloads and shows
+// the demo page's own logo again, not the custom one it holds.
+TEST_F(PreviewReloadTest, NewDocumentShowsTheDemoLogoAgain)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    const std::string demoSize = LogoSize();
+    ASSERT_EQ(demoSize, "200x56");
+
+    wxImage picture(160, 60);
+    picture.SetRGB(wxRect(0, 0, 160, 60), 30, 120, 200);
+    const wxString png = env->home() + "/brand.png";
+    ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
+    prompter->files.push_back(png);
+    int before = loads();
+    Click(ID_LOGO_FILE);
+    ASSERT_TRUE(WaitForLoad(before)) << "the custom logo never showed";
+    ASSERT_EQ(LogoSize(), "160x60");
+
+    const int reloads = frame->m_generatedStyles.Reloads();
+    before = loads();
+    prompter->messages.push_back(wxYES); // the edit is not saved: go on
+    wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+    frame->ProcessWindowEvent(fresh);
+    EXPECT_EQ(frame->m_generatedStyles.Reloads(), reloads + 1);
+    EXPECT_TRUE(WaitForLoad(before)) << "the preview was not reloaded";
+    EXPECT_EQ(LogoSize(), demoSize);
+}

@@ -1,6 +1,9 @@
 // The generated stylesheet kept rule by rule: which rules an edit changed,
 // when the preview can take them as changes, and the script strings.
 #include "document/livestyles.h"
+
+#include <functional>
+
 #include "tests/unit/docengine_support.h"
 
 namespace
@@ -83,6 +86,40 @@ TEST_F(LiveStylesTest, ClosingBlockAndExportsAreNoRuleChanges)
     ASSERT_TRUE(Core().XmlToStyle(local + "/temp/export/theme.css", "", ""));
     EXPECT_EQ(styles().Generation(), generation);
     EXPECT_EQ(styles().css(), Stylesheet());
+}
+
+TEST_F(LiveStylesTest, OnlyWhatTheLoadedPageCannotShowReloadsIt)
+{
+    UseDocument(kDocument);
+    Generate();
+    GeneratedStyles& live = store.generatedStyles;
+    live.MarkShown(true);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        PreviewUpdate atRest, loading;
+    };
+    const Step steps[] = {
+        {"shown", [] {}, PreviewUpdate::None, PreviewUpdate::None},
+        {"an edit", [&] { Edit("body", "color", "#222222"); }, PreviewUpdate::InPlace,
+         PreviewUpdate::Reload},
+        {"the edit shown in place, asked again", [&] { live.MarkShown(true); },
+         PreviewUpdate::None, PreviewUpdate::None},
+        {"a logo file changed", [&] { live.RequestReload(); }, PreviewUpdate::Reload,
+         PreviewUpdate::Reload},
+        {"reloading", [&] { live.MarkReloading(); }, PreviewUpdate::None, PreviewUpdate::None},
+        {"an edit and a logo", [&] { Edit("body", "color", "#333333"); live.RequestReload(); },
+         PreviewUpdate::Reload, PreviewUpdate::Reload},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        EXPECT_EQ(live.NextUpdate(false), step.atRest) << step.what;
+        EXPECT_EQ(live.NextUpdate(true), step.loading) << step.what << ", page loading";
+    }
+    EXPECT_EQ(live.Reloads(), 1);
+    EXPECT_EQ(live.InPlaceUpdates(), 2);
 }
 
 TEST(LiveStylesScript, StringLiteralsKeepEveryCharacter)
