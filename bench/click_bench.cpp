@@ -74,7 +74,7 @@ public:
 
 // Appends n rules that the demo pages do not use to the style document's
 // "class" group, so the stylesheet grows as a big theme's does. Done on the
-// loaded tree: a file this big is refused by the loader's node limit.
+// loaded tree, as if a theme that big had been opened.
 bool GrowStyleDocument(wxXmlDocument& document, int n)
 {
     wxXmlNode* group = document.GetRoot() ? document.GetRoot()->GetChildren() : nullptr;
@@ -307,7 +307,8 @@ public:
                 return 1;
             }
             // The page loads the grown stylesheet from its file, as after
-            // opening a big theme.
+            // opening a big theme; nothing kept of the old tree applies.
+            frame->m_styleMemory.Forget();
             frame->m_regeneratePending = frame->m_reloadPending = true;
             frame->xmlToStyle(wxEmptyString, wxEmptyString, wxEmptyString);
             const int before = loads();
