@@ -9,9 +9,10 @@
 // rules appended to its style document. page: the ribbon page's code
 // ("common", the default; "header", "footer", ...). Prints the median and
 // the 95th percentile of the handler (and of its parts), of the page's
-// answer to the update script and of click to screen; the same for a bare
-// script that colours the page, the floor the renderer sets; and how many
-// updates went into the page in place and how many reloaded it.
+// answer to the update script, of click to screen and of undo and redo to
+// screen; the same for a bare script that colours the page, the floor the
+// renderer sets; and how many updates went into the page in place and how
+// many reloaded it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -386,6 +387,47 @@ public:
             Pump(50);
         }
 
+        // Undo and redo from the toolbar, each until the page shows the
+        // colour of the state it brought back. Snapshots are taken a second
+        // apart at most, so the two states are made by clicks a second
+        // apart, as a user's are.
+        Figures undone, redone;
+        const wxColour before = ClickColour(clicks), after = ClickColour(clicks + 1);
+        bool shown = lost == 0;
+        for (const wxColour& colour : {before, after})
+        {
+            Pump(1100);
+            prompter->colours.assign({colour});
+            Clock::time_point start;
+            shown = shown && TimeToScreen(watcher, colour, [&] {
+                wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+            }, &start) >= 0;
+        }
+        for (int i = 0; shown && i < clicks / 2; ++i)
+            for (const bool undo : {true, false})
+            {
+                Clock::time_point start;
+                const double ms = TimeToScreen(watcher, undo ? before : after, [&] {
+                    wxCommandEvent event(wxEVT_MENU, undo ? ID_TOOL_UNDO : ID_TOOL_REDO);
+                    event.SetEventObject(frame);
+                    frame->ProcessWindowEvent(event);
+                }, &start);
+                if (ms < 0)
+                {
+                    std::fprintf(stderr, "%s never showed its colour: stopping\n",
+                                 undo ? "undo" : "redo");
+                    shown = false;
+                    break;
+                }
+                (undo ? undone : redone).ms.push_back(ms);
+                PumpUntil([&] {
+                    return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+                }, kShowTimeoutMs);
+                Pump(50);
+            }
+
         const int inPlace = frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore;
         const int reloads = frame->m_generatedStyles.Reloads() - reloadsBefore;
         const int pageLoads = loads() - loadsBefore;
@@ -395,7 +437,7 @@ public:
         Figures floor;
         for (int i = 0; i < clicks; ++i)
         {
-            const wxColour colour = ClickColour(clicks + 1 + i);
+            const wxColour colour = ClickColour(clicks + 2 + i);
             Clock::time_point start;
             const double ms = TimeToScreen(watcher, colour, [&] {
                 frame->m_webView->RunScriptAsync("document.body.style.backgroundColor='" +
@@ -436,6 +478,8 @@ public:
         answer.Print("page answered", page, selectors);
         screen.Print("click->screen", page, selectors);
         floor.Print("script->screen", page, selectors);
+        undone.Print("undo->screen", page, selectors);
+        redone.Print("redo->screen", page, selectors);
         std::printf("%-16s %-8s selectors %6d  clicks %3zu  in place %d  full reloads %d  "
                     "page loads %d  never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
                     "preview", page.c_str(), selectors, handler.ms.size(),
