@@ -421,26 +421,14 @@ int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
         // memory's index when there is one, else by a walk over them all.
         std::vector<StyleMemory::Place> walked;
         auto walk = [&]() {
-            size_t rank = 0;
-            for (wxXmlNode* group = document.GetRoot()->GetChildren(); group;
-                 group = group->GetNext())
-            {
-                if (!StyleGroupPrefix(group, prefix))
-                    continue;
-                size_t index = 0;
-                for (wxXmlNode* selector = group->GetChildren(); selector;
-                     selector = selector->GetNext(), ++index)
-                {
-                    if (selector->GetType() != wxXML_ELEMENT_NODE)
-                        continue;
-                    const size_t selectorRank = rank++;
-                    // Cheap rejection before building the whole path: the
-                    // token must at least contain the element's name.
-                    if (token.find(selector->GetName()) != wxString::npos &&
-                        StyleSelectorPath(prefix, selector) == token)
-                        walked.push_back(StyleMemory::Place{group, index, selectorRank});
-                }
-            }
+            ForEachStyleSelector(document, [&](wxXmlNode* group, size_t index, size_t rank,
+                                               const wxString& groupPrefix, wxXmlNode* selector) {
+                // Cheap rejection before building the whole path: the token
+                // must at least contain the element's name.
+                if (token.find(selector->GetName()) != wxString::npos &&
+                    StyleSelectorPath(groupPrefix, selector) == token)
+                    walked.push_back(StyleMemory::Place{group, index, rank});
+            });
             return &walked;
         };
         const std::vector<StyleMemory::Place>* places =
@@ -448,27 +436,28 @@ int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
         // The elements are found first and changed afterwards; a change
         // never moves an element.
         std::vector<wxXmlNode*> selectors;
-        for (size_t i = 0; i < places->size(); ++i)
-        {
-            const StyleMemory::Place& place = (*places)[i];
-            wxXmlNode* selector = place.group->GetChildren();
-            for (size_t n = 0; selector && n < place.index; ++n)
-                selector = selector->GetNext();
-            if (!selector || selector->GetType() != wxXML_ELEMENT_NODE ||
-                !StyleGroupPrefix(place.group, prefix) ||
-                StyleSelectorPath(prefix, selector) != token)
+        auto resolve = [&]() {
+            selectors.clear();
+            for (const StyleMemory::Place& place : *places)
             {
-                if (places == &walked)
-                    continue; // cannot happen: a walk finds what fits
-                // The index no longer fits the tree: walk for this token,
-                // and let the index be made anew.
-                memory->DropIndex();
-                selectors.clear();
-                places = walk();
-                i = size_t(-1);
-                continue;
+                wxXmlNode* selector = place.group->GetChildren();
+                for (size_t n = 0; selector && n < place.index; ++n)
+                    selector = selector->GetNext();
+                if (!selector || selector->GetType() != wxXML_ELEMENT_NODE ||
+                    !StyleGroupPrefix(place.group, prefix) ||
+                    StyleSelectorPath(prefix, selector) != token)
+                    return false;
+                selectors.push_back(selector);
             }
-            selectors.push_back(selector);
+            return true;
+        };
+        if (!resolve() && memory)
+        {
+            // The index no longer fits the tree (a walk always does): walk
+            // for this token, and let the index be made anew.
+            memory->DropIndex();
+            places = walk();
+            resolve();
         }
         for (size_t i = 0; i < selectors.size(); ++i)
         {

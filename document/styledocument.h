@@ -55,6 +55,29 @@ bool StyleGroupPrefix(const wxXmlNode* group, wxString& prefix);
 // predecessors and a blank, the prefix, the name, ":" and the pseudo-class.
 wxString StyleSelectorPath(const wxString& groupPrefix, const wxXmlNode* selector);
 
+// Calls visit(group, index, rank, prefix, selector) for every selector
+// element of the style groups, in document order: index counts the group's
+// children, rank the selector elements of all groups. Every walk that keeps
+// something by rank counts this way.
+template <typename Visit>
+void ForEachStyleSelector(const wxXmlDocument& document, Visit visit)
+{
+    if (!HasStyleRoot(document))
+        return;
+    size_t rank = 0;
+    wxString prefix;
+    for (wxXmlNode* group = document.GetRoot()->GetChildren(); group; group = group->GetNext())
+    {
+        if (!StyleGroupPrefix(group, prefix))
+            continue;
+        size_t index = 0;
+        for (wxXmlNode* selector = group->GetChildren(); selector;
+             selector = selector->GetNext(), ++index)
+            if (selector->GetType() == wxXML_ELEMENT_NODE)
+                visit(group, index, rank++, prefix, selector);
+    }
+}
+
 // The "|"-separated tokens of an edit's selectors: every "|" separates, a
 // trailing one adds no token, blanks are kept.
 std::vector<wxString> SplitSelectorPaths(const wxString& selectors);

@@ -47,21 +47,10 @@ const std::vector<StyleMemory::Place>& StyleMemory::PlacesOf(const wxXmlDocument
     if (!m_indexed)
     {
         m_indexed = true;
-        size_t rank = 0;
-        wxString prefix;
-        if (HasStyleRoot(document))
-            for (wxXmlNode* group = document.GetRoot()->GetChildren(); group;
-                 group = group->GetNext())
-            {
-                if (!StyleGroupPrefix(group, prefix))
-                    continue;
-                size_t index = 0;
-                for (const wxXmlNode* selector = group->GetChildren(); selector;
-                     selector = selector->GetNext(), ++index)
-                    if (selector->GetType() == wxXML_ELEMENT_NODE)
-                        m_index[StyleSelectorPath(prefix, selector)].push_back(
-                            Place{group, index, rank++});
-            }
+        ForEachStyleSelector(document, [this](wxXmlNode* group, size_t index, size_t rank,
+                                              const wxString& prefix, wxXmlNode* selector) {
+            m_index[StyleSelectorPath(prefix, selector)].push_back(Place{group, index, rank});
+        });
     }
     static const std::vector<Place> none;
     auto found = m_index.find(path);
@@ -125,12 +114,7 @@ void StyleMemory::Snapshotted(const wxXmlDocument& document, const wxString& pat
     {
         // The file may be missing or hold an older state: nothing is known
         // of it, and steps from it would lead astray.
-        auto found = m_steps.find(path);
-        if (found != m_steps.end())
-        {
-            Discard(found->second);
-            m_steps.erase(found);
-        }
+        DropStep(path);
         Discard(m_pending);
         m_current.clear();
     }
@@ -158,18 +142,13 @@ void StyleMemory::Snapshotted(const wxXmlDocument& document, const wxString& pat
     }
     else
     {
-        auto found = m_steps.find(path);
-        if (found != m_steps.end())
-        {
-            Discard(found->second);
-            m_steps.erase(found);
-        }
+        DropStep(path);
         if (!m_current.empty() && m_current == previousNewest)
             m_steps[path] = std::move(m_pending);
         else
             Discard(m_pending);
         m_pending.clear();
-        m_current = written ? path : wxString();
+        m_current = path;
     }
 
     for (auto it = m_steps.begin(); it != m_steps.end();)
@@ -283,6 +262,15 @@ void StyleMemory::Discard(Step& step)
     step.clear();
 }
 
+void StyleMemory::DropStep(const wxString& path)
+{
+    auto found = m_steps.find(path);
+    if (found == m_steps.end())
+        return;
+    Discard(found->second);
+    m_steps.erase(found);
+}
+
 void StyleMemory::Rename(const wxString& from, const wxString& to)
 {
     if (from == to)
@@ -292,8 +280,6 @@ void StyleMemory::Rename(const wxString& from, const wxString& to)
         return;
     Step step = std::move(found->second);
     m_steps.erase(found);
-    auto target = m_steps.find(to);
-    if (target != m_steps.end())
-        Discard(target->second);
+    DropStep(to);
     m_steps[to] = std::move(step);
 }

@@ -121,6 +121,8 @@ private:
     // Frees the elements a step holds, after emptying any rule kept for one
     // of them (their addresses may come back for other elements).
     void Discard(Step& step);
+    // Lets go of the step kept for that snapshot file, if any.
+    void DropStep(const wxString& path);
     void Rename(const wxString& from, const wxString& to);
 
     const wxXmlNode* m_tree = nullptr; // the document node the memory is of
