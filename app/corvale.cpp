@@ -169,6 +169,8 @@ MyFrame::MyFrame()
                                wxSize(wxDefaultCoord, 2000), wxWebViewBackendDefault, wxBORDER_NONE,
                                "wxWebView");
     m_webView->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &MyFrame::OnPreviewScriptResult, this);
+    // Every page load reads the generated stylesheet afresh.
+    m_webView->AddUserScript(FreshStylesheetUserScript());
     m_closeWait.SetOwner(this);
     Bind(wxEVT_TIMER, &MyFrame::OnCloseWait, this, m_closeWait.GetId());
 

@@ -77,6 +77,9 @@ public:
     void OnUndoUpdateUI(wxUpdateUIEvent& event);
     void OnRedoUpdateUI(wxUpdateUIEvent& event);
     void reloadURI();
+    // What reloadURI does to the title and the unsaved mark, for a load that
+    // shows the preview by a page load of its own.
+    void MarkReloaded();
     void LoadHtmlPageCurrent();
     void injectJs(bool show);
     // The one road for scripts into the preview: fire-and-forget, never

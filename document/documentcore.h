@@ -125,12 +125,15 @@ private:
     bool TakeState(bool kept, const wxString& load, bool& inProgress);
     // One selector's rule appended to css, the variables it binds to
     // variables; closingBlock is raised when it rounds a select's corners.
+    // addresses: where the rule names images, for the preview's live copy.
     void AppendRule(std::string& css, const wxString& prefix, const wxXmlNode* selector,
                     const wxString& imageCopyDir, const wxString& imageUrlPrefix,
-                    std::vector<StyleMemory::Variable>& variables, bool& closingBlock);
+                    std::vector<StyleMemory::Variable>& variables, bool& closingBlock,
+                    std::vector<StyleAddress>* addresses = nullptr);
     // CheckBackgroundImageCss, appending to the stylesheet being built.
     void AppendDeclaration(std::string& css, const wxString& name, const wxString& value,
-                           const wxString& imageCopyDir, const wxString& imageUrlPrefix);
+                           const wxString& imageCopyDir, const wxString& imageUrlPrefix,
+                           std::vector<StyleAddress>* addresses = nullptr);
     wxString ExportImageName(const wxString& sourcePath);
 
     DocumentState m_state;

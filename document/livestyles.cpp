@@ -2,6 +2,7 @@
 // changes into the loaded preview page.
 #include "document/livestyles.h"
 
+#include <algorithm>
 #include <cstring>
 
 const char* const kLiveStyleId = "corvale-live-styles";
@@ -10,7 +11,21 @@ std::string& GeneratedStyles::Begin()
 {
     m_next.clear();
     m_nextEnds.clear();
+    m_nextAddresses.clear();
     return m_next;
+}
+
+void GeneratedStyles::EndRule(const std::vector<StyleAddress>* addresses)
+{
+    const size_t start = m_nextEnds.empty() ? 0 : m_nextEnds.back();
+    if (addresses)
+        for (const StyleAddress& address : *addresses)
+        {
+            PlacedAddress placed{m_nextEnds.size(), address};
+            placed.at.offset += start;
+            m_nextAddresses.push_back(std::move(placed));
+        }
+    m_nextEnds.push_back(m_next.size());
 }
 
 void GeneratedStyles::Finish(bool closingBlock)
@@ -36,6 +51,7 @@ void GeneratedStyles::Finish(bool closingBlock)
     // The previous buffers are kept for the next generation to fill.
     m_css.swap(m_next);
     m_ends.swap(m_nextEnds);
+    m_addresses.swap(m_nextAddresses);
     m_closingBlock = closingBlock;
     ++m_generation;
 }
@@ -123,10 +139,30 @@ wxString ScriptStringLiteral(const std::string& utf8)
 
 namespace
 {
+// A text of the stylesheet for the page: a string, or when it names images
+// an array of text and addresses in turn (offsets from the text's start).
+wxString ScriptPieces(const std::string& text, const GeneratedStyles::PlacedAddress* first,
+                      const GeneratedStyles::PlacedAddress* last, size_t base)
+{
+    if (first == last)
+        return ScriptStringLiteral(text);
+    wxString pieces = "[";
+    size_t at = 0;
+    for (const GeneratedStyles::PlacedAddress* a = first; a != last; ++a)
+    {
+        const size_t offset = a->at.offset - base;
+        pieces << ScriptStringLiteral(text.substr(at, offset - at)) << ","
+               << ScriptStringLiteral(a->at.address) << ",";
+        at = offset + a->at.length;
+    }
+    pieces << ScriptStringLiteral(text.substr(at)) << "]";
+    return pieces;
+}
+
 // Shared by both scripts. sheetLink: the page's link to the generated
 // stylesheet (the last one, a link being replaced may still stand before
-// it). abs: rule text with relative addresses resolved against the
-// stylesheet's own address, as the linked file resolves them. relink: puts
+// it). live: the text of rules with each image address resolved against the
+// stylesheet's own address, as the linked file resolves it. relink: puts
 // a fresh link to the file (new address, so no cache answers it) where el
 // stands and removes el once the file has been read, so the page never
 // shows the document without the rules.
@@ -136,9 +172,10 @@ const char* const kHelpers =
     "function sheetLink(){var ls=d.querySelectorAll('link[rel~=\"stylesheet\"]');"
     "for(var i=ls.length-1;i>=0;i--)if(/\\/css_content\\.css$/.test(base(ls[i].href)))"
     "return ls[i];return null;}"
-    "function abs(t,h){return t.replace(/url\\(\\s*(['\"]?)([^'\")]*)\\1\\s*\\)/g,"
-    "function(m,q,u){if(!u)return m;try{return 'url(\"'+new URL(u,h).href+'\")';}"
-    "catch(e){return m;}});}"
+    "function live(p,h){if(typeof p==='string')return p;var t='';"
+    "for(var i=0;i<p.length;i++){if(i%2===0){t+=p[i];continue;}var u;"
+    "try{u=new URL(p[i],h).href;}catch(e){u='about:invalid';}"
+    "t+='url(\"'+u.replace(/[\"\\\\\\s]/g,encodeURIComponent)+'\")';}return t;}"
     "function relink(el,h,g){var l=d.createElement('link');l.rel='stylesheet';"
     "l.type='text/css';l.media=el.media||'all';l.href=h+'?'+g;"
     "l.onload=l.onerror=function(){if(el.parentNode)el.parentNode.removeChild(el);};"
@@ -152,10 +189,12 @@ wxString StyleTakeOverScript(const GeneratedStyles& styles)
            << "var st=d.getElementById(id),old=st||sheetLink();"
               "if(old){var h=st?st.getAttribute('data-href'):base(old.href);"
               "var s=d.createElement('style');s.id=id;s.setAttribute('data-href',h);"
-              "s.media=old.media||'all';s.textContent=abs(css,h);"
+              "s.media=old.media||'all';s.textContent=live(css,h);"
               "old.parentNode.replaceChild(s,old);}"
               "window.__corvaleStyles=g;})("
-           << ScriptStringLiteral(styles.css()) << ","
+           << ScriptPieces(styles.css(), styles.Addresses().data(),
+                           styles.Addresses().data() + styles.Addresses().size(), 0)
+           << ","
            << wxString::Format("%llu", static_cast<unsigned long long>(styles.Generation()))
            << ");";
     return script;
@@ -164,18 +203,29 @@ wxString StyleTakeOverScript(const GeneratedStyles& styles)
 wxString StyleChangesScript(const GeneratedStyles& styles)
 {
     wxString changes;
+    const auto& addresses = styles.Addresses();
     for (size_t index : styles.ChangedRules())
     {
         if (!changes.empty())
             changes << ",";
-        changes << wxString::Format("%zu,", index) << ScriptStringLiteral(styles.Rule(index));
+        const auto byRule = [](const GeneratedStyles::PlacedAddress& a, size_t rule) {
+            return a.rule < rule;
+        };
+        const auto first = std::lower_bound(addresses.begin(), addresses.end(), index, byRule);
+        auto last = first;
+        while (last != addresses.end() && last->rule == index)
+            ++last;
+        changes << wxString::Format("%zu,", index)
+                << ScriptPieces(styles.Rule(index), addresses.data() + (first - addresses.begin()),
+                                addresses.data() + (last - addresses.begin()),
+                                styles.RuleStart(index));
     }
     wxString script = "(function(b,g,n,c){";
     script << kHelpers
            << "var st=d.getElementById(id),ok=false;"
               "if(st&&st.sheet&&window.__corvaleStyles===b&&st.sheet.cssRules.length===n){"
               "try{var h=st.getAttribute('data-href'),s=st.sheet;"
-              "for(var i=0;i<c.length;i+=2){s.deleteRule(c[i]);s.insertRule(abs(c[i+1],h),c[i]);}"
+              "for(var i=0;i<c.length;i+=2){s.deleteRule(c[i]);s.insertRule(live(c[i+1],h),c[i]);}"
               "ok=s.cssRules.length===n;}catch(e){}}"
               "if(!ok){if(st)relink(st,st.getAttribute('data-href'),g);"
               "else{var l=sheetLink();if(l)relink(l,base(l.href),g);}}"
@@ -185,5 +235,40 @@ wxString StyleChangesScript(const GeneratedStyles& styles)
                                static_cast<unsigned long long>(styles.Generation()),
                                styles.ParsedRuleCount())
            << changes << "]);";
+    return script;
+}
+
+namespace
+{
+// The query that marks an address as read for one load of the page.
+const char* const kLoadStamp = "corvale-load=";
+}
+
+wxString FreshStylesheetUserScript()
+{
+    wxString script = "(function(){if(window.top!==window)return;";
+    script << "var tag='" << kLoadStamp
+           << "'+Date.now().toString(36)+'.'+Math.random().toString(36).slice(2);"
+              // Parser-inserted links only: the links the live-style scripts
+              // put in later have addresses of their own.
+              "function stamp(n){if(n.nodeType!==1||n.tagName!=='LINK'||!n.hasAttribute('href'))"
+              "return;var b=n.href.split(/[?#]/)[0];"
+              "if(/\\/css_content\\.css$/.test(b))n.href=b+'?'+tag;}"
+              "var o=new MutationObserver(function(ms){for(var i=0;i<ms.length;i++){"
+              "var a=ms[i].addedNodes;for(var j=0;j<a.length;j++){stamp(a[j]);"
+              "if(a[j].querySelectorAll){var ls=a[j].querySelectorAll('link');"
+              "for(var k=0;k<ls.length;k++)stamp(ls[k]);}}}});"
+              "o.observe(document,{childList:true,subtree:true});"
+              "document.addEventListener('DOMContentLoaded',function(){o.takeRecords().forEach("
+              "function(m){for(var j=0;j<m.addedNodes.length;j++)stamp(m.addedNodes[j]);});"
+              "o.disconnect();});})();";
+    return script;
+}
+
+wxString StylesheetLoadCheckScript()
+{
+    wxString script = "(function(){";
+    script << kHelpers << "var l=sheetLink();if(l&&!d.getElementById(id)&&l.href.indexOf('"
+           << kLoadStamp << "')<0)relink(l,base(l.href),'" << kLoadStamp << "'+Date.now());})();";
     return script;
 }

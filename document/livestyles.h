@@ -9,6 +9,17 @@
 
 #include <wx/string.h>
 
+// Where a rule of the stylesheet names an image: the url() value at offset
+// (bytes from the rule's start) and the address it holds, relative to the
+// stylesheet's own address. The live copy of the rules stands in the page,
+// whose address differs: the page resolves each such address against the
+// stylesheet's, as the file is read.
+struct StyleAddress
+{
+    size_t offset = 0, length = 0;
+    std::string address; // UTF-8
+};
+
 // What the preview needs to show the last generation.
 enum class PreviewUpdate
 {
@@ -25,7 +36,8 @@ public:
     // Starts a generation: the rules are appended to css() and each one is
     // closed with EndRule(); Finish() compares them with the previous ones.
     std::string& Begin();
-    void EndRule() { m_nextEnds.push_back(m_next.size()); }
+    // addresses: the rule's image addresses, offsets from its start.
+    void EndRule(const std::vector<StyleAddress>* addresses = nullptr);
     // closingBlock: the text after the last rule, if any, is one more rule.
     void Finish(bool closingBlock);
 
@@ -34,6 +46,15 @@ public:
     // Rules as the page parses them: the rules plus the closing block.
     size_t ParsedRuleCount() const { return m_ends.size() + (m_closingBlock ? 1 : 0); }
     std::string Rule(size_t index) const;
+    // The start of a rule in css(), and the image addresses of the rules,
+    // offsets from the start of css(), in order.
+    size_t RuleStart(size_t index) const { return index == 0 ? 0 : m_ends[index - 1]; }
+    struct PlacedAddress
+    {
+        size_t rule;
+        StyleAddress at;
+    };
+    const std::vector<PlacedAddress>& Addresses() const { return m_addresses; }
     // Counts every generation; 0 before the first.
     uint64_t Generation() const { return m_generation; }
 
@@ -69,6 +90,7 @@ public:
 private:
     std::string m_css, m_next;
     std::vector<size_t> m_ends, m_nextEnds;
+    std::vector<PlacedAddress> m_addresses, m_nextAddresses;
     bool m_closingBlock = false;
     uint64_t m_generation = 0;
     uint64_t m_shown = 0;
@@ -89,10 +111,19 @@ wxString ScriptStringLiteral(const std::string& utf8);
 extern const char* const kLiveStyleId;
 
 // The script that swaps the page's link to the generated stylesheet for a
-// style element of the same rules (their relative addresses resolved against
+// style element of the same rules (their image addresses resolved against
 // the stylesheet's own), so that later edits can change single rules.
 wxString StyleTakeOverScript(const GeneratedStyles& styles);
 // The script that puts the changed rules in place. When the page is not in
 // the expected state (another generation, a rule count that differs, a rule
 // the page will not take), it links the stylesheet file again instead.
 wxString StyleChangesScript(const GeneratedStyles& styles);
+
+// The script every page of the preview runs before it is parsed: the page's
+// link to the generated stylesheet gets an address of its own load, so the
+// web engine reads the file as it is now instead of a copy it kept from an
+// earlier load (it keeps local files for as long as it likes).
+wxString FreshStylesheetUserScript();
+// Run once a page has loaded: a page whose link escaped that script (added
+// later by the page itself) reads the file again.
+wxString StylesheetLoadCheckScript();

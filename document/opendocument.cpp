@@ -94,7 +94,10 @@ void MyFrame::OpenFileAction(wxString path)
 
     TakeOverXmlDocument(m_styleDocument, style);
     RegenerateAfterLoad();
-    reloadURI();
+    // The page load below shows the opened document: updating the page
+    // that is about to go would be work thrown away.
+    if (m_reloadPending && PreviewUsable())
+        MarkReloaded();
 
     LoadHtmlPageCurrent();
     CheckBackgroundTilePosition();

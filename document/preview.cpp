@@ -102,13 +102,20 @@ void MyFrame::reloadURI()
 {
     if (!m_reloadPending || !PreviewUsable())
         return;
+    // A selection would not survive a reload: it does not survive an edit
+    // shown in place either.
+    m_webView->ClearSelection();
     if (!ApplyStylesInPlace())
     {
         m_generatedStyles.MarkReloading();
-        m_webView->ClearSelection();
         m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
         m_webView->ClearHistory();
     }
+    MarkReloaded();
+}
+
+void MyFrame::MarkReloaded()
+{
     SetTitle(m_appTitle + " - " + m_fileName + "*");
     m_modified = true;
 }
@@ -160,7 +167,9 @@ void MyFrame::OnHelpClick(wxCommandEvent& event)
 void MyFrame::OnLocationLoadedMain(wxWebViewEvent& event)
 {
     (void)event;
-    // The page read the stylesheet file as it is now.
+    // The page read the stylesheet file as it is now: its link had an
+    // address of this load. One the page added itself is made to read it.
     m_generatedStyles.MarkShown(false);
+    injectJs(StylesheetLoadCheckScript());
     injectJs(m_helpMode);
 }

@@ -19,6 +19,8 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
+#include "document/livestyles.h"
+
 class StyleMemory
 {
 public:
@@ -43,6 +45,7 @@ public:
         const wxXmlNode* selector = nullptr;
         bool cssFresh = false;
         std::string css; // "path { declarations }"
+        std::vector<StyleAddress> addresses; // the images it names, in css
         std::vector<Variable> variables;
         bool closingBlock = false; // rounds the corners of "select"
         bool xmlFresh = false;

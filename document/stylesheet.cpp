@@ -106,14 +106,25 @@ wxString DocumentCore::CheckBackgroundImageCss(const wxString& name, const wxStr
 }
 
 void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, const wxString& value,
-                                     const wxString& imageCopyDir, const wxString& imageUrlPrefix)
+                                     const wxString& imageCopyDir, const wxString& imageUrlPrefix,
+                                     std::vector<StyleAddress>* addresses)
 {
     if (value.empty())
         return;
     if (name != kBackgroundImage || imageCopyDir.empty() || imageUrlPrefix.empty() ||
         value == wxS("none"))
     {
+        const size_t start = css.size();
         AppendPlain(css, name, value);
+        // The address as the image's value holds it, not as the rule text
+        // reads: no name can make it more than one address.
+        wxString address;
+        if (addresses && name == kBackgroundImage && background::AddressFromCssUrl(value, &address))
+        {
+            // "background-image:" value "; "
+            const size_t valueStart = start + kBackgroundImage.length() + 1;
+            addresses->push_back({valueStart, css.size() - 2 - valueStart, address.utf8_string()});
+        }
         return;
     }
 
@@ -199,16 +210,17 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
                 if (!rule.cssFresh)
                 {
                     rule.css.clear();
+                    rule.addresses.clear();
                     rule.variables.clear();
                     rule.closingBlock = false;
                     AppendRule(rule.css, prefix, selector, imageCopyDir, imageUrlPrefix,
-                               rule.variables, rule.closingBlock);
+                               rule.variables, rule.closingBlock, &rule.addresses);
                     rule.cssFresh = true;
                 }
                 css.append(rule.css);
                 closingBlock = closingBlock || rule.closingBlock;
                 variables = &rule.variables;
-                m_state.generatedStyles.EndRule();
+                m_state.generatedStyles.EndRule(&rule.addresses);
             }
             else
             {
@@ -259,7 +271,8 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
 void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
                               const wxXmlNode* selector, const wxString& imageCopyDir,
                               const wxString& imageUrlPrefix,
-                              std::vector<StyleMemory::Variable>& variables, bool& closingBlock)
+                              std::vector<StyleMemory::Variable>& variables, bool& closingBlock,
+                              std::vector<StyleAddress>* addresses)
 {
     AppendUtf8(css, StyleSelectorPath(prefix, selector));
     const wxString alternative = selector->GetAttribute(kAlternative);
@@ -287,7 +300,8 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
             if (isSelect && property->GetName() == wxS("border-radius") && !text.empty() &&
                 text != wxS("0px") && text != wxS("none"))
                 closingBlock = true;
-            AppendDeclaration(css, property->GetName(), text, imageCopyDir, imageUrlPrefix);
+            AppendDeclaration(css, property->GetName(), text, imageCopyDir, imageUrlPrefix,
+                              addresses);
         }
     }
     css.append(" }");

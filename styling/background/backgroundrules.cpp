@@ -301,6 +301,41 @@ wxString CssUrl(const wxString& address)
 
 wxString CssImageUrl(const wxString& value) { return CssUrl("../.." + value); }
 
+bool AddressFromCssUrl(const wxString& css, wxString* address)
+{
+    wxString inner;
+    if (!css.StartsWith("url(", &inner) || !inner.EndsWith(")"))
+        return false;
+    inner.RemoveLast();
+    if (!(inner.length() >= 2 && inner.StartsWith("\"") && inner.EndsWith("\"")))
+    {
+        if (inner.empty() || NeedsQuotes(inner))
+            return false;
+        *address = inner;
+        return true;
+    }
+    // The quoted form escapes exactly the quote and the backslash.
+    wxString decoded;
+    const size_t end = inner.length() - 1;
+    for (size_t i = 1; i < end; ++i)
+    {
+        wxUniChar c = inner[i];
+        if (c == '"')
+            return false;
+        if (c == '\\')
+        {
+            if (i + 1 >= end || (inner[i + 1] != '"' && inner[i + 1] != '\\'))
+                return false;
+            c = inner[++i];
+        }
+        decoded += c;
+    }
+    if (!NeedsQuotes(decoded))
+        return false; // CssUrl writes such an address unquoted
+    *address = decoded;
+    return true;
+}
+
 bool ImageValueFromCss(const wxString& css, wxString* value)
 {
     wxString inner;

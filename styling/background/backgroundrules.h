@@ -128,6 +128,9 @@ bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
 wxString CssImageUrl(const wxString& value);
 // The CSS url of any address in the same two forms.
 wxString CssUrl(const wxString& address);
+// The address of a value written by CssUrl, in either of its forms; false
+// for any other text.
+bool AddressFromCssUrl(const wxString& css, wxString* address);
 // The value back from either form of CssImageUrl; false for anything else.
 bool ImageValueFromCss(const wxString& css, wxString* value);
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "styling/background/backgroundrules.h"
 #include "tests/unit/docengine_support.h"
 
 namespace
@@ -29,7 +30,7 @@ protected:
         store.regeneratePending = true;
         ASSERT_TRUE(Core().XmlToStyle("", "", ""));
     }
-    void Edit(const char* selector, const char* property, const char* value)
+    void Edit(const char* selector, const char* property, const wxString& value)
     {
         Core().ModifyXml(selector, property, value, false, "");
         Generate();
@@ -138,4 +139,65 @@ TEST(LiveStylesScript, StringLiteralsKeepEveryCharacter)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScriptStringLiteral(c.text).utf8_string(), c.literal) << c.text;
+}
+
+namespace
+{
+const char* const kImageDocument = R"(<?xml version="1.0" encoding="UTF-8"?>
+<css>
+  <tag>
+    <body><css_entry><color>#111111</color><background-image>none</background-image></css_entry></body>
+  </tag>
+  <class>
+    <footer><css_entry><text-align>left</text-align><background-image>none</background-image></css_entry></footer>
+  </class>
+</css>
+)";
+}
+
+// The live copy learns where each image address stands from the writer, for
+// every name an image may have; a rule kept from an earlier generation keeps
+// its addresses.
+TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
+{
+    UseDocument(kImageDocument);
+    Generate();
+    EXPECT_TRUE(styles().Addresses().empty());
+    for (const char* name : {"plain.png", "two words.png", "quote\"d.png", "it's.png",
+                             "paren(1).png", "url(x).png", "\xC3\xA9t\xC3\xA9.png",
+                             "a\"); } body { border: 9px solid } x {.png", "back\\slash.png"})
+    {
+        const wxString value = "/common/backgrounds/uploaded/" + wxString::FromUTF8(name);
+        Edit("body", "background-image", background::CssImageUrl(value));
+        Edit(".footer", "text-align", wxString::FromUTF8(name)); // the body rule now comes from the kept rules
+        ASSERT_EQ(styles().Addresses().size(), 1u) << name;
+        const GeneratedStyles::PlacedAddress& placed = styles().Addresses()[0];
+        EXPECT_EQ(placed.rule, 0u);
+        EXPECT_EQ(styles().css().substr(placed.at.offset, placed.at.length),
+                  background::CssImageUrl(value).utf8_string())
+            << name;
+        EXPECT_EQ(placed.at.address, ("../.." + value).utf8_string());
+        EXPECT_EQ(styles().css(), Stylesheet());
+    }
+    Edit("body", "background-image", "none");
+    EXPECT_TRUE(styles().Addresses().empty());
+}
+
+TEST(LiveStylesScript, AddressesAreReadBackOnlyFromWhatCssUrlWrites)
+{
+    for (const char* address : {"a.png", "two words", "q\"uote", "back\\slash", "p(1)", "x'y",
+                                "\xC3\xA9", "url(x).png", "\")", "\\\""})
+    {
+        const wxString text = wxString::FromUTF8(address);
+        wxString back;
+        EXPECT_TRUE(background::AddressFromCssUrl(background::CssUrl(text), &back)) << address;
+        EXPECT_EQ(back, text) << address;
+    }
+    for (const char* other : {"none", "url()", "url(a b)", "url(\"a\")", "url(\"a\"b\")",
+                              "url(\"a\\x\")", "url(a) b", "url(a), url(b)", "URL(a)",
+                              "url(\"a b\\\")", "url(\"a b\"", " url(a)"})
+    {
+        wxString back;
+        EXPECT_FALSE(background::AddressFromCssUrl(wxString::FromUTF8(other), &back)) << other;
+    }
 }

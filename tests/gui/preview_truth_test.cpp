@@ -1,0 +1,205 @@
+// After every full load of the preview (a page change, an open, a new
+// document, an undo that reloads) the page shows the stylesheet file as it
+// is on disk, never an older copy the web engine kept: the preview's
+// computed styles must equal those of a fresh load past every cache.
+#include "app/ribbontable.h"
+#include "styling/background/backgroundrules.h"
+#include "tests/gui/page_capture.h"
+#include "tests/gui/styling_support.h"
+
+namespace
+{
+class PreviewTruthTest : public StylingTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    void TearDown() override
+    {
+        m_reference.reset();
+        StylingTest::TearDown();
+    }
+
+    // A tool of the "Text Format" panel, answered with colour when it asks
+    // for one; waits until the preview shows the edit.
+    void Tool(int id, const wxColour& colour = wxNullColour)
+    {
+        if (colour.IsOk())
+            prompter->colours.push_back(colour);
+        const std::string before = Stylesheet();
+        const int shows = previewShows();
+        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+        event.SetEventObject(frame->m_ribbon);
+        frame->m_ribbon->ProcessWindowEvent(event);
+        ASSERT_NE(Stylesheet(), before) << "tool " << id << " changed nothing";
+        ASSERT_TRUE(WaitForPreview(shows)) << "tool " << id << " never showed";
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->ProcessWindowEvent(event);
+    }
+
+    // Starts a page change as a click on the tab does, without waiting.
+    void StartPageChange(int index)
+    {
+        frame->m_ribbon->SetActivePage(index);
+        wxRibbonBarEvent event(wxEVT_RIBBONBAR_PAGE_CHANGED, ID_RIBBON_BAR,
+                               frame->m_ribbon->GetPage(index));
+        event.SetEventObject(frame->m_ribbon);
+        frame->m_ribbon->ProcessWindowEvent(event);
+    }
+
+    void Settle(int loadsBefore)
+    {
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return loads() > loadsBefore && !frame->m_webView->IsBusy() &&
+                       frame->PreviewScriptsPending() == 0;
+            },
+            20000));
+    }
+
+    // The preview against a fresh load of its page.
+    void ExpectShowsTheFile(const std::string& label)
+    {
+        if (!m_reference)
+            m_reference = std::make_unique<ReferenceView>(frame->m_webView->GetSize());
+        ScriptAnswers preview(frame->m_webView);
+        const std::string shown = preview.Ask(CaptureScript());
+        ASSERT_TRUE(m_reference->LoadFresh(frame->m_webView->GetCurrentURL())) << label;
+        const std::string fresh = m_reference->Ask(CaptureScript());
+        EXPECT_TRUE(CapturedStyles(shown) == CapturedStyles(fresh))
+            << label << "\n" << FirstDifference(CapturedStyles(shown), CapturedStyles(fresh));
+    }
+
+    std::unique_ptr<ReferenceView> m_reference;
+};
+}
+
+TEST_P(PreviewTruthTest, EveryFullLoadShowsTheCurrentStylesheet)
+{
+    const int page = GetParam();
+    const int other = page == kCommon ? kHeader : kCommon;
+    const std::string code = RibbonPages()[page].code;
+    MakeFrame();
+    if (page != kCommon)
+        GoToPage(page);
+
+    // Edits reach the loaded page in place...
+    Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
+    Tool(ID_ALIGN_CENTER);
+    ExpectShowsTheFile(code + ": in place");
+
+    // ...and a page change away and back reads the file again.
+    GoToPage(other);
+    ExpectShowsTheFile(code + ": the other page");
+    GoToPage(page);
+    ExpectShowsTheFile(code + ": back on the page");
+
+    // An open shows the opened document, not what the page showed before.
+    const std::string saved = env->home() + "/truth.qvt";
+    prompter->files.push_back(wxString::FromUTF8(saved.c_str()));
+    Command(ID_TOOL_SAVE_FILE_AS);
+    Tool(ID_FONT_COLOR, wxColour(20, 160, 90));
+    Tool(ID_FONT_BOLD);
+    int before = loads();
+    frame->OpenFileAction(wxString::FromUTF8(saved.c_str()));
+    Settle(before);
+    ExpectShowsTheFile(code + ": opened");
+
+    // An undo while another page loads reloads that page.
+    Tool(ID_FONT_COLOR, wxColour(60, 60, 220));
+    before = loads();
+    StartPageChange(other);
+    frame->Undo();
+    Settle(before);
+    ExpectShowsTheFile(code + ": undone during a page change");
+
+    // A new document.
+    Tool(ID_ALIGN_RIGHT);
+    before = loads();
+    prompter->messages.push_back(wxYES); // the edit is not saved: go on
+    Command(ID_TOOL_NEW_FILE);
+    Settle(before);
+    ExpectShowsTheFile(code + ": new document");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPage, PreviewTruthTest, ::testing::Range(0, 9),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string code = RibbonPages()[info.param].code;
+                             for (char& c : code)
+                                 if (c == '-')
+                                     c = '_';
+                             return code;
+                         });
+
+namespace
+{
+class LiveAddressTest : public PreviewTruthTest
+{
+protected:
+    // The whole page's background image, as the gallery pick stores it,
+    // shown in the loaded page.
+    void UseBackground(const wxString& value)
+    {
+        const int shows = previewShows();
+        const int reloads = frame->m_generatedStyles.Reloads();
+        frame->SetConfigValue("common_background_image", value, false);
+        frame->modifyXML("body", "background-image", background::CssImageUrl(value), false, "");
+        frame->xmlToStyle("", "", "");
+        frame->reloadURI();
+        ASSERT_TRUE(WaitForPreview(shows));
+        ASSERT_EQ(frame->m_generatedStyles.Reloads(), reloads) << "the page was reloaded";
+    }
+
+    std::string BodyImage()
+    {
+        ScriptAnswers preview(frame->m_webView);
+        return preview.Ask("getComputedStyle(document.body).backgroundImage");
+    }
+};
+}
+
+// Every name the name rule lets an image have reaches the page in place with
+// the address the file gives it, and no name can leave its url() or rule.
+TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
+{
+    const char* const names[] = {
+        "plain.png",
+        "two words.png",
+        "quote\"d.png",
+        "it's.png",
+        "paren(1).png",
+        "url(x).png",
+        "\xC3\xA9t\xC3\xA9 \xE2\x98\x80.png",
+        "semi;{brace}.png",
+        "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
+        "b'); } body { margin-left: 40px } x {.png",
+        "percent%20and#hash?.png",
+    };
+    MakeFrame();
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 250, 120, 10);
+    int colour = 0;
+    for (const char* name : names)
+    {
+        const wxString file = wxString::FromUTF8(name);
+        ASSERT_TRUE(background::IsBackgroundFileName(file)) << name;
+        ASSERT_TRUE(picture.SaveFile(local("/common/backgrounds/uploaded/") + file,
+                                     wxBITMAP_TYPE_PNG))
+            << name;
+        // A page load first: the image then comes with the rules that take
+        // the page's stylesheet over, and the colour after it as single
+        // rules.
+        GoToPage(kHeader);
+        GoToPage(kCommon);
+        UseBackground("/common/backgrounds/uploaded/" + file);
+        const std::string image = BodyImage();
+        EXPECT_NE(image, "none") << name;
+        ExpectShowsTheFile(std::string(name) + ": taken over");
+        ++colour;
+        Tool(ID_FONT_COLOR, wxColour(40 * colour % 256, 90, 160));
+        EXPECT_EQ(BodyImage(), image) << name;
+        ExpectShowsTheFile(std::string(name) + ": as a changed rule");
+    }
+}
