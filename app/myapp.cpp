@@ -1,5 +1,7 @@
 #include "app/myapp.h"
 
+#include <cstdlib>
+
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -46,6 +48,10 @@ bool MyApp::OnInit()
     if (!wxAppConsoleBase::OnInit())
         return false;
 
+    // The web view draws into the window itself rather than through a
+    // compositor of its own, so the export's picture can be drawn from it
+    // (before the web engine starts; a setting the user made stands).
+    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
     MyFrame* frame = new MyFrame();
     frame->Show(true);
     return true;

@@ -1,13 +1,61 @@
 // The picture of the preview that the theme package carries.
 #include "app/corvale.h"
 
-#include <wx/dcclient.h>
-#include <wx/dcmemory.h>
+#include <cstdint>
+
+#include <gtk/gtk.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 
 #include "export/exportarchive.h"
+
+namespace
+{
+// What the web view shows, drawn by the widget into a picture of its own:
+// unlike a copy of the window's screen area it holds no dialog or menu that
+// stood over the preview, and no area the window has not repainted yet.
+wxImage DrawPreview(wxWebView* view)
+{
+    GtkWidget* widget = static_cast<GtkWidget*>(view->GetNativeBackend());
+    if (!widget || !gtk_widget_get_realized(widget))
+        return wxImage();
+    const int width = gtk_widget_get_allocated_width(widget);
+    const int height = gtk_widget_get_allocated_height(widget);
+    if (width <= 0 || height <= 0)
+        return wxImage();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(surface);
+        return wxImage();
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1); // what a page without a background shows
+    cairo_paint(cr);
+    gtk_widget_draw(widget, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+
+    wxImage image(width, height, false);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < height; ++y)
+    {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = row[x]; // 0x00RRGGBB
+            *out++ = (pixel >> 16) & 0xFF;
+            *out++ = (pixel >> 8) & 0xFF;
+            *out++ = pixel & 0xFF;
+        }
+    }
+    cairo_surface_destroy(surface);
+    return image;
+}
+}
 
 void MyFrame::GenerateScreenshot(long width, long height)
 {
@@ -15,19 +63,12 @@ void MyFrame::GenerateScreenshot(long width, long height)
     if (width <= 0 || height <= 0 || !m_webView)
         return; // no picture of an undefined size
 
-    wxClientDC client(this);
-    const wxSize area = client.GetSize();
-    const wxPoint origin = m_webView->GetPosition();
     const wxSize preview = m_webView->GetClientSize();
-    if (area.x <= 0 || area.y <= 0 || preview.x <= 20 || preview.y <= 20)
+    if (preview.x <= 20 || preview.y <= 20)
         return;
-
-    wxBitmap bitmap(area.x, area.y, -1);
-    {
-        wxMemoryDC memory(bitmap);
-        memory.Blit(0, 0, area.x, area.y, &client, origin.x, origin.y, wxCOPY, false);
-    }
-    wxImage capture = bitmap.ConvertToImage();
+    wxImage capture = DrawPreview(m_webView);
+    if (!capture.IsOk())
+        return;
     if (capture.HasAlpha())
         capture.ClearAlpha();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))

@@ -304,3 +304,59 @@ TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
         files += 1;
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
 }
+
+// A dialog that covered the whole window and closed just before the export
+// leaves no trace in the picture: it shows the preview's page.
+TEST_F(ExportTest, ThePictureShowsThePreviewNotTheDialogClosedOverIt)
+{
+    MakeFrame();
+    GoToPage(1);
+    const wxColour cover(255, 0, 255);
+    prompter->modal = [&](wxDialog& dialog) {
+        return RunSettings(dialog, [&](VornDialogConfiguration& d) {
+            d.SetBackgroundColour(cover);
+            for (wxWindow* child : d.GetChildren())
+                child->Hide();
+            d.SetSize(frame->GetScreenRect().Inflate(20));
+            d.Refresh();
+            d.Update();
+            // Shown on the screen for a while before OK closes it.
+            wxTimer* shown = new wxTimer;
+            shown->Bind(wxEVT_TIMER, [&d, shown](wxTimerEvent&) {
+                Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->SetValue("Ann");
+                Field(d, VornDialogConfiguration::ID_EXPORTCODE)->SetValue("shop_1");
+                Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->SetValue("2.1");
+                Click(d, wxID_OK);
+                delete shown;
+            });
+            shown->StartOnce(600);
+        });
+    };
+    const std::string target = out.path() + "/package.zip";
+    prompter->files.push_back(wxString::FromUTF8(target.c_str()));
+    Export();
+
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(target, &entries));
+    const ZipListing* picture = nullptr;
+    for (const ZipListing& e : entries)
+        if (e.name == "skin/frontend/rwd/shop_1/images/preview.png")
+            picture = &e;
+    ASSERT_NE(picture, nullptr);
+    wxMemoryInputStream png(picture->content.data(), picture->content.size());
+    wxImage shot(png, wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(shot.IsOk());
+    int covered = 0, blue = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+        {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            covered += r > 200 && g < 60 && b > 200;
+            blue += y < shot.GetHeight() / 4 && std::abs(r - 0x1F) < 12 &&
+                    std::abs(g - 0x4E) < 12 && std::abs(b - 0x79) < 12;
+        }
+    EXPECT_EQ(covered, 0) << "the dialog is in the picture";
+    EXPECT_GT(blue, shot.GetWidth() * shot.GetHeight() / 4 / 5) << "no header band at the top";
+    if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))
+        shot.SaveFile(wxString(dir) + "/export-after-dialog.png", wxBITMAP_TYPE_PNG);
+}
