@@ -160,19 +160,18 @@ ProfileGuard GuardedProfilePaths(const ThemeDirs& dirs, const std::vector<Versio
     return guard;
 }
 
-// Why target may not be written (empty when it may): compared after
-// following links, and as the same file on disk.
+// Why target may not be written (empty when it may). A file that is there
+// is never replaced, whatever it is; a new one is judged by where it
+// resolves, links followed, so no spelling reaches a guarded name.
 wxString GuardedBy(const wxString& target, const ProfileGuard& guard, const wxString& shown)
 {
     const wxString resolved = pathrules::ResolvedPath(target);
-    struct stat targetStat;
-    const bool targetExists = lstat(FsName(target).c_str(), &targetStat) == 0;
     const wxString replaces = wxString::Format(
         _("The entry \"%s\" would replace a file that ships with the profile."), shown);
-    if (targetExists || resolved.empty())
+    if (Exists(target) || resolved.empty())
         return replaces;
     for (const wxString& path : guard.files)
-        if (!resolved.empty() && resolved == path)
+        if (resolved == path)
             return replaces;
     for (const wxString& folder : guard.folders)
         if (!folder.empty() && pathrules::IsInsideFolder(folder, resolved))
