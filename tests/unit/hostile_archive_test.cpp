@@ -269,6 +269,8 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         // whenever it shows it, the export copies the export folders.
         {"a demo page", Document({{"html_demo/page/index.html", "<script>x()</script>"}}), false,
          "with the profile"},
+        {"any other file the profile holds", Document({{"keep.html", "replaced"}}), false,
+         "ships with the profile"},
         {"a new page in the demo folder", Document({{"html_demo/page/new.html", "x"}}), false,
          "with the profile"},
         {"the profile's logo", Document({{"logo_profile.png", "x"}}), false,
