@@ -47,7 +47,18 @@ void MyFrame::OpenFileAction(wxString path)
         current.directCopy = m_appHash["direct_copy"];
         current.exportProfile = m_appHash["export_profile"];
         current.cssContent = m_appHash["css_content"];
-        opened = themedoc::OpenThemeArchive(path, dirs, current, &style);
+        // The gauge moves as the entries are read; it is repainted at once,
+        // without running the event loop under the open.
+        int shown = 0;
+        opened = themedoc::OpenThemeArchive(
+            path, dirs, current, &style, [this, &shown](size_t done, size_t total) {
+                const int value = total ? int(50 * done / total) : 0;
+                if (value == shown)
+                    return;
+                shown = value;
+                m_gauge->SetValue(value);
+                m_gauge->Update();
+            });
         m_gauge->SetValue(50);
         for (const wxString& line : opened.trace)
             AddText(line);

@@ -101,50 +101,85 @@ bool Exists(const wxString& path)
     return lstat(FsName(path).c_str(), &st) == 0;
 }
 
-// The files of the profile that ship with it: its details, and the style
-// document templates and export profiles of the versions in force and of
-// every version its own details list. An open never replaces them.
-std::vector<wxString> ProtectedProfileFiles(const ThemeDirs& dirs,
-                                            const std::vector<VersionValues>& inForce)
+// What an entry routed to the profile folder may never touch. The profile
+// ships its details, style templates and export profiles, its logo, demo
+// pages that the preview runs whenever they are shown, and the files every
+// export copies; an open that changed any of them would change every later
+// session and export. So the open refuses, for every version in force and
+// every version the profile's details list: the named files, the logos,
+// anything inside the demo and export folders (new files too), and any
+// file the profile already holds. A saved document carries none of these:
+// its entries go to the staging folder and the background folders.
+struct ProfileGuard
 {
-    std::vector<wxString> names{"profile_details.xml"};
+    std::vector<wxString> files;   // resolved paths of named files
+    std::vector<wxString> folders; // resolved paths of guarded folders
+};
+
+ProfileGuard GuardedProfilePaths(const ThemeDirs& dirs, const std::vector<VersionValues>& inForce)
+{
+    std::vector<wxString> files{"profile_details.xml", "logo_profile.png", "custom_logo.png"};
+    std::vector<wxString> folders{"html_demo", "direct_copy", "direct_copy_legacy"};
+    auto addVersion = [&](const wxString& demo, const wxString& exportDir,
+                          const wxString& exportProfile, const wxString& css) {
+        files.push_back(css);
+        files.push_back(exportProfile);
+        folders.push_back(demo);
+        folders.push_back(exportDir);
+        // An export profile kept in a folder of its own guards that folder.
+        if (exportProfile.Find('/') != wxNOT_FOUND)
+            folders.push_back(exportProfile.BeforeLast('/'));
+    };
     for (const VersionValues& values : inForce)
-    {
-        names.push_back(values.cssContent);
-        names.push_back(values.exportProfile);
-    }
+        addVersion(values.htmlDemo, values.directCopy, values.exportProfile, values.cssContent);
     wxXmlDocument details;
     if (LoadProfileDetails(details, dirs.profileDir + "/profile_details.xml") ==
         ProfileDetailsLoad::Loaded)
+    {
         for (const ProfileVersion& version : ProfileVersions(details))
-        {
-            names.push_back(version.cssContent);
-            names.push_back(version.exportProfile);
-        }
-    std::vector<wxString> paths;
-    for (const wxString& name : names)
+            addVersion(version.demoDir, version.exportDir, version.exportProfile,
+                       version.cssContent);
+        // The demo pages the configuration names ("demo_header": a page
+        // inside the demo folder) guard their folders too.
+        for (const auto& [key, value] : ProfileConfigurationValues(details))
+            if (key.StartsWith("demo_") && value.Find('/') != wxNOT_FOUND)
+                folders.push_back(value.BeforeFirst('/'));
+    }
+    ProfileGuard guard;
+    for (const wxString& name : files)
         if (pathrules::IsSafeRelativeName(name))
-            paths.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
-    return paths;
+            guard.files.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
+    for (const wxString& name : folders)
+    {
+        // An empty folder name is the profile folder itself: all of it is guarded.
+        if (name.empty())
+            guard.folders.push_back(pathrules::ResolvedPath(dirs.profileDir));
+        else if (pathrules::IsSafeRelativeName(name))
+            guard.folders.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
+    }
+    return guard;
 }
 
-// Whether target names one of the protected files, whatever its spelling:
-// compared after following links, and as the same file on disk.
-bool IsProtected(const wxString& target, const std::vector<wxString>& protectedPaths)
+// Why target may not be written (empty when it may). A file that is there
+// is never replaced, whatever it is; a new one is judged by where it
+// resolves, links followed, so no spelling reaches a guarded name.
+wxString GuardedBy(const wxString& target, const ProfileGuard& guard, const wxString& shown)
 {
     const wxString resolved = pathrules::ResolvedPath(target);
-    struct stat targetStat;
-    const bool targetExists = stat(FsName(target).c_str(), &targetStat) == 0;
-    for (const wxString& path : protectedPaths)
-    {
-        if (!resolved.empty() && resolved == path)
-            return true;
-        struct stat st;
-        if (targetExists && stat(FsName(path).c_str(), &st) == 0 &&
-            st.st_dev == targetStat.st_dev && st.st_ino == targetStat.st_ino)
-            return true;
-    }
-    return false;
+    const wxString replaces = wxString::Format(
+        _("The entry \"%s\" would replace a file that ships with the profile."), shown);
+    if (Exists(target) || resolved.empty())
+        return replaces;
+    for (const wxString& path : guard.files)
+        if (resolved == path)
+            return replaces;
+    for (const wxString& folder : guard.folders)
+        if (!folder.empty() && pathrules::IsInsideFolder(folder, resolved))
+            return wxString::Format(
+                _("The entry \"%s\" would write among the demo pages or export files that "
+                  "ship with the profile."),
+                shown);
+    return wxString();
 }
 
 bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* document)
@@ -440,7 +475,8 @@ bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& im
 const zipstage::Limits& ThemeLimits() { return kThemeLimits; }
 
 OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
-                            const VersionValues& current, wxXmlDocument* style)
+                            const VersionValues& current, wxXmlDocument* style,
+                            const std::function<void(size_t, size_t)>& progress)
 {
     OpenResult result;
     auto refuse = [&result](const wxString& why) {
@@ -455,7 +491,8 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     const zipstage::StageFolderGuard guard{stage};
 
     const zipstage::Result staged = zipstage::StageArchive(
-        path, stage, kThemeLimits, [](const wxString&, bool) { return true; });
+        path, stage, kThemeLimits, [](const wxString&, bool) { return true; },
+        pathrules::Durability::Flushed, progress);
     if (!staged.ok)
         return refuse(staged.error);
     for (const zipstage::Entry& entry : staged.entries)
@@ -493,8 +530,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     std::vector<wxString> styleNames{styleName};
     if (current.cssContent != styleName && pathrules::IsSafeFileName(current.cssContent))
         styleNames.push_back(current.cssContent);
-    const std::vector<wxString> protectedPaths =
-        ProtectedProfileFiles(dirs, {current, result.values});
+    const ProfileGuard profileGuard = GuardedProfilePaths(dirs, {current, result.values});
 
     struct Move
     {
@@ -528,9 +564,17 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         if (!pathrules::ResolvesInside(route.folder, route.target) || route.target == route.folder)
             return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
                                            shown));
-        if (route.kind == EntryKind::ProfileFile && IsProtected(route.target, protectedPaths))
-            return refuse(wxString::Format(
-                _("The entry \"%s\" would replace a file that ships with the profile."), shown));
+        // A background kind folder that is a link may lead out of the local
+        // directory: images are judged against the local directory itself.
+        if (route.kind == EntryKind::Image && !pathrules::ResolvesInside(dirs.localDir, route.target))
+            return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
+                                           shown));
+        if (route.kind == EntryKind::ProfileFile)
+        {
+            const wxString why = GuardedBy(route.target, profileGuard, shown);
+            if (!why.empty())
+                return refuse(why);
+        }
         if (route.kind == EntryKind::Image && Exists(route.target))
             continue; // images already present are kept as they are
         if (pathrules::IsLink(route.target) || wxDirExists(route.target))

@@ -153,11 +153,14 @@ struct OpenResult
 // Reads the archive at path, all or nothing: every entry goes into a fresh
 // folder first and is judged by its stored name; the version record, the
 // style entry (root "css") and the profile details (root "corvale") must
-// parse; no entry may replace a file that ships with the profile. Only then
+// parse; no entry may replace or add a file of what ships with the profile
+// (any file it holds, its logos, its demo and export folders). Only then
 // are the files moved into place (images already present are kept) and
 // the style document put in *style. current: the version values in force.
+// progress(done, total), when given, is told as the entries are read.
 OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
-                            const VersionValues& current, wxXmlDocument* style);
+                            const VersionValues& current, wxXmlDocument* style,
+                            const std::function<void(size_t, size_t)>& progress = {});
 
 // ---- New menu -------------------------------------------------------------
 

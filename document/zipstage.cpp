@@ -61,50 +61,74 @@ uint32_t Le32(const unsigned char* b)
 }
 uint16_t Le16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
 
-// The central directory's records by the offset of their local header;
-// empty when the end record cannot be found (the reader then fails too).
-std::map<uint64_t, CentralRecord> ReadCentralDirectory(wxFile& file)
+// The central directory's records by the offset of their local header.
+// False when the end record cannot be found or read, when it is a zip64
+// one (a field at its maximum, or a zip64 locator before it: no document
+// or update within the caps needs one, and the toolkit's reader would find
+// a directory that this walk does not see), or when the directory does not
+// hold exactly the records the end record counts.
+bool ReadCentralDirectory(wxFile& file, std::map<uint64_t, CentralRecord>* records)
 {
-    std::map<uint64_t, CentralRecord> records;
     const wxFileOffset length = file.Length();
     if (length < 22)
-        return records;
+        return false;
     // The end record sits in the last 22 bytes plus a comment of at most 64 KB.
     const wxFileOffset tail = std::min<wxFileOffset>(length, 22 + 65535);
     std::vector<unsigned char> end(static_cast<size_t>(tail));
     if (file.Seek(length - tail) == wxInvalidOffset ||
         file.Read(end.data(), end.size()) != static_cast<ssize_t>(end.size()))
-        return records;
+        return false;
     size_t at = end.size() - 22 + 1;
     do
         --at;
     while (at > 0 && !(end[at] == 'P' && end[at + 1] == 'K' && end[at + 2] == 5 && end[at + 3] == 6));
     if (!(end[at] == 'P' && end[at + 1] == 'K' && end[at + 2] == 5 && end[at + 3] == 6))
-        return records;
-    const uint32_t size = Le32(&end[at + 12]);
-    const uint32_t offset = Le32(&end[at + 16]);
-    if (offset == 0xffffffffu || size == 0xffffffffu || uint64_t(offset) + size > uint64_t(length))
-        return records;
+        return false;
+    const unsigned char* e = &end[at];
+    const uint16_t disk = Le16(e + 4), directoryDisk = Le16(e + 6);
+    const uint16_t onDisk = Le16(e + 8), count = Le16(e + 10);
+    const uint32_t size = Le32(e + 12);
+    const uint32_t offset = Le32(e + 16);
+    if (disk == 0xffff || directoryDisk == 0xffff || onDisk == 0xffff || count == 0xffff ||
+        size == 0xffffffffu || offset == 0xffffffffu)
+        return false;
+    // The zip64 end locator, when there is one, lies just before the end record.
+    const wxFileOffset endAt = length - tail + wxFileOffset(at);
+    if (endAt >= 20)
+    {
+        unsigned char locator[4];
+        if (file.Seek(endAt - 20) == wxInvalidOffset || file.Read(locator, 4) != 4)
+            return false;
+        if (locator[0] == 'P' && locator[1] == 'K' && locator[2] == 6 && locator[3] == 7)
+            return false;
+    }
+    if (disk != 0 || directoryDisk != 0 || onDisk != count ||
+        uint64_t(offset) + size > uint64_t(endAt))
+        return false;
     std::vector<unsigned char> directory(size);
     if (file.Seek(offset) == wxInvalidOffset ||
         file.Read(directory.data(), size) != static_cast<ssize_t>(size))
-        return records;
-    for (size_t p = 0; p + 46 <= directory.size();)
+        return false;
+    size_t seen = 0;
+    size_t p = 0;
+    for (; p + 46 <= directory.size(); ++seen)
     {
         const unsigned char* r = &directory[p];
         if (!(r[0] == 'P' && r[1] == 'K' && r[2] == 1 && r[3] == 2))
-            break;
+            return false;
         const size_t nameLength = Le16(r + 28);
         const size_t next = p + 46 + nameLength + Le16(r + 30) + Le16(r + 32);
         if (next > directory.size())
-            break;
+            return false;
         CentralRecord record;
         record.name.assign(reinterpret_cast<const char*>(r + 46), nameLength);
         record.unixLink = r[5] == 3 && ((Le32(r + 38) >> 16) & S_IFMT) == S_IFLNK;
-        records[Le32(r + 42)] = record;
+        // Two records of one local header would let one of them go unchecked.
+        if (!records->emplace(Le32(r + 42), record).second)
+            return false;
         p = next;
     }
-    return records;
+    return p == directory.size() && seen == count;
 }
 
 bool HasControlByte(const std::string& raw)
@@ -162,7 +186,9 @@ void RemoveStageFolder(const wxString& folder)
 }
 
 Result StageArchive(const wxString& path, const wxString& stageFolder, const Limits& limits,
-                    const std::function<bool(const wxString&, bool)>& keep)
+                    const std::function<bool(const wxString&, bool)>& keep,
+                    pathrules::Durability durability,
+                    const std::function<void(size_t, size_t)>& progress)
 {
     Result result;
     auto refuse = [&result](const wxString& why) {
@@ -185,7 +211,9 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         return refuse(wxString::Format(_("The archive holds %d entries; at most %zu are accepted."),
                                        declared, limits.maxEntries));
 
-    const std::map<uint64_t, CentralRecord> central = ReadCentralDirectory(raw);
+    std::map<uint64_t, CentralRecord> central;
+    if (!ReadCentralDirectory(raw, &central))
+        return refuse(_("The archive is damaged or of a kind that is not supported."));
     uint64_t total = 0;
     std::vector<char> buffer(65536);
     std::unique_ptr<wxZipEntry> entry;
@@ -198,8 +226,12 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         if (!RawLocalName(raw, entry->GetOffset(), &stored))
             return refuse(_("The archive is damaged: an entry's name cannot be read."));
         const auto record = central.find(static_cast<uint64_t>(entry->GetOffset()));
+        // Every entry is judged by its central record too: an entry without
+        // one would pass the link check unseen.
+        if (record == central.end())
+            return refuse(_("The archive is damaged: an entry is missing from its directory."));
         // Other tools read the central name: both must be the same name.
-        if (record != central.end() && record->second.name != stored)
+        if (record->second.name != stored)
             return refuse(_("The archive is damaged: an entry has two different names."));
         if (HasControlByte(stored))
             return refuse(_("An entry's name holds a control character."));
@@ -213,12 +245,14 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         if (!why.empty())
             return refuse(wxString::Format(_("The entry \"%s\" is refused: %s."), Printable(name),
                                            why));
-        if (record != central.end() && record->second.unixLink)
+        if (record->second.unixLink)
             return refuse(wxString::Format(_("The entry \"%s\" is a link."), name));
         if (entry->GetSize() > 0 && static_cast<uint64_t>(entry->GetSize()) > limits.maxEntryBytes)
             return refuse(wxString::Format(_("The entry \"%s\" unpacks to more than %s."), name,
                                            Mebibytes(limits.maxEntryBytes)));
 
+        if (progress)
+            progress(result.entries.size(), central.size());
         Entry staged;
         staged.name = name;
         staged.isDir = isDir;
@@ -277,8 +311,6 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         // The reader reports a damaged entry or a checksum mismatch as a read error.
         if (failure.empty() && zip.GetLastError() == wxSTREAM_READ_ERROR)
             failure = wxString::Format(_("The entry \"%s\" is damaged."), name);
-        if (failure.empty() && fdatasync(fd) != 0)
-            failure = wxString::Format(_("Cannot unpack the archive: %s"), strerror(errno));
         if (close(fd) != 0 && failure.empty())
             failure = wxString::Format(_("Cannot unpack the archive: %s"), strerror(errno));
         if (!failure.empty())
@@ -287,6 +319,20 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
     }
     if (zip.GetLastError() == wxSTREAM_READ_ERROR)
         return refuse(_("The archive is damaged."));
+    // One flush for the whole archive: a sync per entry costs a journal
+    // commit each, minutes for an update of many small files.
+    if (durability == pathrules::Durability::Flushed)
+    {
+        const int folder = open(FsName(stageFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = folder >= 0 && syncfs(folder) == 0;
+        const int why = errno;
+        if (folder >= 0)
+            close(folder);
+        if (!synced)
+            return refuse(wxString::Format(_("Cannot unpack the archive: %s"), strerror(why)));
+    }
+    if (progress)
+        progress(result.entries.size(), central.size());
     result.ok = true;
     return result;
 }

@@ -11,6 +11,8 @@
 
 #include <wx/string.h>
 
+#include "document/pathrules.h"
+
 namespace zipstage
 {
 struct Limits
@@ -50,11 +52,16 @@ struct StageFolderGuard
 // Reads the archive at path. Every entry's stored name must pass the one
 // rule for relative names (a folder entry may end in "/"); a link entry, a
 // name that is no UTF-8, an unreadable or damaged entry, or a passed cap
-// refuses the archive. keep(name, isDir) says whether an entry's bytes are
-// wanted; kept entries are written to files of stageFolder, never more than
-// the caps allow.
+// refuses the archive, and so does a zip64 archive (none within the caps
+// needs one). keep(name, isDir) says whether an entry's bytes are wanted;
+// kept entries are written to files of stageFolder, never more than the
+// caps allow. Flushed: the staged files reach the disk, in one flush for
+// the whole archive, before it is accepted. progress(done, total), when
+// given, is told as each entry begins and once at the end.
 Result StageArchive(const wxString& path, const wxString& stageFolder, const Limits& limits,
-                    const std::function<bool(const wxString&, bool)>& keep);
+                    const std::function<bool(const wxString&, bool)>& keep,
+                    pathrules::Durability durability = pathrules::Durability::Flushed,
+                    const std::function<void(size_t, size_t)>& progress = {});
 
 // Moves a staged file over target (a rename within one file system, else a
 // copy through a temporary file beside target). The file takes target's

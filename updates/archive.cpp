@@ -63,7 +63,8 @@ EntryVerdict JudgeEntry(const wxString& localDir, const wxString& entryName, boo
 }
 
 bool ExtractArchive(const wxString& archive, const wxString& localDir,
-                    const std::function<void(const wxString&)>& trace, wxString* error)
+                    const std::function<void(const wxString&)>& trace, wxString* error,
+                    const std::function<void(size_t, size_t)>& progress)
 {
     auto fail = [&](const wxString& why) {
         trace(why);
@@ -78,7 +79,8 @@ bool ExtractArchive(const wxString& archive, const wxString& localDir,
 
     const zipstage::Result staged = zipstage::StageArchive(
         archive, stage, kUpdateLimits,
-        [](const wxString& name, bool isDir) { return !isDir && HasExtension(name); });
+        [](const wxString& name, bool isDir) { return !isDir && HasExtension(name); },
+        pathrules::Durability::Flushed, progress);
     if (!staged.ok)
         return fail(staged.error);
 

@@ -37,6 +37,8 @@ const zipstage::Limits& UpdateLimits();
 // pass are the files moved into place; folders are never created. False,
 // with the reason in *error and through trace, for a file that is no zip,
 // an archive without files, a refused or damaged entry, a missing folder
-// or a passed cap.
+// or a passed cap. progress(done, total), when given, is told as the
+// entries are read.
 bool ExtractArchive(const wxString& archive, const wxString& localDir,
-                    const std::function<void(const wxString&)>& trace, wxString* error = nullptr);
+                    const std::function<void(const wxString&)>& trace, wxString* error = nullptr,
+                    const std::function<void(size_t, size_t)>& progress = {});

@@ -4,6 +4,7 @@
 #include <wx/xml/xml.h>
 
 #include "document/profiles.h"
+#include "document/styledocument.h"
 #include "document/themedocument.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -11,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    fuzz::Reset({"local/temp/save", "local/profiles/shop", "local/common/backgrounds/uploaded",
+    fuzz::Reset({"local/temp/save", "local/profiles/shop", "local/profiles/shop/html_demo/header",
+                 "local/profiles/shop/direct_copy/skin", "local/common/backgrounds/uploaded",
                  "local/common/backgrounds/header", "local/common/backgrounds/footer",
                  "local/common/backgrounds/patterns"});
     const std::string archive = fuzz::ScratchDir() + "/document.qvt";
@@ -32,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!opened.ok)
         return 0;
     wxXmlDocument working;
-    working = style; // the open hands the tree over by copy
+    TakeOverXmlDocument(working, style); // as the open hands the tree over
     if (opened.profileDetailsStaged)
     {
         wxXmlDocument details;

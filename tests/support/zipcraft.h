@@ -21,6 +21,7 @@ struct CraftEntry
     bool link = false;        // a Unix symbolic link whose target is content
     bool dir = false;         // a folder entry (name should end in "/")
     bool smallSize = false;   // the headers claim 1000 bytes, whatever it holds
+    std::string centralName;  // when set, the central directory's name (same length)
 };
 
 namespace zipcraft
@@ -105,7 +106,11 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
         const size_t local = zipcraft::Le32(bytes, at + 42);
         if (nameLength != entries[i].name.size())
             return false;
-        bytes.replace(at + 46, nameLength, entries[i].name);
+        const std::string& central =
+            entries[i].centralName.empty() ? entries[i].name : entries[i].centralName;
+        if (central.size() != nameLength)
+            return false;
+        bytes.replace(at + 46, nameLength, central);
         bytes.replace(local + 30, nameLength, entries[i].name);
         if (entries[i].smallSize)
         {
@@ -115,6 +120,50 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
         }
         at += 46 + nameLength + extra + comment;
     }
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+// Turns the archive at path into a zip64 one: a zip64 end record and its
+// locator go before the end record, whose counts, size and offset then
+// read 0xFFFF / 0xFFFFFFFF, so a reader finds the directory only through
+// the zip64 record.
+inline bool MakeZip64(const std::string& path)
+{
+    std::string bytes;
+    {
+        FILE* f = fopen(path.c_str(), "rb");
+        if (!f)
+            return false;
+        char buffer[65536];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.append(buffer, n);
+        fclose(f);
+    }
+    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+    if (end == std::string::npos)
+        return false;
+    auto le = [](uint64_t value, int width) {
+        std::string out;
+        for (int i = 0; i < width; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+        return out;
+    };
+    const uint64_t count = zipcraft::Le16(bytes, end + 10);
+    const uint64_t size = zipcraft::Le32(bytes, end + 12);
+    const uint64_t offset = zipcraft::Le32(bytes, end + 16);
+    std::string record = std::string("PK\x06\x06", 4) + le(44, 8) + le(45, 2) + le(45, 2) +
+                         le(0, 4) + le(0, 4) + le(count, 8) + le(count, 8) + le(size, 8) +
+                         le(offset, 8);
+    std::string locator = std::string("PK\x06\x07", 4) + le(0, 4) + le(end, 8) + le(1, 4);
+    std::string last = bytes.substr(end);
+    last.replace(8, 4, "\xff\xff\xff\xff");
+    last.replace(12, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+    bytes = bytes.substr(0, end) + record + locator + last;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
         return false;

@@ -2,6 +2,7 @@
 // through the real open and unpack: each is refused with a message, nothing
 // is written anywhere (inside or outside its folder), and the open
 // document stays as it was.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <wx/xml/xml.h>
 
 #include "document/themedocument.h"
+#include "document/zipstage.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipcraft.h"
 #include "updates/archive.h"
@@ -91,6 +93,7 @@ struct Row
     std::vector<CraftEntry> entries; // empty with notZip: an HTML page
     bool notZip = false;
     const char* messageHas = ""; // a piece of the message
+    bool zip64 = false;          // the end record made a zip64 one
 };
 
 // The local directory sits inside a scratch folder beside a folder
@@ -115,11 +118,21 @@ protected:
         WriteFile(local + "/profiles/atelier/css_content.xml", kStyle);
         WriteFile(local + "/profiles/atelier/export_profile.xml", "<export/>");
         WriteFile(local + "/profiles/atelier/keep.html", "shipped keep");
+        // What the profile ships besides: a demo page, its logo, the files
+        // of both export folders.
+        fs::create_directories(local + "/profiles/atelier/direct_copy/skin");
+        fs::create_directories(local + "/profiles/atelier/direct_copy_legacy/skin");
+        WriteFile(local + "/profiles/atelier/html_demo/page/index.html", "<html>demo</html>");
+        WriteFile(local + "/profiles/atelier/logo_profile.png", "shipped logo");
+        WriteFile(local + "/profiles/atelier/direct_copy/skin/theme.css", "shipped css");
+        WriteFile(local + "/profiles/atelier/direct_copy_legacy/skin/theme.css", "legacy css");
         WriteFile(local + "/notes.txt", "shipped notes");
         // Links already in place: a folder link and a file link leading out.
         fs::create_directory_symlink(outside, local + "/profiles/atelier/out");
         fs::create_directory_symlink(outside, local + "/out");
         fs::create_symlink(outside + "/existing.txt", local + "/x.txt");
+        // A background kind folder that is a link leading out.
+        fs::create_directory_symlink(outside, local + "/common/backgrounds/patterns");
         // A link where an older unpacker put its temporary file.
         fs::create_symlink(outside + "/existing.txt", local + "/y.txt.corvale-part");
         dirs = MakeThemeDirs(local, "atelier");
@@ -155,7 +168,39 @@ bool MakeArchive(const std::string& path, const Row& row)
         WriteFile(path, "<html><body><h1>502 Bad Gateway</h1></body></html>\n");
         return true;
     }
-    return CraftZip(path, row.entries);
+    return CraftZip(path, row.entries) && (!row.zip64 || MakeZip64(path));
+}
+
+// What a refused archive put into a stage folder of its own, read with the
+// same caps: the largest staged file and all of them together.
+struct StagedBytes
+{
+    uint64_t largest = 0;
+    uint64_t total = 0;
+};
+StagedBytes StageAndMeasure(const std::string& archive, const std::string& parent,
+                            const zipstage::Limits& limits)
+{
+    const wxString stage = zipstage::MakeStageFolder(parent, "measure-");
+    const zipstage::StageFolderGuard guard{stage};
+    zipstage::StageArchive(archive, stage, limits, [](const wxString&, bool) { return true; });
+    StagedBytes bytes;
+    for (const auto& file : fs::directory_iterator(stage.ToStdString()))
+    {
+        bytes.largest = std::max<uint64_t>(bytes.largest, file.file_size());
+        bytes.total += file.file_size();
+    }
+    return bytes;
+}
+
+// No refusal comes after the caps were passed on disk: no staged file
+// exceeds the entry cap, and all of them together not the total cap.
+void ExpectStagedWithinCaps(const std::string& archive, const std::string& parent,
+                            const zipstage::Limits& limits, const char* what)
+{
+    const StagedBytes staged = StageAndMeasure(archive, parent, limits);
+    EXPECT_LE(staged.largest, limits.maxEntryBytes) << what;
+    EXPECT_LE(staged.total, limits.maxTotalBytes) << what;
 }
 }
 
@@ -173,25 +218,25 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         {"a template of another version", Document({{"css_dark.xml", kStyle}}), false,
          "ships with the profile"},
         {"an empty component", Document({{"html_demo//keep.html", "x"}})},
-        {"parent components", Document({{"keep.html", "early"}, {"../../../outside/x", "x"}})},
+        {"parent components", Document({{"extra.html", "early"}, {"../../../outside/x", "x"}})},
         {"an absolute name", Document({{"/tmp/corvale-absolute.txt", "x"}}), false, "absolute"},
         {"a backslash", Document({{"a\\..\\..\\x", "x"}})},
         {"a NUL in the name", Document({{nul, "x"}}), false, "control character"},
         {"a control character", Document({{"ke\x01p.html", "x"}}), false, "control character"},
         {"a name that is no UTF-8", Document({{"caf\xe9.html", "x"}}), false, "UTF-8"},
-        {"a link entry", Document({{"keep.html", "/etc/passwd", 0, true}}), false, "link"},
+        {"a link entry", Document({{"extra.html", "/etc/passwd", 0, true}}), false, "link"},
         {"through a link already in the profile folder", Document({{"out/existing.txt", "x"}}),
          false, "outside its folder"},
         {"an image through a \"..\" name",
          Document({{"images/common/backgrounds/../../../outside/x.png", "x"}})},
-        {"two entries of one name", Document({{"keep.html", "a"}, {"keep.html", "b"}}), false,
+        {"two entries of one name", Document({{"extra.html", "a"}, {"extra.html", "b"}}), false,
          "twice"},
         {"a folder that does not exist", Document({{"nowhere/keep.html", "x"}})},
         {"100,000 entries", Document(Many(100000, ".html")), false, "entries"},
         {"one entry past its cap (a zip bomb)",
-         Document({{"keep.html", "", ThemeLimits().maxEntryBytes + 1}}), false, "more than"},
+         Document({{"extra.html", "", ThemeLimits().maxEntryBytes + 1}}), false, "more than"},
         {"a zip bomb that claims a small size",
-         Document({{"keep.html", "", 64 * ThemeLimits().maxEntryBytes, false, false, true}}), false,
+         Document({{"extra.html", "", 64 * ThemeLimits().maxEntryBytes, false, false, true}}), false,
          "more than"},
         {"entries past the total cap",
          Document({{"a.html", "", ThemeLimits().maxEntryBytes - 1},
@@ -199,16 +244,16 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
                    {"c.html", "", ThemeLimits().maxEntryBytes - 1}}),
          false, "more than"},
         {"a style entry with entity expansion",
-         {{"css_content.xml", EntityBomb("css")}, {"keep.html", "x"}}},
+         {{"css_content.xml", EntityBomb("css")}, {"extra.html", "x"}}},
         {"profile details with entity expansion",
          Document({{"profile_details.xml", EntityBomb("corvale")}})},
-        {"a style entry that is no XML", {{"css_content.xml", "<css><tag>"}, {"keep.html", "x"}},
+        {"a style entry that is no XML", {{"css_content.xml", "<css><tag>"}, {"extra.html", "x"}},
          false, "style"},
         {"a version record leading out",
          {{"css_content.xml", kStyle},
           {"version.xml", VersionRecordText({"../../../outside", "direct_copy",
                                              "export_profile.xml", "css_content.xml"})},
-          {"keep.html", "x"}},
+          {"extra.html", "x"}},
          false, "demo_dir"},
         {"a version record whose folder is a link leading out",
          {{"css_content.xml", kStyle},
@@ -216,12 +261,42 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
                                              "css_content.xml"})}},
          false, "outside"},
         {"an HTML page", {}, true, "zip"},
-        {"no style entry", {{"keep.html", "x"}}, false, "style"},
+        {"no style entry", {{"extra.html", "x"}}, false, "style"},
+        {"a bomb under the total cap",
+         Document({{"extra.html", "", ThemeLimits().maxEntryBytes * 3 / 2, false, false, true}}),
+         false, "more than"},
+        // What ships with the profile: the preview runs a demo page's script
+        // whenever it shows it, the export copies the export folders.
+        {"a demo page", Document({{"html_demo/page/index.html", "<script>x()</script>"}}), false,
+         "with the profile"},
+        {"any other file the profile holds", Document({{"keep.html", "replaced"}}), false,
+         "ships with the profile"},
+        {"a new page in the demo folder", Document({{"html_demo/page/new.html", "x"}}), false,
+         "with the profile"},
+        {"the profile's logo", Document({{"logo_profile.png", "x"}}), false,
+         "with the profile"},
+        {"a custom logo", Document({{"custom_logo.png", "x"}}), false, "with the profile"},
+        {"an export file", Document({{"direct_copy/skin/theme.css", "x"}}), false,
+         "with the profile"},
+        {"a legacy export file", Document({{"direct_copy_legacy/skin/theme.css", "x"}}), false,
+         "with the profile"},
+        {"a new export file", Document({{"direct_copy/skin/new.css", "x"}}), false,
+         "with the profile"},
+        {"an image through a background folder that is a link",
+         Document({{"images/common/backgrounds/patterns/evil.png", "x"}}), false, "outside"},
+        {"a link entry in a zip64 archive", Document({{"extra.html", "/etc/passwd", 0, true}}),
+         false, "damaged", true},
+        {"two names of one entry in a zip64 archive",
+         Document({{"extra.html", "x", 0, false, false, false, "other.html"}}), false, "damaged",
+         true},
     };
     // The other version's template is shipped too.
     WriteFile(local + "/profiles/atelier/profile_details.xml",
               std::string(kDetails).replace(std::string(kDetails).find("</versions>"), 0,
                                             "<version><name>Dark</name>"
+                                            "<demo_dir>html_demo</demo_dir>"
+                                            "<export_dir>direct_copy</export_dir>"
+                                            "<export_profile>export_profile.xml</export_profile>"
                                             "<css_content>css_dark.xml</css_content></version>"));
     WriteFile(local + "/profiles/atelier/css_dark.xml", kStyle);
 
@@ -250,12 +325,35 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         EXPECT_EQ(style.GetRoot()->GetChildren()->GetName(), "untouched") << row.what;
         EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
         EXPECT_LT(seconds, 10.0) << row.what;
+        ExpectStagedWithinCaps(path, archives.path(), ThemeLimits(), row.what);
         if (std::string(row.what).find("100,000") != std::string::npos ||
             std::string(row.what).find("bomb") != std::string::npos)
             std::printf("[ measure ] theme document, %s: refused in %.2f s\n", row.what, seconds);
     }
     // Nothing was left in the stage either.
     EXPECT_FALSE(FileExists("/tmp/corvale-absolute.txt"));
+
+    // A document as the program saves it still opens beside all of that.
+    WriteFile(local + "/common/backgrounds/header/a.png", "header image");
+    wxXmlDocument saved, details;
+    {
+        wxStringInputStream styleIn(kStyle), detailsIn(kDetails);
+        ASSERT_TRUE(saved.Load(styleIn));
+        ASSERT_TRUE(details.Load(detailsIn));
+    }
+    wxString error;
+    ASSERT_TRUE(StageThemeFiles(dirs, DefaultVersionValues(), saved, details, &error)) << error;
+    const std::string document = archives.path() + "/saved.qvt";
+    ASSERT_TRUE(WriteThemeArchive(
+        document,
+        ThemeArchiveSources(dirs, "css_content.xml", {"/common/backgrounds/header/a.png"}),
+        nullptr, &error))
+        << error;
+    fs::remove(local + "/common/backgrounds/header/a.png");
+    wxXmlDocument style;
+    const OpenResult opened = OpenThemeArchive(document, dirs, DefaultVersionValues(), &style);
+    EXPECT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(ReadFile(local + "/common/backgrounds/header/a.png"), "header image");
 }
 
 TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
@@ -283,6 +381,10 @@ TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
          false, "more than"},
         {"an HTML page", {}, true, "zip"},
         {"no files", {{"README", "x"}}, false, "no files"},
+        {"a link entry in a zip64 archive", {{"z.txt", outside + "/existing.txt", 0, true}}, false,
+         "damaged", true},
+        {"two names of one entry in a zip64 archive",
+         {{"notes.txt", "new", 0, false, false, false, "evils.txt"}}, false, "damaged", true},
     };
     const auto before = Snapshot(scratch.path());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -301,6 +403,7 @@ TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
         EXPECT_FALSE(error.empty()) << row.what;
         EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
         EXPECT_LT(seconds, 10.0) << row.what;
+        ExpectStagedWithinCaps(path, archives.path(), UpdateLimits(), row.what);
         if (std::string(row.what).find("100,000") != std::string::npos ||
             std::string(row.what).find("bomb") != std::string::npos)
             std::printf("[ measure ] update, %s: refused in %.2f s\n", row.what, seconds);
@@ -313,11 +416,11 @@ TEST_F(HostileArchiveTest, TheCapsLetRealSizesThrough)
 {
     // A document and an update just under their caps still go in.
     const std::string doc = archives.path() + "/big.qvt";
-    ASSERT_TRUE(CraftZip(doc, Document({{"keep.html", "", ThemeLimits().maxEntryBytes}})));
+    ASSERT_TRUE(CraftZip(doc, Document({{"extra.html", "", ThemeLimits().maxEntryBytes}})));
     wxXmlDocument style;
     const OpenResult opened = OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style);
     EXPECT_TRUE(opened.ok) << opened.error;
-    EXPECT_EQ(fs::file_size(local + "/profiles/atelier/keep.html"), ThemeLimits().maxEntryBytes);
+    EXPECT_EQ(fs::file_size(local + "/profiles/atelier/extra.html"), ThemeLimits().maxEntryBytes);
 
     const std::string update = archives.path() + "/big.zip";
     ASSERT_TRUE(CraftZip(update, {{"notes.txt", "", UpdateLimits().maxEntryBytes}}));
@@ -325,4 +428,49 @@ TEST_F(HostileArchiveTest, TheCapsLetRealSizesThrough)
     EXPECT_TRUE(ExtractArchive(update, local, [](const wxString&) {}, &error)) << error;
     EXPECT_EQ(fs::file_size(local + "/notes.txt"), UpdateLimits().maxEntryBytes);
     EXPECT_EQ(ReadFile(outside + "/existing.txt"), "outside, untouched");
+}
+
+TEST_F(HostileArchiveTest, ManySmallEntriesGoInQuicklyAndTellTheirProgress)
+{
+    // An update of as many one-byte files as its cap allows.
+    std::vector<CraftEntry> files;
+    for (size_t i = 0; i < UpdateLimits().maxEntries; ++i)
+        files.push_back({"f" + std::to_string(i) + ".txt", "x"});
+    const std::string update = archives.path() + "/many.zip";
+    ASSERT_TRUE(CraftZip(update, files));
+    size_t steps = 0, lastDone = 0, lastTotal = 0;
+    const auto count = [&](size_t done, size_t total) {
+        ++steps;
+        lastDone = done;
+        lastTotal = total;
+    };
+    auto started = std::chrono::steady_clock::now();
+    wxString error;
+    EXPECT_TRUE(ExtractArchive(update, local, [](const wxString&) {}, &error, count)) << error;
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("[ measure ] update of %zu one-byte files: %.2f s\n", files.size(), seconds);
+    EXPECT_LE(seconds, 5.0);
+    EXPECT_EQ(ReadFile(local + "/f" + std::to_string(files.size() - 1) + ".txt"), "x");
+    EXPECT_GE(steps, files.size());
+    EXPECT_EQ(lastDone, files.size());
+    EXPECT_EQ(lastTotal, files.size());
+
+    // A theme document of as many entries as its cap allows.
+    std::vector<CraftEntry> images;
+    for (size_t i = 0; i + 2 < ThemeLimits().maxEntries; ++i)
+        images.push_back({"images/common/backgrounds/uploaded/i" + std::to_string(i) + ".png", "x"});
+    const std::string doc = archives.path() + "/many.qvt";
+    ASSERT_TRUE(CraftZip(doc, Document(images)));
+    steps = 0;
+    wxXmlDocument style;
+    started = std::chrono::steady_clock::now();
+    const OpenResult opened = OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style, count);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("[ measure ] theme document of %zu entries: %.2f s\n", images.size() + 2, seconds);
+    EXPECT_TRUE(opened.ok) << opened.error;
+    EXPECT_LE(seconds, 1.0);
+    EXPECT_EQ(opened.images.size(), images.size());
+    EXPECT_GE(steps, images.size());
+    EXPECT_EQ(lastDone, images.size() + 2);
 }

@@ -41,6 +41,41 @@ def zipped(entries):
     return out.getvalue()
 
 
+def zipped_with_link(entries, link):
+    """A zip whose entry named link is a Unix symbolic link."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            if name == link:
+                info.create_system = 3
+                info.external_attr = 0o120777 << 16
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+def as_zip64(data):
+    """The same archive whose directory is found only through a zip64 end
+    record: the classic end record's counts, size and offset read all ones."""
+    end = data.rfind(b"PK\x05\x06")
+    count, size, offset = struct.unpack("<HII", data[end + 10:end + 20])
+    record = b"PK\x06\x06" + struct.pack("<QHHIIQQQQ", 44, 45, 45, 0, 0, count, count, size, offset)
+    locator = b"PK\x06\x07" + struct.pack("<IQI", 0, end, 1)
+    last = data[end:end + 8] + b"\xff" * 12 + data[end + 20:]
+    return data[:end] + record + locator + last
+
+
+def central_renamed(data, old, new):
+    """The central directory names an entry new (same length) where its
+    local header says old."""
+    assert len(old) == len(new)
+    end = data.rfind(b"PK\x05\x06")
+    directory = struct.unpack("<I", data[end + 16:end + 20])[0]
+    at = data.index(old, directory)
+    return data[:at] + new + data[at + len(old):]
+
+
 def records(entries):
     return SEPARATOR.join(name.encode() + b"\n" + data for name, data in entries)
 
@@ -199,6 +234,25 @@ def theme_documents():
                           ("images/common/backgrounds/header/big.png", huge_gif())]))
     put("theme_document", "repro_version_deep.qvt",
         zipped([("version.xml", deep(b"version", 300000)), ("css_content.xml", b"<css/>")]))
+    # A zip64 end record hid the directory from the link and name checks.
+    style_only = minimal + [("css_content.xml", b"<css/>")]
+    put("theme_document", "repro_zip64_link.qvt",
+        as_zip64(zipped_with_link(style_only + [("extra.html", b"/etc/passwd")], "extra.html")))
+    put("theme_document", "repro_zip64_two_names.qvt",
+        as_zip64(central_renamed(zipped(style_only + [("extra.html", b"x")]),
+                                 b"extra.html", b"other.html")))
+    # Entries that replaced what the profile ships: a demo page whose script
+    # the preview ran, the custom logo, a file every export copies.
+    put("theme_document", "repro_demo_page.qvt",
+        zipped(style_only + [("html_demo/header/index.html", b"<script>alert(1)</script>")]))
+    put("theme_document", "repro_custom_logo.qvt",
+        zipped(style_only + [("custom_logo.png", PNG)]))
+    put("theme_document", "repro_direct_copy.qvt",
+        zipped(style_only + [("direct_copy/skin/theme.css", b"body{}")]))
+    # As many entries as the cap allows: seconds of syncing, one per entry.
+    put("theme_document", "repro_many_entries.qvt",
+        zipped(style_only + [("images/common/backgrounds/uploaded/i%d.png" % i, b"x")
+                             for i in range(998)]))
 
 
 def updates():
@@ -207,6 +261,11 @@ def updates():
     put("update_unpack", "records_escape.txt", records([
         ("../outside.txt", b"x"), ("/abs.txt", b"y"), ("profiles/ok.txt", b"z"),
         ("folder/", b"")]))
+    put("update_unpack", "repro_zip64_link.zip",
+        as_zip64(zipped_with_link([("resources/link.txt", b"/etc/passwd")], "resources/link.txt")))
+    put("update_unpack", "repro_zip64_two_names.zip",
+        as_zip64(central_renamed(zipped([("resources/notes.txt", b"x")]),
+                                 b"resources/notes.txt", b"resources/other.txt")))
 
 
 def main():
