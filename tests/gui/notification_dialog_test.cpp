@@ -1,11 +1,19 @@
 // The notification dialog's action buttons for each type and set of
-// addresses, in order, and how each ends the dialog.
+// addresses, in order, and how each ends the dialog; the pictures of its
+// message.
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 
 #include "tests/support/fixture.h"
+#include "tests/support/peakmemory.h"
+#include "tests/support/pngcraft.h"
 #include "updates/notificationdialog.h"
 
 TEST(NotificationDialogButtons, FollowTheTypeAndTheAddresses)
@@ -67,5 +75,66 @@ TEST(NotificationDialogButtons, FollowTheTypeAndTheAddresses)
         EXPECT_EQ(dialog->wxDialog::GetTitle(), "Corvale - Beta 8");
         dialog->Destroy();
     }
+    Pump(20);
+}
+
+namespace
+{
+// The sizes of every cell the message window laid out, depth first.
+void CellSizes(const wxHtmlCell* cell, std::vector<wxSize>* sizes)
+{
+    for (; cell; cell = cell->GetNext())
+    {
+        sizes->push_back(wxSize(cell->GetWidth(), cell->GetHeight()));
+        CellSizes(cell->GetFirstChild(), sizes);
+    }
+}
+} // namespace
+
+// A message's pictures go through the capped reader: one that declares
+// 16384 x 16384 pixels (14.6 s and 1.8 GB when the toolkit decoded it) and
+// a GIF that crashed the toolkit's decoder are left out at once; a small
+// PNG and a GIF are shown, and so is the text.
+TEST(NotificationDialogPictures, OnlyPicturesThatPassTheCapsAreShown)
+{
+    TempDir dir;
+    const std::string huge = dir.path() + "/huge.png";
+    WriteFile(huge, pngcraft::BlackPng(16384, 16384));
+    const std::string broken = dir.path() + "/broken.gif";
+    WriteFile(broken, ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_gif_truncated_segfault.gif"));
+    const std::string checker = dir.path() + "/checker.gif";
+    WriteFile(checker, ReadFile(CORVALE_FUZZ_CORPUS "/image/checker.gif"));
+    const std::string small = dir.path() + "/small file.png";
+    wxImage picture(40, 20);
+    picture.SetRGB(wxRect(0, 0, 40, 20), 200, 30, 30);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(small.c_str()), wxBITMAP_TYPE_PNG));
+
+    NotificationDialog* dialog = new NotificationDialog;
+    dialog->SetTitle("Spring themes");
+    dialog->SetType("message");
+    dialog->SetMessage("<p>Spring themes are out.</p><img src=\"" + huge + "\"><img src=\"" + broken +
+                       "\"><img src=\"file://" + checker + "\"><img src=\"file://" + dir.path() +
+                       "/small%20file.png\"><img src=\"http://127.0.0.1:9/remote.png\">");
+    const auto started = std::chrono::steady_clock::now();
+    const long grownMb = peakmemory::GrowthMb([&] {
+        dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition, wxSize(600, 800),
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(grownMb, 200);
+
+    auto* html = wxDynamicCast(dialog->FindWindow(ID_MESSAGE_HTML), wxHtmlWindow);
+    ASSERT_NE(html, nullptr);
+    EXPECT_NE(html->ToText().Find("Spring themes are out."), wxNOT_FOUND);
+    std::vector<wxSize> sizes;
+    CellSizes(html->GetInternalRepresentation(), &sizes);
+    auto shown = [&](wxSize size) {
+        return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+    };
+    EXPECT_TRUE(shown(wxSize(40, 20))) << "the small PNG";
+    EXPECT_TRUE(shown(wxSize(8, 6))) << "the GIF";
+    for (const wxSize& size : sizes)
+        EXPECT_TRUE(size.x < 2000 && size.y < 2000) << size.x << " x " << size.y;
+    dialog->Destroy();
     Pump(20);
 }
