@@ -1,5 +1,6 @@
 #include "app/cappedhtml.h"
 
+#include <string>
 #include <vector>
 
 #include <wx/filesys.h>
@@ -9,6 +10,7 @@
 #include <wx/mstream.h>
 
 #include "app/imagehandlers.h"
+#include "document/boundedfile.h"
 
 namespace
 {
@@ -72,9 +74,25 @@ wxHtmlOpeningStatus CappedHtmlWindow::OnOpeningURL(wxHtmlURLType type, const wxS
     }
 
     wxString path;
-    wxImage image;
-    if (!LocalFileOf(url, &path) || !ReadOutsideImage(path, &image))
+    std::string bytes;
+    if (!LocalFileOf(url, &path) ||
+        ReadBoundedFile(path, kMaxImageFileBytes, &bytes) != BoundedRead::Ok)
         return wxHTML_BLOCK;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    // The declared size is judged against what is left before decoding (a
+    // GIF's picture, which its header does not give, only after).
+    ImageFormat format;
+    long width = 0, height = 0;
+    if (!ReadImageHeader(data, bytes.size(), &format, &width, &height) ||
+        static_cast<long long>(width) * height > kMaxHtmlPicturePixels - m_pixelsShown)
+        return wxHTML_BLOCK;
+    wxImage image;
+    if (!DecodeImageBytes(data, bytes.size(), &image))
+        return wxHTML_BLOCK;
+    const long long pixels = static_cast<long long>(image.GetWidth()) * image.GetHeight();
+    if (pixels > kMaxHtmlPicturePixels - m_pixelsShown)
+        return wxHTML_BLOCK;
+    m_pixelsShown += pixels;
 
     // What the toolkit decodes is then this PNG, made here from pixels
     // that passed the caps (quickly: it lives only as long as the window).
@@ -88,9 +106,9 @@ wxHtmlOpeningStatus CappedHtmlWindow::OnOpeningURL(wxHtmlURLType type, const wxS
     static unsigned long counter = 0;
     const wxString name = wxString::Format("%s%lu.png", kMemoryFolder, ++counter);
     EnsureMemoryFileSystem();
-    std::vector<char> bytes(out.GetLength());
-    out.CopyTo(bytes.data(), bytes.size());
-    wxMemoryFSHandler::AddFileWithMimeType(name, bytes.data(), bytes.size(), "image/png");
+    std::vector<char> png(out.GetLength());
+    out.CopyTo(png.data(), png.size());
+    wxMemoryFSHandler::AddFileWithMimeType(name, png.data(), png.size(), "image/png");
     m_memoryFiles.push_back(name);
     *redirect = kMemoryProtocol + name;
     return wxHTML_REDIRECT;

@@ -10,6 +10,13 @@
 
 #include <wx/html/htmlwin.h>
 
+#include "app/imagehandlers.h"
+
+// Most pixels the pictures shown in one such window may hold together, each
+// <img> counted (the toolkit decodes and keeps every one): a page naming a
+// large picture again and again shows it only as often as this allows.
+constexpr long long kMaxHtmlPicturePixels = kMaxImagePixels;
+
 class CappedHtmlWindow : public wxHtmlWindow
 {
 public:
@@ -25,4 +32,5 @@ protected:
 private:
     // The memory files this window made; removed with the window.
     mutable std::vector<wxString> m_memoryFiles;
+    mutable long long m_pixelsShown = 0;
 };
