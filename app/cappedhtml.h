@@ -1,7 +1,7 @@
 // An HTML window whose pictures go through the capped picture reader
 // (app/imagehandlers.h) and never straight to the toolkit's decoders: an
 // <img> (or a page's background) naming a local file is read and checked
-// there, and the window is handed that picture again as a small PNG held
+// there, and the window is handed that picture again as a PNG held
 // in memory; a picture that is refused, or that names anything but a local
 // file, is not opened at all and the rest of the page shows as before.
 #pragma once
