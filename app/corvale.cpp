@@ -8,6 +8,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+#include "app/imagehandlers.h"
 #include "app/language.h"
 #include "app/prompts.h"
 #include "document/pageurl.h"
@@ -118,9 +119,9 @@ MyFrame::MyFrame()
 
     {
         const wxString icons = GetLocalDirUsed() + "/resources/icons/";
-        wxLogNull quiet; // a missing icon leaves an empty image
+        // A missing or refused icon leaves an empty image.
         auto load = [&icons](wxBitmap& bitmap, const char* file) {
-            bitmap.LoadFile(icons + file, wxBITMAP_TYPE_ANY);
+            bitmap = ReadOutsideBitmap(icons + file);
         };
         load(m_iconBold, "bold.png");
         load(m_iconItalic, "italic.png");

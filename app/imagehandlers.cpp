@@ -8,6 +8,7 @@
 
 #include <gif_lib.h>
 
+#include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -39,6 +40,35 @@ unsigned long BigEndian32(const unsigned char* p)
 }
 
 const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Walks the PNG's chunks from the signature to the end chunk: each one's
+// declared length must lie within the bytes, so the decoder never skips or
+// gathers data that is not there (it did so for a time, and memory, that
+// grew with the declared length).
+bool WalkPngChunks(const unsigned char* data, size_t size, wxString* why)
+{
+    const wxString cutShort = _("The PNG image is cut short: a chunk runs past the end of the "
+                                "file.");
+    const size_t kFrame = 12; // length, type and CRC around a chunk's data
+    size_t at = sizeof kPngSignature;
+    for (;;)
+    {
+        if (size - at < kFrame)
+            return Refuse(why, cutShort);
+        const unsigned long length = BigEndian32(data + at);
+        const unsigned char* type = data + at + 4;
+        if (length > kMaxPngChunkLength ||
+            !std::all_of(type, type + 4, IsAsciiLetter))
+            return Refuse(why, _("The PNG image is damaged."));
+        if (length > size - at - kFrame)
+            return Refuse(why, cutShort);
+        at += kFrame + length;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return true;
+    }
+}
 
 // Walks the JPEG's markers up to the end of the image: the frame header
 // gives the size; the scans are counted, since each is a pass over the
@@ -241,6 +271,8 @@ bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format
         if (std::memcmp(data + 12, "IHDR", 4) != 0 || BigEndian32(data + 8) != 13)
             return Refuse(why, _("The PNG image's header is damaged."));
         *format = ImageFormat::Png;
+        if (!WalkPngChunks(data, size, why))
+            return false;
         const unsigned long w = BigEndian32(data + 16), h = BigEndian32(data + 20);
         *width = w > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(w);
         *height = h > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(h);
@@ -309,4 +341,12 @@ bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why)
     }
     return DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                             image, why);
+}
+
+wxBitmap ReadOutsideBitmap(const wxString& path)
+{
+    wxImage image;
+    if (!ReadOutsideImage(path, &image))
+        return wxBitmap();
+    return wxBitmap(image);
 }

@@ -1,15 +1,20 @@
-// Pictures from outside (background images found in the folders, uploads,
-// images restored from theme documents, the logo) are read only here. The
+// Every picture the program decodes is read here: background images found
+// in the folders, uploads, images restored from theme documents, the logo,
+// the profiles' logos, the icons and splash screens of the local directory
+// (which an update or a theme document may have replaced), and the
+// pictures of a notification message (app/cappedhtml.h). The
 // toolkit's own GIF decoder is unsafe on crafted files and is never
 // registered: GIF goes through giflib. PNG and JPEG stay on the system
 // libraries, but every picture's declared size is read from its header and
-// refused above the caps before a pixel is decoded.
+// refused above the caps before a pixel is decoded, and a PNG's chunks and
+// a JPEG's markers are walked first: each must end within the file.
 #pragma once
 
 #include <cstddef>
 
 #include <wx/string.h>
 
+class wxBitmap;
 class wxImage;
 
 // Largest file read as a picture.
@@ -20,6 +25,8 @@ constexpr long kMaxImageSide = 8192;
 constexpr long long kMaxImagePixels = 16000000;
 // A progressive JPEG is decoded once per scan; real files have about ten.
 constexpr int kMaxJpegScans = 100;
+// Largest length a PNG chunk may declare: the format's own bound, 2^31 - 1.
+constexpr unsigned long kMaxPngChunkLength = 0x7FFFFFFF;
 
 // Registers the PNG and JPEG decoders once; later calls find them in place.
 void EnsureImageHandlers();
@@ -34,7 +41,8 @@ enum class ImageFormat
 
 // The format told by the bytes, and the width and height the header
 // declares. False when the format is none of the three or the header is
-// cut short or inconsistent; *why (when given) says so.
+// cut short or inconsistent, or a PNG chunk or JPEG segment runs past the
+// end of the bytes; *why (when given) says so.
 bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format, long* width,
                      long* height, wxString* why = nullptr);
 
@@ -46,3 +54,8 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image,
 
 // The same for a file.
 bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why = nullptr);
+
+// A picture to show as it is (an icon, a logo, the splash screen), read
+// through ReadOutsideImage. A missing or refused file gives an empty bitmap
+// (not IsOk()) and no message, as the toolkit's own loading did.
+wxBitmap ReadOutsideBitmap(const wxString& path);

@@ -1,9 +1,9 @@
 #include "app/menutoolbar.h"
 
 #include <wx/image.h>
-#include <wx/log.h>
 
 #include "app/corvale.h"
+#include "app/imagehandlers.h"
 #include "app/prompts.h"
 
 // clang-format off
@@ -129,11 +129,7 @@ wxString Translated(const char* text)
 // tool usable when an icon file is missing.
 wxBitmap ToolBarIcon(const wxString& path)
 {
-    wxBitmap bitmap;
-    {
-        wxLogNull quiet;
-        bitmap.LoadFile(path, wxBITMAP_TYPE_ANY);
-    }
+    const wxBitmap bitmap = ReadOutsideBitmap(path);
     if (bitmap.IsOk())
         return bitmap;
     wxImage blank(22, 22);

@@ -8,6 +8,7 @@
 #include <wx/splash.h>
 
 #include "app/corvale.h"
+#include "app/imagehandlers.h"
 #include "platform/platform.h"
 
 bool MyApp::OnInit()
@@ -27,14 +28,10 @@ bool MyApp::OnInit()
     wxSocketBase::Initialize();
     wxImage::AddHandler(new wxPNGHandler);
 
-    wxBitmap bitmap;
-    const wxString splashPath = platform::LocalDirectory() + "/resources/splashscreen.png";
-    bool loaded = false;
-    {
-        wxLogNull quiet; // a broken image means no splash, never a message
-        loaded = wxFileExists(splashPath) && bitmap.LoadFile(splashPath, wxBITMAP_TYPE_PNG);
-    }
-    if (loaded)
+    // A missing or refused image means no splash, never a message.
+    const wxBitmap bitmap =
+        ReadOutsideBitmap(platform::LocalDirectory() + "/resources/splashscreen.png");
+    if (bitmap.IsOk())
     {
         wxSplashScreen* splash =
             new wxSplashScreen(bitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 6000, nullptr, -1,

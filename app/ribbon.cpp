@@ -1,13 +1,13 @@
 // The ribbon: nine pages built from their tables, in the ribbon's colours.
 #include <map>
 
-#include <wx/log.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
 
 #include "app/corvale.h"
 #include "app/fontcombo.h"
+#include "app/imagehandlers.h"
 #include "app/ribbontable.h"
 
 namespace
@@ -66,10 +66,8 @@ void MyFrame::BuildRibbon()
         auto found = images.find(file);
         if (found == images.end())
         {
-            wxBitmap bitmap;
-            wxLogNull quiet; // a missing image stays empty
-            bitmap.LoadFile(iconFolder + file, wxBITMAP_TYPE_ANY);
-            found = images.emplace(file, bitmap).first;
+            // A missing or refused image stays empty.
+            found = images.emplace(file, ReadOutsideBitmap(iconFolder + file)).first;
         }
         return found->second;
     };

@@ -16,6 +16,7 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "app/cappedhtml.h"
 #include "app/prompts.h"
 #include "document/preferences.h"
 #include "document/profiles.h"
@@ -57,14 +58,12 @@ wxString VersionLabel(const ProfileVersion& version, size_t index)
     return wxString::Format("%zu", index + 1);
 }
 
+// A profile's logo comes with the profile, which a theme document or an
+// update may have put there: it goes through the capped reader. A missing
+// or refused picture leaves an empty bitmap; the dialog says nothing of it.
 wxBitmap LoadPicture(const wxString& path)
 {
-    // A missing picture leaves an empty bitmap; the dialog says nothing of it.
-    wxLogNull quiet;
-    wxBitmap bitmap;
-    if (wxFileExists(path))
-        bitmap.LoadFile(path, wxBITMAP_TYPE_ANY);
-    return bitmap;
+    return ReadOutsideBitmap(path);
 }
 }
 
@@ -106,8 +105,10 @@ void TopDialog::CreateControls()
                            wxDefaultPosition, wxSize(541, 199), 0);
     column->Add(banner, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
-    wxHtmlWindow* welcome = new wxHtmlWindow(this, ID_WELCOME_HTML, wxDefaultPosition, wxSize(200, 90),
-                                             wxHW_SCROLLBAR_AUTO | wxNO_BORDER, "htmlWindow");
+    // Its text comes from the catalog in the local directory.
+    wxHtmlWindow* welcome = new CappedHtmlWindow(this, ID_WELCOME_HTML, wxDefaultPosition,
+                                                 wxSize(200, 90), wxHW_SCROLLBAR_AUTO | wxNO_BORDER,
+                                                 "htmlWindow");
     welcome->SetPage(_("<b>Welcome to Vorn Corvale</b><p>\n\nChoose the action you wish to do in "
                        "order to create a new theme or open an existing one.</p>"));
     column->Add(welcome, 0, wxEXPAND | wxALL, 5);

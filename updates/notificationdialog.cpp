@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/cappedhtml.h"
 #include "document/preferences.h"
 #include "platform/platform.h"
 #include "updates/feed.h"
@@ -36,8 +37,11 @@ void NotificationDialog::CreateControls()
     sizer->Add(new wxStaticText(this, wxID_STATIC, m_title), 0,
                wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
 
-    wxHtmlWindow* html = new wxHtmlWindow(this, ID_MESSAGE_HTML, wxDefaultPosition,
-                                          wxSize(400, 130), wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER);
+    // The message comes from the feed: its pictures go through the capped
+    // reader, and one that is refused is left out.
+    wxHtmlWindow* html = new CappedHtmlWindow(this, ID_MESSAGE_HTML, wxDefaultPosition,
+                                              wxSize(400, 130),
+                                              wxHW_SCROLLBAR_AUTO | wxSUNKEN_BORDER);
     {
         wxLogNull quiet; // a message with a broken image is still shown
         html->SetPage(m_message);

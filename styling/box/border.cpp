@@ -3,6 +3,7 @@
 #include <wx/menu.h>
 
 #include "app/corvale.h"
+#include "app/imagehandlers.h"
 #include "app/prompts.h"
 #include "styling/box/boxrules.h"
 #include "styling/box/regionbox.h"
@@ -139,11 +140,8 @@ void MyFrame::OnShadowButton(wxRibbonButtonBarEvent& event)
     {
         const wxString label = wxGetTranslation(entry.label);
         wxMenuItem* item = new wxMenuItem(&menu, entry.code, label, label, wxITEM_CHECK);
-        wxBitmap icon;
-        {
-            wxLogNull quiet; // a missing icon leaves the entry without one
-            icon.LoadFile(local + entry.icon, wxBITMAP_TYPE_ANY);
-        }
+        // A missing or refused icon leaves the entry without one.
+        const wxBitmap icon = ReadOutsideBitmap(local + entry.icon);
         if (icon.IsOk())
             item->SetBitmap(icon);
         menu.Append(item);

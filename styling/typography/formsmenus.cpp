@@ -3,8 +3,7 @@
 // check marks of their entries.
 #include "app/corvale.h"
 
-#include <wx/log.h>
-
+#include "app/imagehandlers.h"
 #include "app/prompts.h"
 #include "styling/typography/menuentries.h"
 #include "styling/typography/typographyrules.h"
@@ -23,12 +22,9 @@ wxMenu* BuildFormsMenu(MyFrame& frame, bool buttons)
         menu->Append(ID_BUTTONS_RADIUS, _("Radius"));
         menu->Append(ID_BUTTONS_BACKGROUND_COLOR, _("Background Color"));
         menu->Append(ID_BUTTONS_HEIGHT, _("Height"));
-        wxBitmap shadow;
-        {
-            wxLogNull quiet; // a missing icon leaves the entry without one
-            shadow.LoadFile(frame.GetLocalDirUsed() + "/resources/icons/shadow.png",
-                            wxBITMAP_TYPE_ANY);
-        }
+        // A missing or refused icon leaves the entry without one.
+        const wxBitmap shadow =
+            ReadOutsideBitmap(frame.GetLocalDirUsed() + "/resources/icons/shadow.png");
         menu->Append(MenuEntry(menu, ID_BUTTONS_SHADOW, _("Shadow"), _("Shadow"), wxITEM_CHECK, shadow));
     }
     else

@@ -1,6 +1,8 @@
 // The background-image galleries: which thumbnails of "temp" each lists and
 // in what order, the "no image" item first, appends, the item's path read
-// back, and what is refused (folders, broken or odd-sized pictures).
+// back, and what is refused (folders, broken or odd-sized pictures, a
+// hostile one in a background folder at start).
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 
 #include "app/galleries.h"
 #include "tests/support/fixture.h"
+#include "tests/support/peakmemory.h"
 
 namespace fs = std::filesystem;
 
@@ -165,4 +168,28 @@ TEST_F(GalleryTest, NoImagePictureOfAnotherSize)
     ASSERT_NE(gallery, nullptr);
     EXPECT_EQ(Urls(gallery),
               (std::vector<std::string>{NoImage(), local("/temp/common_backgrounds_header_h1.png")}));
+}
+
+// A PNG of 41 bytes whose chunk declares 2^31 - 1 bytes and stops, in a
+// background folder: the start's thumbnail pass walked the missing bytes
+// for seconds (and gigabytes) at every start. It gets no thumbnail and
+// costs nothing; the folder's other pictures keep theirs.
+TEST_F(GalleryTest, APngWhoseChunkRunsPastItsEndGetsNoThumbnailAtStart)
+{
+    WriteFile(local("/common/backgrounds/uploaded/chunk.png"),
+              ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_png_chunk_past_end.png"));
+    Picture(local("/common/backgrounds/uploaded/good.png"));
+    MakeFrame();
+    const std::string good = local("/temp/common_backgrounds_uploaded_good.png");
+    EXPECT_FALSE(FileExists(local("/temp/common_backgrounds_uploaded_chunk.png")));
+    EXPECT_TRUE(FileExists(good));
+    EXPECT_EQ(Urls(GalleryOf(frame->m_commonImagePanel, ID_GALLERY_COMMON)),
+              (std::vector<std::string>{NoImage(), good}));
+
+    // The start's thumbnail pass over that folder, once more.
+    const auto started = std::chrono::steady_clock::now();
+    const long grownMb = peakmemory::GrowthMb([&] { frame->GetBackgroundFiles("uploaded"); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(grownMb, 100);
+    EXPECT_FALSE(FileExists(local("/temp/common_backgrounds_uploaded_chunk.png")));
 }

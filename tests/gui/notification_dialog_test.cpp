@@ -1,11 +1,20 @@
 // The notification dialog's action buttons for each type and set of
-// addresses, in order, and how each ends the dialog.
+// addresses, in order, and how each ends the dialog; the pictures of its
+// message.
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 
+#include "app/cappedhtml.h"
 #include "tests/support/fixture.h"
+#include "tests/support/peakmemory.h"
+#include "tests/support/pngcraft.h"
 #include "updates/notificationdialog.h"
 
 TEST(NotificationDialogButtons, FollowTheTypeAndTheAddresses)
@@ -68,4 +77,107 @@ TEST(NotificationDialogButtons, FollowTheTypeAndTheAddresses)
         dialog->Destroy();
     }
     Pump(20);
+}
+
+namespace
+{
+// The sizes of every cell the message window laid out, depth first.
+void CellSizes(const wxHtmlCell* cell, std::vector<wxSize>* sizes)
+{
+    for (; cell; cell = cell->GetNext())
+    {
+        sizes->push_back(wxSize(cell->GetWidth(), cell->GetHeight()));
+        CellSizes(cell->GetFirstChild(), sizes);
+    }
+}
+
+struct Shown
+{
+    std::chrono::steady_clock::duration took;
+    long grownMb;
+    wxString text;
+    std::vector<wxSize> cells;
+};
+
+// Makes the dialog of a notification with this message, as the start-up
+// check does, and reads back what its message window shows.
+Shown ShowMessage(const std::string& message)
+{
+    NotificationDialog* dialog = new NotificationDialog;
+    dialog->SetTitle("Spring themes");
+    dialog->SetType("message");
+    dialog->SetMessage(wxString::FromUTF8(message.c_str()));
+    Shown shown;
+    const auto started = std::chrono::steady_clock::now();
+    shown.grownMb = peakmemory::GrowthMb([&] {
+        dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition, wxSize(600, 800),
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    });
+    shown.took = std::chrono::steady_clock::now() - started;
+    auto* html = wxDynamicCast(dialog->FindWindow(ID_MESSAGE_HTML), wxHtmlWindow);
+    if (html)
+    {
+        shown.text = html->ToText();
+        CellSizes(html->GetInternalRepresentation(), &shown.cells);
+    }
+    dialog->Destroy();
+    Pump(20);
+    return shown;
+}
+
+size_t CellsOf(const Shown& shown, wxSize size)
+{
+    return std::count(shown.cells.begin(), shown.cells.end(), size);
+}
+} // namespace
+
+// A message's pictures go through the capped reader: one that declares
+// 16384 x 16384 pixels (14.6 s and 1.8 GB when the toolkit decoded it) and
+// a GIF that crashed the toolkit's decoder are left out at once, as is an
+// address that is no local file; a small PNG and a GIF are shown, and so
+// is the text.
+TEST(NotificationDialogPictures, OnlyPicturesThatPassTheCapsAreShown)
+{
+    TempDir dir;
+    const std::string huge = dir.path() + "/huge.png";
+    WriteFile(huge, pngcraft::BlackPng(16384, 16384));
+    const std::string broken = dir.path() + "/broken.gif";
+    WriteFile(broken, ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_gif_truncated_segfault.gif"));
+    const std::string checker = dir.path() + "/checker.gif";
+    WriteFile(checker, ReadFile(CORVALE_FUZZ_CORPUS "/image/checker.gif"));
+    wxImage picture(40, 20);
+    picture.SetRGB(wxRect(0, 0, 40, 20), 200, 30, 30);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8((dir.path() + "/small file.png").c_str()),
+                                 wxBITMAP_TYPE_PNG));
+
+    const Shown shown = ShowMessage(
+        "<p>Spring themes are out.</p><img src=\"" + huge + "\"><img src=\"" + broken +
+        "\"><img src=\"file://" + checker + "\"><img src=\"file://" + dir.path() +
+        "/small%20file.png\"><img src=\"http://127.0.0.1:9/remote.png\">");
+    EXPECT_LT(shown.took, std::chrono::seconds(2));
+    EXPECT_LT(shown.grownMb, 200);
+    EXPECT_NE(shown.text.Find("Spring themes are out."), wxNOT_FOUND);
+    EXPECT_EQ(CellsOf(shown, wxSize(40, 20)), 1u) << "the small PNG";
+    EXPECT_EQ(CellsOf(shown, wxSize(8, 6)), 1u) << "the GIF";
+    for (const wxSize& size : shown.cells)
+        EXPECT_TRUE(size.x < 2000 && size.y < 2000) << size.x << " x " << size.y;
+}
+
+// Every <img> is decoded and kept by the toolkit: a message naming one
+// large picture again and again shows it only as often as the window's
+// pixel budget allows, and the rest of it still shows.
+TEST(NotificationDialogPictures, ARepeatedPictureIsShownWithinTheWindowsBudget)
+{
+    TempDir dir;
+    const std::string large = dir.path() + "/large.png";
+    const int side = 2000;
+    WriteFile(large, pngcraft::BlackPng(side, side));
+    std::string message = "<p>Before</p>";
+    for (int i = 0; i < 40; ++i)
+        message += "<img src=\"" + large + "\">";
+    const Shown shown = ShowMessage(message + "<p>After</p>");
+    EXPECT_LT(shown.took, std::chrono::seconds(5));
+    EXPECT_EQ(CellsOf(shown, wxSize(side, side)),
+              size_t(kMaxHtmlPicturePixels / (static_cast<long long>(side) * side)));
+    EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
 }

@@ -3,6 +3,7 @@
 // main window does with each answer.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <spawn.h>
@@ -17,6 +18,8 @@
 
 #include "document/profiles.h"
 #include "tests/support/fixture.h"
+#include "tests/support/peakmemory.h"
+#include "tests/support/pngcraft.h"
 
 namespace fs = std::filesystem;
 
@@ -166,6 +169,33 @@ TEST_F(WelcomeTest, ShowsEveryShippedProfileWithItsLogoAndTheOpenFileButton)
     EXPECT_EQ(dialog->GetDefaultItem(), close);
     // The dialog takes the size its contents need, at least the banner's.
     EXPECT_GE(dialog->GetClientSize().x, 541);
+}
+
+// The profiles' logos go through the capped reader. A theme document can
+// put a logo declaring 16384 x 16384 pixels in a profile folder: every
+// later welcome dialog took 4 s and 767 MB to decode it. It is refused at
+// once, as is a PNG whose chunk runs past its end; their buttons stay,
+// without a logo, and the other profiles keep theirs.
+TEST_F(WelcomeTest, ALogoOverTheCapsIsNotDecoded)
+{
+    WriteProfile("huge", Details(Version("a", "One", "")));
+    WriteFile(local("/profiles/huge/logo_profile.png"), pngcraft::BlackPng(16384, 16384));
+    WriteProfile("chunk", Details(Version("a", "One", "")));
+    WriteFile(local("/profiles/chunk/logo_profile.png"),
+              ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_png_chunk_past_end.png"));
+
+    const auto started = std::chrono::steady_clock::now();
+    const long grownMb = peakmemory::GrowthMb([&] { MakeDialog(); });
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_LT(grownMb, 200);
+
+    for (const char* folder : {"huge", "chunk", "magento"})
+    {
+        wxBitmapButton* button =
+            wxDynamicCast(wxWindow::FindWindowByName(folder, dialog), wxBitmapButton);
+        ASSERT_NE(button, nullptr) << "no button for " << folder;
+        EXPECT_EQ(button->GetBitmapLabel().IsOk(), std::string(folder) == "magento") << folder;
+    }
 }
 
 TEST_F(WelcomeTest, VersionMenuSetsTheChosenVersionsFoldersAndDefaultsForMissingOnes)

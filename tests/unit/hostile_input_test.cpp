@@ -3,6 +3,7 @@
 // reproducer of the fuzz corpus refused with a reason.
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -14,6 +15,7 @@
 #include "document/themedocument.h"
 #include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
+#include "tests/support/pngcraft.h"
 #include "tests/support/tempdir.h"
 #include "updates/feed.h"
 
@@ -210,6 +212,7 @@ TEST(HostilePictures, RefusedBeforeDecodingWithAReason)
         {"repro_gif_declares_gigabytes.gif", "too large"},
         {"repro_png_declares_gigabytes.png", "too large"},
         {"repro_jpeg_declares_gigabytes.jpg", "too large"},
+        {"repro_png_chunk_past_end.png", "cut short"},
     };
     for (const Case& c : cases)
     {
@@ -247,6 +250,63 @@ TEST(HostilePictures, RefusedBeforeDecodingWithAReason)
         EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
         EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
     }
+}
+
+TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
+{
+    using namespace std::chrono;
+    using pngcraft::Be32;
+    // The corpus's 41 bytes, as a file: a header, then a text chunk that
+    // declares 2^31 - 1 bytes and stops. The toolkit's reader spent seconds
+    // and gigabytes on the bytes that are not there.
+    TempDir dir;
+    const std::string path = dir.path() + "/chunk.png";
+    WriteFile(path, Corpus("image/repro_png_chunk_past_end.png"));
+    {
+        const auto started = steady_clock::now();
+        wxImage image;
+        wxString why;
+        EXPECT_FALSE(ReadOutsideImage(wxString::FromUTF8(path.c_str()), &image, &why));
+        EXPECT_LT(steady_clock::now() - started, seconds(1));
+        EXPECT_NE(why.Find("cut short"), wxNOT_FOUND) << why;
+        EXPECT_FALSE(image.IsOk());
+    }
+
+    struct Case
+    {
+        std::string name;
+        std::string bytes;
+        const char* reason;
+    };
+    const std::string head = pngcraft::Head(32, 32, 8, 2);
+    std::vector<Case> cases;
+    for (const char* type : {"IDAT", "tEXt", "iTXt", "zTXt", "iCCP", "PLTE", "abCd"})
+        cases.push_back({std::string(type) + " of 2^31 - 1 bytes", head + Be32(0x7FFFFFFF) + type,
+                         "cut short"});
+    const std::string text = pngcraft::Chunk("tEXt", std::string("Title\0x", 7));
+    const std::string complete = pngcraft::BlackPng(8, 8);
+    cases.push_back({"a length over 2^31 - 1", head + Be32(0x80000000u) + "tEXt" + text, "damaged"});
+    cases.push_back({"one byte short", head + text.substr(0, text.size() - 1), "cut short"});
+    cases.push_back({"a chunk's frame cut", head + text.substr(0, 6), "cut short"});
+    cases.push_back({"no end chunk", complete.substr(0, complete.size() - 12), "cut short"});
+    cases.push_back({"a type that is no name", head + pngcraft::Chunk(std::string("t\x01Xt", 4), ""),
+                     "damaged"});
+    const auto started = steady_clock::now();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxString why;
+        EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
+        EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
+    }
+    EXPECT_LT(steady_clock::now() - started, seconds(1));
+
+    // Whatever follows the end chunk is not read; the picture stands.
+    const std::string trailed = complete + "trailing bytes";
+    wxImage image;
+    wxString why;
+    EXPECT_TRUE(DecodeImageBytes(Bytes(trailed), trailed.size(), &image, &why)) << why;
+    EXPECT_EQ(image.GetSize(), wxSize(8, 8));
 }
 
 TEST(HostilePictures, GifsDecodeThroughGiflibAndNeverThroughTheToolkit)
@@ -293,27 +353,41 @@ TEST(HostilePictures, GifsDecodeThroughGiflibAndNeverThroughTheToolkit)
 
 TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
 {
-    TempDir dir;
-    const std::string local = dir.path() + "/local";
-    for (const char* folder : {"/temp/save", "/profiles/shop", "/common/backgrounds/uploaded",
-                               "/common/backgrounds/header"})
-        WriteFile(local + folder + "/.keep", "");
-    const std::string path = dir.path() + "/document.qvt";
-    WriteFile(path, Corpus("theme_document/repro_restored_gif.qvt"));
-    wxXmlDocument style;
-    const themedoc::OpenResult opened =
-        themedoc::OpenThemeArchive(path, themedoc::MakeThemeDirs(local, "shop"),
-                                   themedoc::DefaultVersionValues(), &style);
-    EXPECT_TRUE(opened.ok);
-    ASSERT_EQ(opened.images.size(), 2u);
-    for (const themedoc::RestoredImage& image : opened.images)
+    struct Document
     {
-        SCOPED_TRACE(image.file.ToStdString());
-        themedoc::ThumbnailPlan plan;
-        ASSERT_TRUE(themedoc::ThumbnailForRestoredImage(local, image, &plan));
-        wxString why;
-        EXPECT_FALSE(background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
-        EXPECT_FALSE(why.empty());
-        EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
+        const char* name;
+        size_t images;
+    };
+    // The thumbnails are made as the open makes them (document/opendocument.cpp).
+    for (const Document& document : {Document{"repro_restored_gif.qvt", 2},
+                                     Document{"repro_restored_png_chunk_past_end.qvt", 1}})
+    {
+        SCOPED_TRACE(document.name);
+        TempDir dir;
+        const std::string local = dir.path() + "/local";
+        for (const char* folder : {"/temp/save", "/profiles/shop", "/common/backgrounds/uploaded",
+                                   "/common/backgrounds/header"})
+            WriteFile(local + folder + "/.keep", "");
+        const std::string path = dir.path() + "/document.qvt";
+        WriteFile(path, Corpus(std::string("theme_document/") + document.name));
+        wxXmlDocument style;
+        const themedoc::OpenResult opened =
+            themedoc::OpenThemeArchive(path, themedoc::MakeThemeDirs(local, "shop"),
+                                       themedoc::DefaultVersionValues(), &style);
+        EXPECT_TRUE(opened.ok);
+        ASSERT_EQ(opened.images.size(), document.images);
+        const auto started = std::chrono::steady_clock::now();
+        for (const themedoc::RestoredImage& image : opened.images)
+        {
+            SCOPED_TRACE(image.file.ToStdString());
+            themedoc::ThumbnailPlan plan;
+            ASSERT_TRUE(themedoc::ThumbnailForRestoredImage(local, image, &plan));
+            wxString why;
+            EXPECT_FALSE(
+                background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
+            EXPECT_FALSE(why.empty());
+            EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     }
 }

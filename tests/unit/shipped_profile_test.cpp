@@ -470,12 +470,12 @@ void AddImageHandlers()
     EnsureImageHandlers();
 }
 
+// Through the program's one picture reader, as the program reads it.
 bool LoadsAsImage(const wxString& path, wxSize* size = nullptr)
 {
     AddImageHandlers();
-    wxLogNull quiet;
     wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY))
+    if (!ReadOutsideImage(path, &image))
         return false;
     if (size)
         *size = image.GetSize();
@@ -760,6 +760,25 @@ TEST(ShippedExportProfiles, CopyOnlyWhatTheProfileHolds)
             EXPECT_EQ(stylesheets, 1);
             EXPECT_GT(copies, 0);
         }
+}
+
+TEST(ShippedPictures, EveryOnePassesThePictureReader)
+{
+    // Icons, logos, the splash screen and the backgrounds are all read
+    // through the capped reader: none that ships may be refused there.
+    wxArrayString files;
+    wxDir::GetAllFiles(kData, &files);
+    int pictures = 0;
+    for (const wxString& file : files) {
+        const wxString ext = wxFileName(file).GetExt().Lower();
+        if (ext != "png" && ext != "jpg" && ext != "jpeg" && ext != "gif")
+            continue;
+        ++pictures;
+        wxString why;
+        wxImage image;
+        EXPECT_TRUE(ReadOutsideImage(file, &image, &why)) << Str(file) << ": " << Str(why);
+    }
+    EXPECT_GT(pictures, 50);
 }
 
 TEST(ShippedBackgrounds, GalleryImagesAndTheNoImagePicture)

@@ -115,6 +115,13 @@ def with_png_size(png, width, height):
     return png[:8] + struct.pack(">I", 13) + new + struct.pack(">I", zlib.crc32(new)) + png[33:]
 
 
+def chunk_past_end_png():
+    # The signature and header, then a text chunk that declares 2^31 - 1
+    # bytes and stops there: 41 bytes. The toolkit's PNG reader skipped and
+    # gathered the missing bytes for seconds, with gigabytes, at every start.
+    return PNG[:33] + struct.pack(">I", 0x7FFFFFFF) + b"iTXt"
+
+
 def with_jpeg_size(jpeg, width, height):
     at = 2
     while at < len(jpeg):
@@ -141,6 +148,7 @@ def pictures():
     put("image", "repro_gif_declares_gigabytes.gif", huge_gif())
     put("image", "repro_png_declares_gigabytes.png", with_png_size(PNG, 100000, 100000))
     put("image", "repro_jpeg_declares_gigabytes.jpg", with_jpeg_size(JPEG, 65000, 65000))
+    put("image", "repro_png_chunk_past_end.png", chunk_past_end_png())
 
 
 # ---- XML --------------------------------------------------------------------
@@ -232,6 +240,10 @@ def theme_documents():
         zipped(minimal + [("css_content.xml", b"<css/>"),
                           ("images/common/backgrounds/uploaded/evil.gif", truncated_gif()),
                           ("images/common/backgrounds/header/big.png", huge_gif())]))
+    # The same kind of picture restored into a background folder.
+    put("theme_document", "repro_restored_png_chunk_past_end.qvt",
+        zipped(minimal + [("css_content.xml", b"<css/>"),
+                          ("images/common/backgrounds/uploaded/chunk.png", chunk_past_end_png())]))
     put("theme_document", "repro_version_deep.qvt",
         zipped([("version.xml", deep(b"version", 300000)), ("css_content.xml", b"<css/>")]))
     # A zip64 end record hid the directory from the link and name checks.
