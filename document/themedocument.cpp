@@ -413,6 +413,10 @@ EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
 bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& image,
                                ThumbnailPlan* plan)
 {
+    // The image is restored all the same; only a name that its thumbnail's
+    // name could not give back stays out of the gallery.
+    if (!background::IsThumbnailFileName(image.file))
+        return false;
     if (image.kind == "uploaded")
     {
         plan->gallery = ID_GALLERY_COMMON;

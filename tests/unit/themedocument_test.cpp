@@ -238,6 +238,8 @@ TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
          "/L/common/backgrounds/footer/b.GIF", "/L/common/backgrounds/footer"},
         {"images/common/backgrounds/header/My Banner.png", EntryKind::Image,
          "/L/common/backgrounds/header/My Banner.png", "/L/common/backgrounds/header"},
+        {"images/common/backgrounds/uploaded/a_b.png", EntryKind::Image,
+         "/L/common/backgrounds/uploaded/a_b.png", "/L/common/backgrounds/uploaded"},
         {"logo.png", EntryKind::ProfileFile, "/L/profiles/atelier/logo.png", "/L/profiles/atelier"},
         {"html_demo/x.html", EntryKind::ProfileFile, "/L/profiles/atelier/html_demo/x.html",
          "/L/profiles/atelier"},
@@ -253,7 +255,6 @@ TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
         {"imagesX/y", EntryKind::Refused, "", ""},
         {"images/common/backgrounds/../../../x", EntryKind::Refused, "", ""},
         {"images/common/backgrounds/uploaded/sub/a.png", EntryKind::Refused, "", ""},
-        {"images/common/backgrounds/uploaded/a_b.png", EntryKind::Refused, "", ""},
         {"images/common/backgrounds/shared/no-image-theme-builder.jpg", EntryKind::Refused, "",
          ""},
         {"images/common/backgrounds/uploaded/..", EntryKind::Refused, "", ""},
@@ -287,6 +288,8 @@ TEST(ThemeThumbnails, RestoredImagesOfGalleryKindsGetOneEach)
         {"footer", "d.GIF", true, ID_GALLERY_FOOTER, "/L/temp/common_backgrounds_footer_d.GIF"},
         {"patterns", "e.png", false, 0, ""},
         {"menu", "f.png", false, 0, ""},
+        // Restored, but its thumbnail's name would read back as another image.
+        {"header", "my_banner.png", false, 0, ""},
     };
     ThumbnailPlan gif;
     ASSERT_TRUE(ThumbnailForRestoredImage("/home/u/old.gifs/L", {"", "footer", "c.gif"}, &gif));
@@ -415,10 +418,11 @@ TEST_F(ThemeArchiveTest, ImagesOnlyWhenNamedAndPresent)
 TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
 {
     WriteFile(local + "/common/backgrounds/uploaded/a.png", kImagePng);
-    WriteFile(local + "/common/backgrounds/footer/c.gif", "GIF89a-footer");
+    WriteFile(local + "/common/backgrounds/footer/old_c.gif", "GIF89a-footer");
     const VersionValues values{"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"};
+    // "_" in an image's name only keeps it out of a gallery.
     const std::string path = Save({"/common/backgrounds/uploaded/a.png", "none",
-                                   "/common/backgrounds/footer/c.gif"},
+                                   "/common/backgrounds/footer/old_c.gif"},
                                   values);
     const std::string savedStyle = ReadFile(local + "/temp/save/css_dark.xml");
 
@@ -443,10 +447,10 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
     EXPECT_EQ(ReadFile(otherLocal + "/temp/save/css_dark.xml"), savedStyle + "\n");
     EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), kImagePng);
-    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/footer/c.gif"), "GIF89a-footer");
+    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/footer/old_c.gif"), "GIF89a-footer");
     ASSERT_EQ(opened.images.size(), 2u);
     EXPECT_EQ(opened.images[0].kind, "uploaded");
-    EXPECT_EQ(opened.images[1].file, "c.gif");
+    EXPECT_EQ(opened.images[1].file, "old_c.gif");
     // The style entry went to the stage, not over a template of the profile.
     EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/css_dark.xml"));
 
