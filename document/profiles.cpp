@@ -139,6 +139,15 @@ wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
     return wxString();
 }
 
+wxString ProfileVersionLabel(const wxString& name, const wxString& code, size_t index)
+{
+    if (!name.empty())
+        return name;
+    if (!code.empty())
+        return code;
+    return wxString::Format("%zu", index + 1);
+}
+
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document)
 {
     std::vector<ProfileVersion> versions;

@@ -57,5 +57,10 @@ wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folde
                               const wxString& demoDir, const wxString& exportDir,
                               const wxString& exportProfile, const wxString& cssContent);
 
+// The label of a profile version in the welcome dialog's pop-up and the New
+// menu: its name, else its code, else its position counted from 1 (index
+// counts from 0). The toolkit refuses a menu entry without text.
+wxString ProfileVersionLabel(const wxString& name, const wxString& code, size_t index);
+
 // The "version" elements of "versions", in document order, as written.
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document);

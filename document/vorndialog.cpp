@@ -46,17 +46,6 @@ wxString OrDefault(const wxString& name, const char* fallback)
     return name.empty() ? wxString(fallback) : name;
 }
 
-// Every version gets its entry. The toolkit refuses an entry without text,
-// so a version without a name shows its code, or else its number.
-wxString VersionLabel(const ProfileVersion& version, size_t index)
-{
-    if (!version.name.empty())
-        return version.name;
-    if (!version.code.empty())
-        return version.code;
-    return wxString::Format("%zu", index + 1);
-}
-
 wxBitmap LoadPicture(const wxString& path)
 {
     // A missing picture leaves an empty bitmap; the dialog says nothing of it.
@@ -264,8 +253,9 @@ void TopDialog::OnOkClick(wxCommandEvent& event)
         m_versionExportDirs.Add(OrDefault(version.exportDir, kDefaultExportDir));
         m_versionExportProfiles.Add(OrDefault(version.exportProfile, kDefaultExportProfile));
         m_versionCssContents.Add(OrDefault(version.cssContent, kDefaultCssContent));
-        menu.Append(static_cast<int>(i) + 1, VersionLabel(version, i), wxEmptyString,
-                    wxITEM_NORMAL);
+        // Every version gets its entry, a version without a name included.
+        menu.Append(static_cast<int>(i) + 1, ProfileVersionLabel(version.name, version.code, i),
+                    wxEmptyString, wxITEM_NORMAL);
     }
 
     m_testVar = folder;

@@ -507,12 +507,21 @@ TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
 
 TEST_F(ThemeDocumentTest, NewMenuListsEveryProfileVersionAndStartsOnTheChosenOne)
 {
-    // Two profiles of our own beside the shipped ones: one without versions
-    // but with a title, one without readable details.
+    // Profiles of our own beside the shipped ones: one without versions
+    // but with a title, one without readable details, one with an empty
+    // title, and one whose versions lack a name (the first has a code, the
+    // second an empty name and no code).
     WriteFile(local("/profiles/plain/profile_details.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
               "<title>Plain Profile</title></configuration></corvale>\n");
     fs::create_directories(local("/profiles/zeta"));
+    WriteFile(local("/profiles/untitled/profile_details.xml"),
+              "<corvale><configuration><title></title></configuration></corvale>\n");
+    WriteFile(local("/profiles/nameless/profile_details.xml"),
+              "<corvale><versions><version><code>nameless-code</code>"
+              "<css_content>first.xml</css_content></version>"
+              "<version><name></name><css_content>second.xml</css_content></version>"
+              "</versions></corvale>\n");
     MakeFrame();
 
     wxMenu menu;
@@ -539,6 +548,15 @@ TEST_F(ThemeDocumentTest, NewMenuListsEveryProfileVersionAndStartsOnTheChosenOne
     EXPECT_EQ(at(magento[2]), at(magento[0]) + 2);
     EXPECT_LT(size_t(at("Plain Profile")), labels.size());
     EXPECT_LT(size_t(at("zeta")), labels.size());
+    EXPECT_LT(size_t(at("untitled")), labels.size());
+    // Labelled as the welcome dialog labels them: the code, else the number.
+    ASSERT_LT(size_t(at("nameless-code")), labels.size());
+    EXPECT_EQ(at("2"), at("nameless-code") + 1);
+    EXPECT_EQ(frame->m_appHash["list_profile_css_content_" +
+                               wxString::Format("%i", ids["nameless-code"])],
+              "first.xml");
+    EXPECT_EQ(frame->m_appHash["list_profile_css_content_" + wxString::Format("%i", ids["2"])],
+              "second.xml");
     std::set<int> distinct;
     for (const auto& [label, id] : ids)
         distinct.insert(id);
