@@ -457,15 +457,27 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         EXPECT_FALSE(FileExists(Document("x"))) << c.what;
     }
 
-    // A file that is not there is reported by name and changes nothing.
+    // A file that is not there is reported by name and changes nothing,
+    // whether asked for directly or through the Open tool: the unsaved
+    // document keeps its "*".
+    ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
     const SavedState before = SavedState::Of(frame);
-    prompter->asked.clear();
-    frame->m_gauge->SetValue(30);
-    frame->OpenFileAction(kept + ".missing");
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
-    SavedState::Of(frame).ExpectSame(before, "missing file");
-    EXPECT_EQ(frame->m_gauge->GetValue(), 30);
+    for (const bool tool : {false, true})
+    {
+        prompter->asked.clear();
+        frame->m_gauge->SetValue(30);
+        if (tool)
+        {
+            prompter->files.push_back(kept + ".missing");
+            Command(ID_TOOL_OPEN_FILE);
+        }
+        else
+            frame->OpenFileAction(kept + ".missing");
+        ASSERT_EQ(Messages().size(), 1u) << tool;
+        EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
+        SavedState::Of(frame).ExpectSame(before, tool ? "missing file, Open tool" : "missing file");
+        EXPECT_EQ(frame->m_gauge->GetValue(), 30);
+    }
 }
 
 TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
@@ -660,12 +672,16 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
     EXPECT_EQ(frame->m_filePath, ampersand);
     EXPECT_EQ(frame->m_fileName, "Spring & Summer.qvt");
 
-    // A recent file that is gone is reported, and the list keeps it.
+    // A recent file that is gone is reported, and the list keeps it; the
+    // unsaved document keeps its "*".
+    ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
+    const wxString title = frame->GetTitle();
     prompter->asked.clear();
     Choose(&menu, wxID_FILE1 + 1);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
     EXPECT_EQ(RecentFiles().size(), 9u);
+    EXPECT_EQ(frame->GetTitle(), title);
 }
 
 // Profile details that arrived from outside (an update, an older open) may
