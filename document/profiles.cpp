@@ -12,7 +12,10 @@
 
 bool IsPlainName(const wxString& name) { return pathrules::IsSafeFileName(name); }
 
-bool IsInsideRelativePath(const wxString& path) { return pathrules::IsSafeRelativeName(path); }
+bool IsInsideRelativePath(const wxString& path)
+{
+    return !path.empty() && pathrules::RefuseClimbingName(path).empty();
+}
 
 ProfileDetailsLoad LoadProfileDetails(wxXmlDocument& document, const wxString& path)
 {
@@ -125,14 +128,14 @@ wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
     for (const auto& [element, name] : names)
     {
         // An empty folder name is the profile folder itself; the style
-        // document always has a name of its own.
+        // document always names a file of its own. Otherwise only a name
+        // that leads outside the profile folder is refused: "./html_demo"
+        // and "sub/css.xml" stay inside.
         if (name->empty() && name != &cssContent)
             continue;
-        wxString why = pathrules::RefuseRelativeName(*name);
-        if (why.empty() && name == &cssContent && !IsPlainName(*name))
-            why = _("the name has more than one component");
-        if (why.empty() && !pathrules::ResolvesInside(profileDir, profileDir + "/" + *name))
-            why = _("it leads outside the profile folder");
+        wxString why = pathrules::RefuseNameLeadingOutside(profileDir, *name);
+        if (why.empty() && name == &cssContent && pathrules::NormalisedRelativeName(*name).empty())
+            why = _("it names the profile folder itself");
         if (!why.empty())
             return wxString::Format("%s \"%s\": %s", element, *name, why);
     }

@@ -687,6 +687,7 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
 // Profile details that arrived from outside (an update, an older open) may
 // name folders anywhere: the New menu refuses such a version before the
 // custom logo's reset could copy logos around outside the local directory.
+// Names that stay inside in another spelling, or nested, are taken.
 TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
 {
     const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
@@ -695,39 +696,65 @@ TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
     WriteFile(outsideRoot + "/outside/page/logo.png", "outside page logo");
     fs::create_directories(local("/profiles/rogue"));
     fs::create_directory_symlink(outsideRoot + "/outside", local("/profiles/rogue/linked"));
-    WriteFile(local("/profiles/rogue/css_content.xml"),
-              ReadFile(local("/profiles/magento/css_content.xml")));
-    auto version = [](const std::string& name, const std::string& demo) {
+    const std::string style = ReadFile(local("/profiles/magento/css_content.xml"));
+    WriteFile(local("/profiles/rogue/css_content.xml"), style);
+    WriteFile(local("/profiles/rogue/styles/nested.xml"),
+              ReplaceAll(style, "<css>", "<css><!-- nested -->"));
+    auto version = [](const std::string& name, const std::string& demo,
+                      const std::string& css = "css_content.xml") {
         return "<version><name>" + name + "</name><demo_dir>" + demo +
                "</demo_dir><export_dir>direct_copy</export_dir>"
                "<export_profile>export_profile.xml</export_profile>"
-               "<css_content>css_content.xml</css_content></version>";
+               "<css_content>" + css + "</css_content></version>";
     };
     WriteFile(local("/profiles/rogue/profile_details.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
               "<title>Rogue</title></configuration><versions>" +
                   version("Rogue up", "../../../outside") + version("Rogue link", "linked") +
-                  version("Rogue dot", "./html_demo") + "</versions></corvale>\n");
+                  version("Rogue dot", "./html_demo") +
+                  version("Rogue nested", "html_demo", "./styles/nested.xml") +
+                  "</versions></corvale>\n");
     MakeFrame();
 
     wxMenu menu;
     Fill(ID_TOOL_NEW_FILE, &menu);
-    for (const char* label : {"Rogue up", "Rogue link", "Rogue dot"})
+    struct Case
     {
-        const int id = menu.FindItem(label);
-        ASSERT_NE(id, wxNOT_FOUND) << label;
+        const char* label;
+        bool refused;
+        const char* css; // the template the theme starts from
+    };
+    const Case cases[] = {
+        {"Rogue up", true, ""},
+        {"Rogue link", true, ""},
+        {"Rogue dot", false, "/profiles/rogue/css_content.xml"},
+        {"Rogue nested", false, "/profiles/rogue/styles/nested.xml"},
+    };
+    for (const Case& c : cases)
+    {
+        const int id = menu.FindItem(c.label);
+        ASSERT_NE(id, wxNOT_FOUND) << c.label;
         frame->m_modified = false;
         const SavedState before = SavedState::Of(frame);
         const wxString folder = frame->m_appHash["profile_folder"];
         prompter->asked.clear();
         Choose(&menu, id);
         Pump(50);
-        ASSERT_EQ(Messages().size(), 1u) << label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << c.label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/page/logo.png"), "outside page logo")
+            << c.label;
+        if (!c.refused)
+        {
+            EXPECT_TRUE(Messages().empty()) << c.label << ": " << Messages()[0];
+            EXPECT_EQ(frame->m_appHash["profile_folder"], "rogue") << c.label;
+            EXPECT_EQ(Serialised(frame->m_styleDocument), SerialisedFile(local(c.css)))
+                << c.label;
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), 1u) << c.label;
         EXPECT_TRUE(Messages()[0].StartsWith("This profile version cannot be used: "))
             << Messages()[0];
-        SavedState::Of(frame).ExpectSame(before, label);
-        EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << label;
-        EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << label;
-        EXPECT_EQ(ReadFile(outsideRoot + "/outside/page/logo.png"), "outside page logo") << label;
+        SavedState::Of(frame).ExpectSame(before, c.label);
+        EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << c.label;
     }
 }

@@ -151,11 +151,12 @@ TEST(ThemeVersionRecord, ReadBackWithDefaultsAndNamesKeptInTheirFolders)
                 "<export_profile>a/../../b.xml</export_profile>"
                 "<css_content>../css.xml</css_content>"),
          defaults, true},
-        {"empty and dot components are refused, not repaired", true,
-         record("<demo_dir>./demo</demo_dir>"),
-         {"html_demo", "cur_copy", "cur_export.xml", "cur_css.xml"}, true},
-        {"a style document name must be a plain file name", true,
-         record("<css_content>sub/css.xml</css_content>"),
+        {"names that stay inside are kept as spelt", true,
+         record("<demo_dir>./demo</demo_dir><export_dir>a/../copy</export_dir>"
+                "<css_content>sub/css.xml</css_content>"),
+         {"./demo", "a/../copy", "cur_export.xml", "sub/css.xml"}},
+        {"a style document name must name a file", true,
+         record("<css_content>sub/..</css_content>"),
          {"cur_demo", "cur_copy", "cur_export.xml", "css_content.xml"}, true},
     };
     for (const Case& c : cases)
@@ -460,6 +461,49 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.images.empty());
     EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), "edited by the user");
+}
+
+// A version whose names stay inside their folders in another spelling: a
+// nested style document is staged in a folder of its own, archived under
+// its plain spelling and found again by the open, which keeps the names as
+// the record spells them.
+TEST_F(ThemeArchiveTest, NestedAndDottedVersionNamesRoundTrip)
+{
+    const VersionValues values{"./html_demo", "copy/../direct_copy", "export_profile.xml",
+                               "./styles/css_v3.xml"};
+    const std::string path = Save({}, values);
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].name, "styles/css_v3.xml");
+    EXPECT_TRUE(FileExists(local + "/temp/save/styles/css_v3.xml"));
+
+    TempDir other;
+    const std::string otherLocal = other.path() + "/Resources";
+    for (const char* folder : {"/temp/save", "/profiles/atelier"})
+        fs::create_directories(otherLocal + folder);
+    wxXmlDocument style;
+    const OpenResult opened =
+        OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(), &style);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(opened.values.htmlDemo, values.htmlDemo);
+    EXPECT_EQ(opened.values.directCopy, values.directCopy);
+    EXPECT_EQ(opened.values.cssContent, values.cssContent);
+    EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
+    EXPECT_TRUE(FileExists(otherLocal + "/temp/save/styles/css_v3.xml"));
+    EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/styles/css_v3.xml"));
+
+    // Staging refuses a style document name that climbs out, or names the
+    // staging folder itself, and writes nothing outside.
+    for (const char* name : {"../css.xml", "a/../../css.xml", "/tmp/css.xml", "sub/.."})
+    {
+        wxString error;
+        EXPECT_FALSE(StageThemeFiles(dirs, {"html_demo", "direct_copy", "export_profile.xml", name},
+                                     Parse(kStyle), Parse(kDetails), &error))
+            << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    EXPECT_FALSE(FileExists(local + "/temp/css.xml"));
 }
 
 TEST_F(ThemeArchiveTest, AFailedWriteLeavesTheEarlierDocumentWhole)
