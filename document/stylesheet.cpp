@@ -139,19 +139,22 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
     }
     // The package's stylesheet names only what the package holds: an image
     // that is missing, that the package refuses or that could not be copied
-    // is no image there.
-    if (!wxFileExists(imagePath) || !themeexport::PackageTakesImage(imagePath))
+    // is no image there. One this export copied already is not read again.
+    const wxString source = image.GetFullPath();
+    wxString copyName;
+    for (const auto& [copied, from] : m_exportNames)
+        if (from == source)
+            copyName = copied;
+    if (copyName.empty() && wxFileExists(imagePath) && themeexport::PackageTakesImage(imagePath))
     {
-        AppendPlain(css, name, wxS("none"));
-        return;
-    }
-    const wxString copyName = ExportImageName(image.GetFullPath());
-    bool copied;
-    {
+        const wxString fresh = ExportImageName(source);
         wxLogNull quiet;
-        copied = wxCopyFile(imagePath, imageCopyDir + copyName, true);
+        if (wxCopyFile(imagePath, imageCopyDir + fresh, true))
+            copyName = fresh;
+        else
+            m_exportNames.erase(fresh);
     }
-    if (!copied)
+    if (copyName.empty())
     {
         AppendPlain(css, name, wxS("none"));
         return;
