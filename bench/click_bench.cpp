@@ -11,8 +11,9 @@
 // the 95th percentile of the handler (and of its parts), of the page's
 // answer to the update script, of click to screen and of undo and redo to
 // screen; the same for a bare script that colours the page, the floor the
-// renderer sets; and how many updates went into the page in place and how
-// many reloaded it.
+// renderer sets; page change and open to screen, with how many of those
+// full loads showed an older stylesheet; and how many updates went into the
+// page in place and how many reloaded it.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/evtloop.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
@@ -55,6 +57,9 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // nothing) the run stops.
 constexpr int kShowTimeoutMs = 10000;
 constexpr int kMaxLost = 3;
+// A full load that has not shown the document's colour by then shows an
+// older stylesheet.
+constexpr int kLoadShowTimeoutMs = 3000;
 // The page renders a CSS colour a few steps off on this display (e.g.
 // #12E440 comes out as 18,224,63), so a pixel matches within this distance
 // per channel. The colours of consecutive clicks lie much further apart.
@@ -229,7 +234,8 @@ private:
 // colour or the time runs out. The time from the start to the first look
 // that saw the colour, or a negative number.
 double TimeToScreen(ScreenWatcher& watcher, const wxColour& colour,
-                    const std::function<void()>& start, Clock::time_point* started)
+                    const std::function<void()>& start, Clock::time_point* started,
+                    int timeoutMs = kShowTimeoutMs)
 {
     wxGUIEventLoop loop;
     std::atomic<bool> go{false};
@@ -238,7 +244,7 @@ double TimeToScreen(ScreenWatcher& watcher, const wxColour& colour,
     std::thread look([&] {
         while (!go)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(kShowTimeoutMs);
+        const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
         while (Clock::now() < end)
         {
             if (watcher.Shows(colour))
@@ -428,6 +434,85 @@ public:
                 Pump(50);
             }
 
+        // Full loads: page changes away and back after an edit shown in
+        // place, and opens of two saved documents in turn, each until the
+        // page shows the document's colour. A page that shows an older
+        // stylesheet never does within the time allowed.
+        Figures paged, opened;
+        int pageChanges = 0, pagesStale = 0, opens = 0, opensStale = 0;
+        const int otherIndex = pageIndex == 0 ? 1 : 0;
+        const auto changePage = [&](int index) {
+            frame->m_ribbon->SetActivePage(index);
+            wxRibbonBarEvent event(wxEVT_RIBBONBAR_PAGE_CHANGED, ID_RIBBON_BAR,
+                                   frame->m_ribbon->GetPage(index));
+            event.SetEventObject(frame->m_ribbon);
+            frame->m_ribbon->ProcessWindowEvent(event);
+        };
+        const auto settle = [&] {
+            PumpUntil([&] {
+                return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+            }, kShowTimeoutMs);
+            Pump(50);
+        };
+        const int loadColours = 3 * clicks + 10;
+        // Before each load the page shown is covered with a colour of its
+        // own, so only the new page can show the document's colour; after
+        // the load has ended the page must still show it.
+        const wxColour curtain = ClickColour(loadColours - 1);
+        const auto load = [&](const wxColour& colour, const std::function<void()>& start,
+                              Figures& figures, int& stale) {
+            Clock::time_point t;
+            TimeToScreen(watcher, curtain, [&] {
+                frame->m_webView->RunScriptAsync("document.body.style.background='" +
+                                                 curtain.GetAsString(wxC2S_HTML_SYNTAX) + "';");
+            }, &t);
+            settle();
+            const double ms = TimeToScreen(watcher, colour, start, &t, kLoadShowTimeoutMs);
+            settle();
+            if (ms >= 0 && watcher.Shows(colour))
+                figures.ms.push_back(ms);
+            else
+                ++stale;
+        };
+        for (int i = 0; shown && i < clicks / 2; ++i)
+        {
+            const wxColour colour = ClickColour(loadColours + i);
+            prompter->colours.assign({colour});
+            Clock::time_point start;
+            if (TimeToScreen(watcher, colour, [&] {
+                    wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED,
+                                                 ID_BACKGROUND_COLOR);
+                    event.SetEventObject(frame->m_ribbon);
+                    frame->m_ribbon->ProcessWindowEvent(event);
+                }, &start) < 0)
+                break;
+            settle();
+            for (const int index : {otherIndex, pageIndex})
+            {
+                load(colour, [&] { changePage(index); }, paged, pagesStale);
+                ++pageChanges;
+            }
+        }
+        const int documentColours = loadColours + clicks;
+        wxString documents[2];
+        for (int d = 0; shown && d < 2; ++d)
+        {
+            prompter->colours.assign({ClickColour(documentColours + d)});
+            wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
+            event.SetEventObject(frame->m_ribbon);
+            frame->m_ribbon->ProcessWindowEvent(event);
+            settle();
+            documents[d] = env->home() + wxString::Format("/bench-%d.qvt", d);
+            frame->SaveAction(documents[d], wxFileName(documents[d]).GetFullName());
+        }
+        for (int i = 0; shown && i < std::max(24, clicks / 2); ++i)
+        {
+            const int d = i % 2;
+            load(ClickColour(documentColours + d), [&] { frame->OpenFileAction(documents[d]); },
+                 opened, opensStale);
+            ++opens;
+        }
+
         const int inPlace = frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore;
         const int reloads = frame->m_generatedStyles.Reloads() - reloadsBefore;
         const int pageLoads = loads() - loadsBefore;
@@ -480,6 +565,12 @@ public:
         floor.Print("script->screen", page, selectors);
         undone.Print("undo->screen", page, selectors);
         redone.Print("redo->screen", page, selectors);
+        paged.Print("page->screen", page, selectors);
+        opened.Print("open->screen", page, selectors);
+        std::printf("%-16s %-8s selectors %6d  page changes %d (older styles shown: %d)  "
+                    "opens %d (older styles shown: %d)\n",
+                    "full loads", page.c_str(), selectors, pageChanges, pagesStale, opens,
+                    opensStale);
         std::printf("%-16s %-8s selectors %6d  clicks %3zu  in place %d  full reloads %d  "
                     "page loads %d  never shown %d  (stylesheet: %zu rules, %zu bytes)\n",
                     "preview", page.c_str(), selectors, handler.ms.size(),

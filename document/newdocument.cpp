@@ -109,32 +109,45 @@ void MyFrame::GenerateNewFileMenu(wxMenu* menu)
             themedoc::ReadProfileMenuInfo(folder, profiles + "/" + folder + "/profile_details.xml");
         if (!info.HasVersion())
         {
-            id = NextProfileMenuId();
-            menu->Append(id, info.label, info.label, wxITEM_NORMAL);
+            // The toolkit refuses an entry without text: an empty title
+            // leaves the folder's name.
+            const wxString label = info.label.empty() ? folder : info.label;
+            menu->Append(id, label, label, wxITEM_NORMAL);
             SetConfigValue(kListCode + IdText(id), folder, true);
             SetConfigValue(kListHtmlDemo + IdText(id), "html_demo", true);
             SetConfigValue(kListDirectCopy + IdText(id), "direct_copy", true);
             SetConfigValue(kListExportProfile + IdText(id), "export_profile.xml", true);
             SetConfigValue(kListCssContent + IdText(id), "css_content.xml", true);
+            // A fresh one for whatever follows: the next folder's first
+            // version must not share this entry's identifier and keys.
+            id = NextProfileMenuId();
             continue;
         }
-        for (const auto& version : info.versions)
+        for (size_t index = 0; index < info.versions.size(); ++index)
         {
+            const auto& version = info.versions[index];
             if (version.empty())
                 continue;
-            for (const auto& [name, text] : version)
+            // One entry per version, labelled as the welcome dialog labels
+            // it: a version without a name is still offered.
+            wxString name, code;
+            for (const auto& [element, text] : version)
             {
-                if (name == "name")
-                    menu->Append(id, text, text, wxITEM_NORMAL);
-                else if (name == "demo_dir")
+                if (element == "name")
+                    name = text;
+                else if (element == "code")
+                    code = text;
+                else if (element == "demo_dir")
                     SetConfigValue(kListHtmlDemo + IdText(id), text, true);
-                else if (name == "export_dir")
+                else if (element == "export_dir")
                     SetConfigValue(kListDirectCopy + IdText(id), text, true);
-                else if (name == "export_profile")
+                else if (element == "export_profile")
                     SetConfigValue(kListExportProfile + IdText(id), text, true);
-                else if (name == "css_content")
+                else if (element == "css_content")
                     SetConfigValue(kListCssContent + IdText(id), text, true);
             }
+            const wxString label = ProfileVersionLabel(name, code, index);
+            menu->Append(id, label, label, wxITEM_NORMAL);
             SetConfigValue(kListCode + IdText(id), folder, true);
             id = NextProfileMenuId();
         }

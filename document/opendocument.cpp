@@ -27,6 +27,9 @@ void MyFrame::OpenFileAction(wxString path)
     if (!wxFileName::FileExists(path))
     {
         ShowMessage(_("Unable to find the file ") + path, this);
+        // The Open tool showed the title without the mark before asking;
+        // the document is as unsaved as it was.
+        SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
         return;
     }
 

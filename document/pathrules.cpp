@@ -111,6 +111,45 @@ bool IsSafeFileName(const wxString& name)
     return IsSafeRelativeName(name) && name.find('/') == wxString::npos;
 }
 
+wxString RefuseClimbingName(const wxString& name)
+{
+    if (name.find(wxUniChar(0)) != wxString::npos)
+        return _("the name holds a NUL");
+    if (!name.empty() && name[0] == '/')
+        return _("the name is absolute");
+    int depth = 0;
+    for (const wxString& part : SplitSlash(name))
+    {
+        if (part == "..")
+        {
+            if (--depth < 0)
+                return _("it leads outside its folder");
+        }
+        else if (!part.empty() && part != ".")
+            ++depth;
+    }
+    return wxString();
+}
+
+wxString NormalisedRelativeName(const wxString& name)
+{
+    std::vector<wxString> kept;
+    for (const wxString& part : SplitSlash(name))
+    {
+        if (part == "..")
+        {
+            if (!kept.empty())
+                kept.pop_back();
+        }
+        else if (!part.empty() && part != ".")
+            kept.push_back(part);
+    }
+    wxString joined;
+    for (const wxString& part : kept)
+        joined += (joined.empty() ? "" : "/") + part;
+    return joined;
+}
+
 bool DecodeStoredName(const std::string& raw, wxString* name)
 {
     if (raw.find('\0') != std::string::npos)
@@ -176,6 +215,68 @@ bool ResolvesInside(const wxString& base, const wxString& path)
         return false;
     const wxString outer(realBase.c_str(), wxConvFile);
     return ComponentsInside(NormalisedComponents(outer), NormalisedComponents(inner));
+}
+
+wxString RefuseNameLeadingOutside(const wxString& folder, const wxString& name)
+{
+    const wxString why = RefuseClimbingName(name);
+    if (!why.empty())
+        return why;
+    // Walked component by component from the folder's real path: a link on
+    // the way is followed where it points, ".." takes the walked path one
+    // step back, and past the first missing component nothing can be a
+    // link any more.
+    std::string real;
+    if (!RealPath(FsName(folder), &real))
+        return _("its folder does not exist");
+    const std::vector<wxString> top = NormalisedComponents(wxString(real.c_str(), wxConvFile));
+    std::string current = real;
+    for (const wxString& part : SplitSlash(name))
+    {
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+        {
+            const size_t slash = current.rfind('/');
+            current.resize(slash == std::string::npos || slash == 0 ? 1 : slash);
+            continue;
+        }
+        current += (current == "/" ? "" : "/") + FsName(part);
+        struct stat st;
+        if (lstat(current.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+            !RealPath(current, &current))
+            return _("it passes a link that leads nowhere");
+    }
+    if (!ComponentsInside(top, NormalisedComponents(wxString(current.c_str(), wxConvFile))))
+        return _("it leads outside its folder");
+    return wxString();
+}
+
+bool MakeFoldersInside(const wxString& base, const wxString& path)
+{
+    if (!ResolvesInside(base, path))
+        return false;
+    const std::vector<wxString> top = NormalisedComponents(base);
+    const std::vector<wxString> all = NormalisedComponents(path);
+    if (!ComponentsInside(top, all))
+        return false;
+    std::string current;
+    for (const wxString& part : top)
+        current += "/" + FsName(part);
+    for (size_t i = top.size(); i < all.size(); ++i)
+    {
+        current += "/" + FsName(all[i]);
+        struct stat st;
+        if (lstat(current.c_str(), &st) == 0)
+        {
+            if (!S_ISDIR(st.st_mode))
+                return false; // a file or a link where a folder should be
+            continue;
+        }
+        if (mkdir(current.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
 }
 
 bool IsLink(const wxString& path)

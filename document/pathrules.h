@@ -36,6 +36,26 @@ inline bool IsSafeRelativeName(const wxString& name) { return RefuseRelativeName
 // A safe relative name of exactly one component.
 bool IsSafeFileName(const wxString& name);
 
+// Names that a profile, a version or a version record give for a file or
+// folder of theirs (a demo folder, a style document, "sub/css.xml"): only
+// a name that would lead outside its folder is refused, however it is
+// spelt. The text alone: empty when the name, joined to a folder, stays in
+// it with "." and ".." read as text; otherwise why not (absolute, a NUL,
+// climbing above the folder).
+wxString RefuseClimbingName(const wxString& name);
+// The same, and with links followed: the name joined to folder resolves
+// inside folder (the folder itself counts as inside; the folder must exist).
+wxString RefuseNameLeadingOutside(const wxString& folder, const wxString& name);
+// A name that keeps RefuseClimbingName in its plain spelling: "." and empty
+// components dropped, each ".." taking the component before it away, joined
+// by "/"; empty when it names the folder itself. For archive entries and
+// staged copies, which the zip layer stores in this form anyway.
+wxString NormalisedRelativeName(const wxString& name);
+// Makes the folders of path that are missing, each below base, once path
+// is found to resolve inside base (links followed). False when it does not,
+// or a folder cannot be made.
+bool MakeFoldersInside(const wxString& base, const wxString& path);
+
 // Decodes a name stored as bytes (an archive entry's raw name) as strict
 // UTF-8; false when the bytes are no UTF-8 or hold a NUL.
 bool DecodeStoredName(const std::string& raw, wxString* name);

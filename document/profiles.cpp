@@ -12,7 +12,10 @@
 
 bool IsPlainName(const wxString& name) { return pathrules::IsSafeFileName(name); }
 
-bool IsInsideRelativePath(const wxString& path) { return pathrules::IsSafeRelativeName(path); }
+bool IsInsideRelativePath(const wxString& path)
+{
+    return !path.empty() && pathrules::RefuseClimbingName(path).empty();
+}
 
 ProfileDetailsLoad LoadProfileDetails(wxXmlDocument& document, const wxString& path)
 {
@@ -125,18 +128,27 @@ wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
     for (const auto& [element, name] : names)
     {
         // An empty folder name is the profile folder itself; the style
-        // document always has a name of its own.
+        // document always names a file of its own. Otherwise only a name
+        // that leads outside the profile folder is refused: "./html_demo"
+        // and "sub/css.xml" stay inside.
         if (name->empty() && name != &cssContent)
             continue;
-        wxString why = pathrules::RefuseRelativeName(*name);
-        if (why.empty() && name == &cssContent && !IsPlainName(*name))
-            why = _("the name has more than one component");
-        if (why.empty() && !pathrules::ResolvesInside(profileDir, profileDir + "/" + *name))
-            why = _("it leads outside the profile folder");
+        wxString why = pathrules::RefuseNameLeadingOutside(profileDir, *name);
+        if (why.empty() && name == &cssContent && pathrules::NormalisedRelativeName(*name).empty())
+            why = _("it names the profile folder itself");
         if (!why.empty())
             return wxString::Format("%s \"%s\": %s", element, *name, why);
     }
     return wxString();
+}
+
+wxString ProfileVersionLabel(const wxString& name, const wxString& code, size_t index)
+{
+    if (!name.empty())
+        return name;
+    if (!code.empty())
+        return code;
+    return wxString::Format("%zu", index + 1);
 }
 
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document)

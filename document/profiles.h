@@ -12,8 +12,8 @@
 
 // The rule for names from outside (see pathrules): one component.
 bool IsPlainName(const wxString& name);
-// The rule for names from outside: a relative path of any number of
-// components, none empty, "." or "..", no backslash or control character.
+// A relative path that, read as text, stays inside the folder it is joined
+// to ("./html_demo/x.html" and "a/../b.html" do; "../x" and "/x" do not).
 bool IsInsideRelativePath(const wxString& path);
 
 enum class ProfileDetailsLoad
@@ -43,9 +43,10 @@ struct ProfileVersion
 };
 
 // Why a profile version's four names cannot be used with the profile folder
-// profileDir: each must keep the rule for outside names and resolve, links
-// followed, inside that folder (an empty folder name is the folder itself).
-// Empty when all four may be used.
+// profileDir: each must resolve, links followed, inside that folder, and
+// only a name that leads outside is refused (an empty folder name is the
+// folder itself; the style document must name something below it). Empty
+// when all four may be used.
 wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
                             const wxString& exportDir, const wxString& exportProfile,
                             const wxString& cssContent);
@@ -56,6 +57,11 @@ wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
 wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folder,
                               const wxString& demoDir, const wxString& exportDir,
                               const wxString& exportProfile, const wxString& cssContent);
+
+// The label of a profile version in the welcome dialog's pop-up and the New
+// menu: its name, else its code, else its position counted from 1 (index
+// counts from 0). The toolkit refuses a menu entry without text.
+wxString ProfileVersionLabel(const wxString& name, const wxString& code, size_t index);
 
 // The "version" elements of "versions", in document order, as written.
 std::vector<ProfileVersion> ProfileVersions(const wxXmlDocument& document);

@@ -13,6 +13,7 @@
 #include "document/documentcore.h"
 #include "document/pathrules.h"
 #include "document/styledocument.h"
+#include "export/exportarchive.h"
 #include "styling/background/backgroundrules.h"
 
 namespace
@@ -140,20 +141,39 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
     // Only the shared background images travel with an export: a value
     // naming any other file (a theme document can carry any text here) is
     // left as it is and nothing is copied.
-    if (image.GetFullName() == wxS("..") || !wxFileExists(imagePath) ||
-        !LiesInside(imagePath, m_localDir + wxS("/common/backgrounds")))
+    if (image.GetFullName() == wxS("..") ||
+        (wxFileExists(imagePath) &&
+         !LiesInside(imagePath, m_localDir + wxS("/common/backgrounds"))))
     {
         AppendPlain(css, name, value);
         return;
     }
-
-    const wxString copyName = ExportImageName(image.GetFullPath());
+    // The package's stylesheet names only what the package holds: an image
+    // that is missing, that the package refuses or that could not be copied
+    // is no image there. One this export copied already is not read again.
+    const wxString source = image.GetFullPath();
+    wxString copyName;
+    for (const auto& [copied, from] : m_exportNames)
+        if (from == source)
+            copyName = copied;
+    if (copyName.empty() && wxFileExists(imagePath) && themeexport::PackageTakesImage(imagePath))
+    {
+        const wxString fresh = ExportImageName(source);
+        wxLogNull quiet;
+        if (wxCopyFile(imagePath, imageCopyDir + fresh, true))
+            copyName = fresh;
+        else
+            m_exportNames.erase(fresh);
+    }
+    if (copyName.empty())
+    {
+        AppendPlain(css, name, wxS("none"));
+        return;
+    }
     AppendUtf8(css, name);
     css.append(":");
     AppendUtf8(css, background::CssUrl(imageUrlPrefix + copyName));
     css.append("; ");
-    wxLogNull quiet; // a failed copy leaves the rewritten declaration
-    wxCopyFile(imagePath, imageCopyDir + copyName, true);
 }
 
 bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopyDir,

@@ -146,15 +146,20 @@ ProfileGuard GuardedProfilePaths(const ThemeDirs& dirs, const std::vector<Versio
                 folders.push_back(value.BeforeFirst('/'));
     }
     ProfileGuard guard;
+    // Names as the versions give them: any that stays inside the profile
+    // folder, in whatever spelling.
+    const auto inside = [](const wxString& name) {
+        return pathrules::RefuseClimbingName(name).empty();
+    };
     for (const wxString& name : files)
-        if (pathrules::IsSafeRelativeName(name))
+        if (!name.empty() && inside(name))
             guard.files.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
     for (const wxString& name : folders)
     {
         // An empty folder name is the profile folder itself: all of it is guarded.
         if (name.empty())
             guard.folders.push_back(pathrules::ResolvedPath(dirs.profileDir));
-        else if (pathrules::IsSafeRelativeName(name))
+        else if (inside(name))
             guard.folders.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
     }
     return guard;
@@ -259,13 +264,14 @@ VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
             return defaults;
     }
     VersionValues values = current;
-    // Folder names stay below the profile folder; the style document's name
-    // is a plain file name of the staging folder. A name that breaks the
-    // rule is refused and takes its default.
-    auto take = [refused](const wxString& element, const wxString& text, bool plain,
+    // Each name stays inside the folder it is joined to (links are judged
+    // with the folder, when the open checks the version's names); the style
+    // document's name must name a file below it. A name that would lead
+    // outside is refused and takes its default.
+    auto take = [refused](const wxString& element, const wxString& text, bool file,
                           const wxString& fallback) {
-        const bool ok = plain ? pathrules::IsSafeFileName(text)
-                              : text.empty() || pathrules::IsSafeRelativeName(text);
+        const bool ok = pathrules::RefuseClimbingName(text).empty() &&
+                        (!file || !pathrules::NormalisedRelativeName(text).empty());
         if (ok)
             return text;
         if (refused && refused->empty())
@@ -300,9 +306,14 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
                      const wxXmlDocument& styleDocument, const wxXmlDocument& profileDocument,
                      wxString* error)
 {
-    if (!pathrules::IsSafeFileName(values.cssContent))
+    // A nested style document name gets its folders in the staging folder.
+    const wxString styleName = pathrules::NormalisedRelativeName(values.cssContent);
+    if (!pathrules::RefuseClimbingName(values.cssContent).empty() || styleName.empty() ||
+        !pathrules::MakeFoldersInside(dirs.stagingDir,
+                                      wxFileName(dirs.stagingDir + "/" + styleName).GetPath()))
     {
-        *error = "the style document's name is no plain file name: " + values.cssContent;
+        *error = "the style document's name leads outside the staging folder: " +
+                 values.cssContent;
         return false;
     }
     if (!WriteWholeFile(dirs.stagingDir + "/version.xml", VersionRecordText(values)))
@@ -314,9 +325,9 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
     // The program's own writer: the toolkit's file writer makes one system
     // call for every few bytes.
     if (!styleDocument.IsOk() ||
-        !SaveXmlDocument(styleDocument, dirs.stagingDir + "/" + values.cssContent))
+        !SaveXmlDocument(styleDocument, dirs.stagingDir + "/" + styleName))
     {
-        *error = "cannot write " + dirs.stagingDir + "/" + values.cssContent;
+        *error = "cannot write " + dirs.stagingDir + "/" + styleName;
         return false;
     }
     if (!profileDocument.IsOk() ||
@@ -332,7 +343,9 @@ std::vector<ArchiveSource> ThemeArchiveSources(const ThemeDirs& dirs, const wxSt
                                                const std::vector<wxString>& imageValues)
 {
     std::vector<ArchiveSource> sources;
-    sources.push_back({cssContent, dirs.stagingDir + "/" + cssContent, true});
+    // Named as the zip layer would store it, and as it was staged.
+    const wxString styleName = pathrules::NormalisedRelativeName(cssContent);
+    sources.push_back({styleName, dirs.stagingDir + "/" + styleName, true});
     sources.push_back({"profile_details.xml", dirs.stagingDir + "/profile_details.xml", true});
     sources.push_back({"version.xml", dirs.stagingDir + "/version.xml", true});
     for (const wxString& value : imageValues)
@@ -417,8 +430,7 @@ EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
         route.target = dirs.stagingDir + "/" + name;
         folder = dirs.stagingDir;
     }
-    else if (std::find(styleNames.begin(), styleNames.end(), name) != styleNames.end() &&
-             pathrules::IsSafeFileName(name))
+    else if (std::find(styleNames.begin(), styleNames.end(), name) != styleNames.end())
     {
         route.kind = EntryKind::Style;
         route.target = dirs.stagingDir + "/" + name;
@@ -448,6 +460,10 @@ EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
 bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& image,
                                ThumbnailPlan* plan)
 {
+    // The image is restored all the same; only a name that its thumbnail's
+    // name could not give back stays out of the gallery.
+    if (!background::IsThumbnailFileName(image.file))
+        return false;
     if (image.kind == "uploaded")
     {
         plan->gallery = ID_GALLERY_COMMON;
@@ -523,13 +539,16 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     }
     if (!refusedValue.empty())
         return refuse(refusedValue);
-    const wxString styleName = result.values.cssContent;
+    // The style entry's name as the archive stores it.
+    const wxString styleName = pathrules::NormalisedRelativeName(result.values.cssContent);
 
     // The style entry is staged under the name the version record gives,
     // and, as before, under the name in force when the open began.
     std::vector<wxString> styleNames{styleName};
-    if (current.cssContent != styleName && pathrules::IsSafeFileName(current.cssContent))
-        styleNames.push_back(current.cssContent);
+    const wxString currentStyle = pathrules::NormalisedRelativeName(current.cssContent);
+    if (currentStyle != styleName && !currentStyle.empty() &&
+        pathrules::RefuseClimbingName(current.cssContent).empty())
+        styleNames.push_back(currentStyle);
     const ProfileGuard profileGuard = GuardedProfilePaths(dirs, {current, result.values});
 
     struct Move
@@ -558,6 +577,8 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                 continue;
             return refuse(wxString::Format(_("The entry \"%s\" appears twice."), shown));
         }
+        if (route.kind == EntryKind::Style) // a nested name gets its staging folders
+            pathrules::MakeFoldersInside(route.folder, wxFileName(route.target).GetPath());
         if (!wxDirExists(wxFileName(route.target).GetPath()))
             return refuse(wxString::Format(_("The folder for the entry \"%s\" does not exist."),
                                            shown));

@@ -47,17 +47,6 @@ wxString OrDefault(const wxString& name, const char* fallback)
     return name.empty() ? wxString(fallback) : name;
 }
 
-// Every version gets its entry. The toolkit refuses an entry without text,
-// so a version without a name shows its code, or else its number.
-wxString VersionLabel(const ProfileVersion& version, size_t index)
-{
-    if (!version.name.empty())
-        return version.name;
-    if (!version.code.empty())
-        return version.code;
-    return wxString::Format("%zu", index + 1);
-}
-
 // A profile's logo comes with the profile, which a theme document or an
 // update may have put there: it goes through the capped reader. A missing
 // or refused picture leaves an empty bitmap; the dialog says nothing of it.
@@ -265,8 +254,9 @@ void TopDialog::OnOkClick(wxCommandEvent& event)
         m_versionExportDirs.Add(OrDefault(version.exportDir, kDefaultExportDir));
         m_versionExportProfiles.Add(OrDefault(version.exportProfile, kDefaultExportProfile));
         m_versionCssContents.Add(OrDefault(version.cssContent, kDefaultCssContent));
-        menu.Append(static_cast<int>(i) + 1, VersionLabel(version, i), wxEmptyString,
-                    wxITEM_NORMAL);
+        // Every version gets its entry, a version without a name included.
+        menu.Append(static_cast<int>(i) + 1, ProfileVersionLabel(version.name, version.code, i),
+                    wxEmptyString, wxITEM_NORMAL);
     }
 
     m_testVar = folder;

@@ -423,6 +423,8 @@ bool ReadFileBytes(const wxString& path, std::string* bytes)
     return !file.Error();
 }
 
+bool PackageTakesImage(const wxString& path) { return ReadOutsideImage(path, nullptr, nullptr); }
+
 // ---- ArchiveWriter --------------------------------------------------------
 
 struct ArchiveWriter::Impl
@@ -757,7 +759,7 @@ bool Export::Stylesheet()
 
     for (const wxString& path : ListImageFolder(m_paths.ImageDir()))
     {
-        if (!ReadOutsideImage(path, nullptr, nullptr))
+        if (!PackageTakesImage(path))
             continue;
         std::string bytes;
         if (!ReadFileBytes(path, &bytes))

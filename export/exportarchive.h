@@ -94,6 +94,12 @@ std::string ExportTextBytes(const std::string& raw, const wxString& replace,
 
 bool ReadFileBytes(const wxString& path, std::string* bytes);
 
+// Whether a package takes the picture at path into its image folder: one
+// that the picture reader decodes within its caps. The package's
+// stylesheet names an image only when this holds, so it never points at a
+// picture the package left out.
+bool PackageTakesImage(const wxString& path);
+
 // A zip archive written to a temporary file beside its target, flushed and
 // renamed over the target only by Commit; dropped without a trace when it
 // is not committed. Entries are deflated at the default level, their names

@@ -247,21 +247,26 @@ wxString FreeUploadName(const wxString& extension,
 
 bool IsBackgroundFileName(const wxString& name)
 {
-    // Hidden names (and "." and "..") are never listed; "_" would not map
-    // back from the thumbnail's name; "/" and "\\" would leave the kind folder.
+    // Hidden names (and "." and "..") are never listed; "/" and "\\" would
+    // leave the kind folder.
     if (name.empty() || name[0] == '.' || pathrules::HasControlCharacter(name))
         return false;
     for (wxUniChar c : name)
-        if (c == '/' || c == '\\' || c == '_')
+        if (c == '/' || c == '\\')
             return false;
     return true;
+}
+
+bool IsThumbnailFileName(const wxString& name)
+{
+    return IsBackgroundFileName(name) && name.find('_') == wxString::npos;
 }
 
 bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value)
 {
     wxString kind, fileName;
     ParseThumbnailName(thumbnailPath, &kind, &fileName);
-    if (!IsKnownKind(kind) || !IsBackgroundFileName(fileName))
+    if (!IsKnownKind(kind) || !IsThumbnailFileName(fileName))
         return false;
     if (value)
         *value = "/common/backgrounds/" + kind + "/" + fileName;
@@ -384,10 +389,5 @@ bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value)
     if (value == "none")
         return true;
     return IsBackgroundValueForm(value) && wxFileExists(localDir + value);
-}
-
-wxString UsableBackgroundValue(const wxString& localDir, const wxString& value)
-{
-    return IsUsableBackgroundValue(localDir, value) ? value : wxString("none");
 }
 }

@@ -109,16 +109,20 @@ void ResetUploadSource();
 wxString FreeUploadName(const wxString& extension,
                         const std::function<bool(const wxString&)>& taken);
 
-// The one rule for a background image's file name, shared by the gallery,
-// the pick, the region boxes, saving and opening: any name of one component
-// that is not hidden (so not "." or ".."), holds no "_" (the thumbnail's name
-// could not be read back), no "/" or "\\" and no control character. Unicode
-// and blanks are allowed.
+// The rule for a background image's file name, shared by the region boxes,
+// saving, opening and the export: any name of one component that is not
+// hidden (so not "." or ".."), holds no "/" or "\\" and no control
+// character. Unicode, blanks and "_" are allowed.
 bool IsBackgroundFileName(const wxString& name);
+// The stricter rule for an image that a gallery lists and a pick reads back
+// from its thumbnail's name: that name is split at "_", so the file name
+// must hold none.
+bool IsThumbnailFileName(const wxString& name);
 
 // The background image value a gallery thumbnail stands for, read from the
 // thumbnail's name; false when the kind is unknown or the file name breaks
-// the rule (the gallery does not list such a thumbnail, a pick refuses it).
+// the thumbnail rule (the gallery does not list such a thumbnail, a pick
+// refuses it).
 bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
 
 // The CSS of a background image value ("/common/backgrounds/..."), as the
@@ -141,6 +145,4 @@ bool ImageValueFromCss(const wxString& css, wxString* value);
 bool IsBackgroundValueForm(const wxString& value);
 // The same, and the file exists as a regular file below localDir.
 bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value);
-// value when usable, otherwise "none".
-wxString UsableBackgroundValue(const wxString& localDir, const wxString& value);
 }

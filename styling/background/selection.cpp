@@ -52,9 +52,13 @@ void MyFrame::OnBackgroundSelect(wxRibbonGalleryEvent& event)
         fileName = background::ResolveImageFileName(fileName, [&folder](const wxString& name)
                                                     { return wxFileExists(folder + name); });
         value = "/common/backgrounds/" + kind + "/" + fileName;
-        if (!background::IsUsableBackgroundValue(GetLocalDirUsed(), value))
+        // The whole page takes the value whether or not its file is there
+        // (the preview then shows no image); a region box is written only
+        // for an image that exists. Neither says anything.
+        if (pageId != ID_PAGE_COMMON &&
+            !background::IsUsableBackgroundValue(GetLocalDirUsed(), value))
         {
-            ShowMessage(_("This image cannot be used: its file is missing from ") + folder, this);
+            reloadURI();
             return;
         }
     }

@@ -113,7 +113,7 @@ void MyFrame::GetBackgroundFiles(wxString kind)
         // An image whose name a pick would refuse gets no thumbnail, so the
         // gallery never offers it; a picture that cannot be read only gets
         // no thumbnail, and the start goes on.
-        if (!background::IsBackgroundFileName(entry))
+        if (!background::IsThumbnailFileName(entry))
             continue;
         const wxString source = local + "/common/backgrounds/" + kind + "/" + entry;
         wxString why;

@@ -1,7 +1,5 @@
 #include "styling/box/boxrules.h"
 
-#include "styling/background/backgroundrules.h"
-
 #include "app/identifiers.h"
 #include "styling/background/backgroundrules.h"
 
@@ -77,12 +75,14 @@ std::vector<StyleEdit> BoxEdits(const BoxCall& call, const wxString& repeatCss,
     return edits;
 }
 
-std::vector<StyleEdit> CheckedBoxEdits(const wxString& localDir, BoxCall call,
-                                       const wxString& repeatCss, const wxString& positionCss,
-                                       int activePageId)
+std::vector<StyleEdit> CheckedBoxEdits(BoxCall call, const wxString& repeatCss,
+                                       const wxString& positionCss, int activePageId)
 {
-    if (!call.backgroundImage.empty())
-        call.backgroundImage = background::UsableBackgroundValue(localDir, call.backgroundImage);
+    // The form alone: a value that leaves its folder or would end the url
+    // early never reaches the CSS, while a well-formed one is written
+    // whether or not its file is there yet.
+    if (!call.backgroundImage.empty() && !background::IsBackgroundValueForm(call.backgroundImage))
+        call.backgroundImage = "none";
     return BoxEdits(call, repeatCss, positionCss, activePageId);
 }
 

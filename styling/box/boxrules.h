@@ -58,13 +58,12 @@ std::vector<StyleEdit> BoxEdits(const BoxCall& call, const wxString& repeatCss,
                                 const wxString& positionCss, int activePageId);
 
 // The edits the window makes for one region box: BoxEdits after the image
-// value is checked against the local directory. A value from a theme
-// document may name anything; only an image of the background folders
-// ever reaches the stylesheet, anything else becomes "none" (an empty
-// value stays empty).
-std::vector<StyleEdit> CheckedBoxEdits(const wxString& localDir, BoxCall call,
-                                       const wxString& repeatCss, const wxString& positionCss,
-                                       int activePageId);
+// value's form is checked. A value from a theme document may name
+// anything; only the form of an image of the background folders ever
+// reaches the stylesheet, anything else becomes "none" (an empty value
+// stays empty). Whether the file exists is not asked.
+std::vector<StyleEdit> CheckedBoxEdits(BoxCall call, const wxString& repeatCss,
+                                       const wxString& positionCss, int activePageId);
 
 // The region box calls of a ribbon page, in order: one for a region page,
 // three for the side boxes, none for Common Pages. config reads a

@@ -33,8 +33,8 @@ void MyFrame::GenerateCSSBox(wxString selector, wxString shadow, int size, wxStr
     call.part = part;
 
     for (const box::StyleEdit& edit :
-         box::CheckedBoxEdits(GetLocalDirUsed(), call, RepeatToCss(repeatCode),
-                              AlignToCss(positionCode), ActivePageId(m_ribbon)))
+         box::CheckedBoxEdits(call, RepeatToCss(repeatCode), AlignToCss(positionCode),
+                              ActivePageId(m_ribbon)))
         modifyXML(edit.selector, edit.property, edit.value, false, wxEmptyString);
 
     if (box::PartRegenerates(part))

@@ -346,24 +346,59 @@ TEST_F(BackgroundTest, UploadWithoutThumbnailAddsNoItemAndGifThumbnailIsAJpeg)
     EXPECT_EQ(frame->m_appHash["footer_background_image"], "/common/backgrounds/footer/" + name);
 }
 
-TEST_F(BackgroundTest, OnlyUsableImageValuesReachTheStylesheet)
+TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
 {
     MakeFrame();
     GoToPage(kHeader);
-    // Values from an opened theme document that lead elsewhere, would end
-    // the url and add CSS of their own, or name no file.
-    for (const char* value : {"/common/backgrounds/header/../../../../etc/passwd",
-                              "/common/backgrounds/header/x.png); color:red; x:url(y",
-                              "/common/backgrounds/header/missing.png"})
+    // A value from an opened theme document that leads elsewhere is written
+    // as "none"; a well-formed value is wrapped whether or not its file is
+    // there, quoted when it would otherwise end the url and add CSS.
+    const std::pair<const char*, const char*> values[] = {
+        {"/common/backgrounds/header/../../../../etc/passwd", "none"},
+        {"/common/backgrounds/header/x.png); color:red; x:url(y",
+         "url(\"../../common/backgrounds/header/x.png); color:red; x:url(y\")"},
+        {"/common/backgrounds/header/missing.png",
+         "url(../../common/backgrounds/header/missing.png)"},
+        {"/common/backgrounds/header/my_missing.png",
+         "url(../../common/backgrounds/header/my_missing.png)"},
+    };
+    for (const auto& [value, written] : values)
     {
         frame->m_regeneratePending = true;
         frame->m_reloadPending = true;
         frame->GenerateCSSBox(kHeaderRule, "none", 6, "1", "0", "#000000", "#FFFFFF", value,
                               ID_TILE_REPEAT_NO, ID_BACKGROUND_LEFT_TOP, ID_BOX_WHOLE);
-        EXPECT_NE(Rule(kHeaderRule).find("background-image:none;"), std::string::npos)
+        EXPECT_NE(Rule(kHeaderRule).find("background-image:" + std::string(written) + ";"),
+                  std::string::npos)
             << value << ": " << Rule(kHeaderRule);
-        EXPECT_EQ(Stylesheet().find("color:red"), std::string::npos) << value;
     }
+
+    // A thumbnail whose image is gone: the whole page takes its value all
+    // the same, a region keeps what it had; neither says anything.
+    const wxString gone = local("/temp/common_backgrounds_uploaded_gone.png");
+    const wxString goneHeader = local("/temp/common_backgrounds_header_gone.png");
+    ASSERT_TRUE(wxImage(64, 40).SaveFile(gone, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(64, 40).SaveFile(goneHeader, wxBITMAP_TYPE_PNG));
+    GoToPage(kCommon);
+    wxRibbonGallery* common = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
+    ASSERT_NE(common, nullptr);
+    frame->AddExtraImagePanel(frame->m_commonImagePanel, gone, ID_GALLERY_COMMON);
+    prompter->asked.clear();
+    Pick(common, common->GetCount() - 1);
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_EQ(frame->m_appHash["common_background_image"], "/common/backgrounds/uploaded/gone.png");
+    EXPECT_NE(Rule("body").find("background-image:url(../../common/backgrounds/uploaded/gone.png)"),
+              std::string::npos)
+        << Rule("body");
+
+    GoToPage(kHeader);
+    frame->AddExtraImagePanel(frame->m_headerImagePanel, goneHeader, ID_GALLERY_HEADER);
+    const wxString headerValue = frame->m_appHash["header_background_image"];
+    const std::string header = Rule(kHeaderRule);
+    Pick(HeaderGallery(), HeaderGallery()->GetCount() - 1);
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_EQ(frame->m_appHash["header_background_image"], headerValue);
+    EXPECT_EQ(Rule(kHeaderRule), header);
 
     // A thumbnail whose image name holds "_" reads back as a wrong value:
     // the gallery does not list it, and a pick of it changes nothing and

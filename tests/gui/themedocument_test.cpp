@@ -457,15 +457,27 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         EXPECT_FALSE(FileExists(Document("x"))) << c.what;
     }
 
-    // A file that is not there is reported by name and changes nothing.
+    // A file that is not there is reported by name and changes nothing,
+    // whether asked for directly or through the Open tool: the unsaved
+    // document keeps its "*".
+    ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
     const SavedState before = SavedState::Of(frame);
-    prompter->asked.clear();
-    frame->m_gauge->SetValue(30);
-    frame->OpenFileAction(kept + ".missing");
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
-    SavedState::Of(frame).ExpectSame(before, "missing file");
-    EXPECT_EQ(frame->m_gauge->GetValue(), 30);
+    for (const bool tool : {false, true})
+    {
+        prompter->asked.clear();
+        frame->m_gauge->SetValue(30);
+        if (tool)
+        {
+            prompter->files.push_back(kept + ".missing");
+            Command(ID_TOOL_OPEN_FILE);
+        }
+        else
+            frame->OpenFileAction(kept + ".missing");
+        ASSERT_EQ(Messages().size(), 1u) << tool;
+        EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
+        SavedState::Of(frame).ExpectSame(before, tool ? "missing file, Open tool" : "missing file");
+        EXPECT_EQ(frame->m_gauge->GetValue(), 30);
+    }
 }
 
 TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
@@ -507,12 +519,21 @@ TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
 
 TEST_F(ThemeDocumentTest, NewMenuListsEveryProfileVersionAndStartsOnTheChosenOne)
 {
-    // Two profiles of our own beside the shipped ones: one without versions
-    // but with a title, one without readable details.
+    // Profiles of our own beside the shipped ones: one without versions
+    // but with a title, one without readable details, one with an empty
+    // title, and one whose versions lack a name (the first has a code, the
+    // second an empty name and no code).
     WriteFile(local("/profiles/plain/profile_details.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
               "<title>Plain Profile</title></configuration></corvale>\n");
     fs::create_directories(local("/profiles/zeta"));
+    WriteFile(local("/profiles/untitled/profile_details.xml"),
+              "<corvale><configuration><title></title></configuration></corvale>\n");
+    WriteFile(local("/profiles/nameless/profile_details.xml"),
+              "<corvale><versions><version><code>nameless-code</code>"
+              "<css_content>first.xml</css_content></version>"
+              "<version><name></name><css_content>second.xml</css_content></version>"
+              "</versions></corvale>\n");
     MakeFrame();
 
     wxMenu menu;
@@ -539,6 +560,15 @@ TEST_F(ThemeDocumentTest, NewMenuListsEveryProfileVersionAndStartsOnTheChosenOne
     EXPECT_EQ(at(magento[2]), at(magento[0]) + 2);
     EXPECT_LT(size_t(at("Plain Profile")), labels.size());
     EXPECT_LT(size_t(at("zeta")), labels.size());
+    EXPECT_LT(size_t(at("untitled")), labels.size());
+    // Labelled as the welcome dialog labels them: the code, else the number.
+    ASSERT_LT(size_t(at("nameless-code")), labels.size());
+    EXPECT_EQ(at("2"), at("nameless-code") + 1);
+    EXPECT_EQ(frame->m_appHash["list_profile_css_content_" +
+                               wxString::Format("%i", ids["nameless-code"])],
+              "first.xml");
+    EXPECT_EQ(frame->m_appHash["list_profile_css_content_" + wxString::Format("%i", ids["2"])],
+              "second.xml");
     std::set<int> distinct;
     for (const auto& [label, id] : ids)
         distinct.insert(id);
@@ -642,17 +672,22 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
     EXPECT_EQ(frame->m_filePath, ampersand);
     EXPECT_EQ(frame->m_fileName, "Spring & Summer.qvt");
 
-    // A recent file that is gone is reported, and the list keeps it.
+    // A recent file that is gone is reported, and the list keeps it; the
+    // unsaved document keeps its "*".
+    ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
+    const wxString title = frame->GetTitle();
     prompter->asked.clear();
     Choose(&menu, wxID_FILE1 + 1);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
     EXPECT_EQ(RecentFiles().size(), 9u);
+    EXPECT_EQ(frame->GetTitle(), title);
 }
 
 // Profile details that arrived from outside (an update, an older open) may
 // name folders anywhere: the New menu refuses such a version before the
 // custom logo's reset could copy logos around outside the local directory.
+// Names that stay inside in another spelling, or nested, are taken.
 TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
 {
     const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
@@ -661,39 +696,65 @@ TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
     WriteFile(outsideRoot + "/outside/page/logo.png", "outside page logo");
     fs::create_directories(local("/profiles/rogue"));
     fs::create_directory_symlink(outsideRoot + "/outside", local("/profiles/rogue/linked"));
-    WriteFile(local("/profiles/rogue/css_content.xml"),
-              ReadFile(local("/profiles/magento/css_content.xml")));
-    auto version = [](const std::string& name, const std::string& demo) {
+    const std::string style = ReadFile(local("/profiles/magento/css_content.xml"));
+    WriteFile(local("/profiles/rogue/css_content.xml"), style);
+    WriteFile(local("/profiles/rogue/styles/nested.xml"),
+              ReplaceAll(style, "<css>", "<css><!-- nested -->"));
+    auto version = [](const std::string& name, const std::string& demo,
+                      const std::string& css = "css_content.xml") {
         return "<version><name>" + name + "</name><demo_dir>" + demo +
                "</demo_dir><export_dir>direct_copy</export_dir>"
                "<export_profile>export_profile.xml</export_profile>"
-               "<css_content>css_content.xml</css_content></version>";
+               "<css_content>" + css + "</css_content></version>";
     };
     WriteFile(local("/profiles/rogue/profile_details.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
               "<title>Rogue</title></configuration><versions>" +
                   version("Rogue up", "../../../outside") + version("Rogue link", "linked") +
-                  version("Rogue dot", "./html_demo") + "</versions></corvale>\n");
+                  version("Rogue dot", "./html_demo") +
+                  version("Rogue nested", "html_demo", "./styles/nested.xml") +
+                  "</versions></corvale>\n");
     MakeFrame();
 
     wxMenu menu;
     Fill(ID_TOOL_NEW_FILE, &menu);
-    for (const char* label : {"Rogue up", "Rogue link", "Rogue dot"})
+    struct Case
     {
-        const int id = menu.FindItem(label);
-        ASSERT_NE(id, wxNOT_FOUND) << label;
+        const char* label;
+        bool refused;
+        const char* css; // the template the theme starts from
+    };
+    const Case cases[] = {
+        {"Rogue up", true, ""},
+        {"Rogue link", true, ""},
+        {"Rogue dot", false, "/profiles/rogue/css_content.xml"},
+        {"Rogue nested", false, "/profiles/rogue/styles/nested.xml"},
+    };
+    for (const Case& c : cases)
+    {
+        const int id = menu.FindItem(c.label);
+        ASSERT_NE(id, wxNOT_FOUND) << c.label;
         frame->m_modified = false;
         const SavedState before = SavedState::Of(frame);
         const wxString folder = frame->m_appHash["profile_folder"];
         prompter->asked.clear();
         Choose(&menu, id);
         Pump(50);
-        ASSERT_EQ(Messages().size(), 1u) << label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << c.label;
+        EXPECT_EQ(ReadFile(outsideRoot + "/outside/page/logo.png"), "outside page logo")
+            << c.label;
+        if (!c.refused)
+        {
+            EXPECT_TRUE(Messages().empty()) << c.label << ": " << Messages()[0];
+            EXPECT_EQ(frame->m_appHash["profile_folder"], "rogue") << c.label;
+            EXPECT_EQ(Serialised(frame->m_styleDocument), SerialisedFile(local(c.css)))
+                << c.label;
+            continue;
+        }
+        ASSERT_EQ(Messages().size(), 1u) << c.label;
         EXPECT_TRUE(Messages()[0].StartsWith("This profile version cannot be used: "))
             << Messages()[0];
-        SavedState::Of(frame).ExpectSame(before, label);
-        EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << label;
-        EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << label;
-        EXPECT_EQ(ReadFile(outsideRoot + "/outside/page/logo.png"), "outside page logo") << label;
+        SavedState::Of(frame).ExpectSame(before, c.label);
+        EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << c.label;
     }
 }

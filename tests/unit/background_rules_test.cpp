@@ -260,12 +260,12 @@ TEST(BackgroundValues, OnlyNoneOrAPlainFileOfAKnownKind)
         {"/common/backgrounds/header", false},
         {"/common/backgrounds/header/a/b.png", false},
         // Any plain name: blanks, Unicode, even CSS punctuation (the
-        // stylesheet quotes what needs it); never "_" or a control character.
+        // stylesheet quotes what needs it), "_" too; never a control character.
         {"/common/backgrounds/header/My Banner.png", true},
         {"/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png", true},
         {"/common/backgrounds/header/x.png) ; color:red", true},
         {"/common/backgrounds/header/x.png\"", true},
-        {"/common/backgrounds/header/my_sky.png", false},
+        {"/common/backgrounds/header/my_sky.png", true},
         {"/common/backgrounds/header/sky.png\n", false},
         {"/common/backgrounds/header/sky\x01.png", false},
         {"/common/backgrounds/header/a\\b.png", false},
@@ -310,8 +310,18 @@ TEST(BackgroundValues, StylesheetKeepsEachNameOneToken)
         EXPECT_FALSE(ImageValueFromCss(css, &ignored)) << css;
 }
 
+// "_" separates the parts of a thumbnail's name: an image whose name holds
+// one is an image everywhere but in a gallery.
 TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)
 {
+    EXPECT_TRUE(IsBackgroundFileName("my_pic.png"));
+    EXPECT_FALSE(IsThumbnailFileName("my_pic.png"));
+    EXPECT_TRUE(IsThumbnailFileName("My Banner.png"));
+    for (const char* name : {"", ".hidden.png", "a/b.png", "a\\b.png", "a\x01.png"})
+    {
+        EXPECT_FALSE(IsBackgroundFileName(name)) << name;
+        EXPECT_FALSE(IsThumbnailFileName(name)) << name;
+    }
     wxString value;
     EXPECT_TRUE(ThumbnailImageValue("/L/temp/common_backgrounds_header_My Banner.png", &value));
     EXPECT_EQ(value, "/common/backgrounds/header/My Banner.png");
@@ -331,10 +341,7 @@ TEST(BackgroundValues, UsableOnlyWhenTheFileIsThere)
     EXPECT_TRUE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/sky.jpg"));
     EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/gone.jpg"));
     EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/folder.png"));
-    EXPECT_EQ(UsableBackgroundValue(dir.path(), "/common/backgrounds/header/gone.jpg"), "none");
-    EXPECT_EQ(UsableBackgroundValue(dir.path(), ""), "none");
-    EXPECT_EQ(UsableBackgroundValue(dir.path(), "/common/backgrounds/header/sky.jpg"),
-              "/common/backgrounds/header/sky.jpg");
+    EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), ""));
 }
 
 namespace

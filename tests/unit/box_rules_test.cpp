@@ -293,7 +293,7 @@ protected:
         for (const BoxCall& call : box::RegionBoxCalls(pageId, config, repeat, position))
         {
             for (const StyleEdit& edit :
-                 box::CheckedBoxEdits(local, call, background::RepeatCss(call.repeatCode),
+                 box::CheckedBoxEdits(call, background::RepeatCss(call.repeatCode),
                                       background::PositionCss(call.positionCode), pageId))
                 core.ModifyXml(edit.selector, edit.property, edit.value, false, "");
             if (box::PartRegenerates(call.part))
@@ -302,14 +302,17 @@ protected:
     }
 };
 
-// The header's image reaches its rule only while it lies in its background
-// folder; a value naming anything else is written as "none".
+// The header's image reaches its rule in the form of an image of its
+// background folder, whether or not the file is there, "_" in its name
+// included; a value naming anything else is written as "none".
 TEST_F(BoxStylesheetTest, HeaderRule)
 {
     WriteFile(local + "/common/backgrounds/header/sky.jpg", "image bytes");
     const std::pair<const char*, const char*> images[] = {
         {"/common/backgrounds/header/sky.jpg", "url(../../common/backgrounds/header/sky.jpg)"},
-        {"/common/backgrounds/header/gone.jpg", "none"},
+        {"/common/backgrounds/header/gone.jpg", "url(../../common/backgrounds/header/gone.jpg)"},
+        {"/common/backgrounds/header/my_sky.jpg",
+         "url(../../common/backgrounds/header/my_sky.jpg)"},
         {"/common/backgrounds/header/../../../../etc/passwd", "none"},
         {"none", "none"},
     };

@@ -35,6 +35,38 @@ TEST(PathRules, NamesFromOutsideAreRefusedNeverRepaired)
     EXPECT_FALSE(pathrules::DecodeStoredName(std::string("a\0b", 3), &decoded));
 }
 
+TEST(PathRules, NamesThatStayInsideInTheirPlainSpellingAndTheirFolders)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.xml", "a.xml"},         {"./a.xml", "a.xml"},       {"sub//a.xml", "sub/a.xml"},
+        {"sub/./a.xml", "sub/a.xml"}, {"sub/../a.xml", "a.xml"}, {"sub/", "sub"},
+        {".", ""},                  {"sub/..", ""},
+    };
+    for (const auto& [name, plain] : cases)
+    {
+        EXPECT_EQ(pathrules::RefuseClimbingName(name), "") << name;
+        EXPECT_EQ(pathrules::NormalisedRelativeName(name), plain) << name;
+    }
+    for (const std::string& name : {std::string(".."), std::string("a/../.."),
+                                    std::string("/a"), std::string("a\0b", 4)})
+        EXPECT_NE(pathrules::RefuseClimbingName(wxString::FromUTF8(name.data(), name.size())), "")
+            << name;
+
+    // Folders are made below their base only, never through a link.
+    TempDir root;
+    const wxString base = wxString::FromUTF8(root.path() + "/stage");
+    fs::create_directories(root.path() + "/stage");
+    fs::create_directories(root.path() + "/elsewhere");
+    fs::create_directory_symlink(root.path() + "/elsewhere", root.path() + "/stage/link");
+    EXPECT_TRUE(pathrules::MakeFoldersInside(base, base + "/a/b"));
+    EXPECT_TRUE(fs::is_directory(root.path() + "/stage/a/b"));
+    EXPECT_TRUE(pathrules::MakeFoldersInside(base, base + "/a/b"));
+    EXPECT_FALSE(pathrules::MakeFoldersInside(base, base + "/../out"));
+    EXPECT_FALSE(pathrules::MakeFoldersInside(base, base + "/link/c"));
+    EXPECT_FALSE(fs::exists(root.path() + "/out"));
+    EXPECT_FALSE(fs::exists(root.path() + "/elsewhere/c"));
+}
+
 TEST(PathRules, PathsResolveWithTheirLinksFollowed)
 {
     TempDir root;

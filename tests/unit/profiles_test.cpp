@@ -1,6 +1,7 @@
 // Profile details (with names that would lead outside their folder) and the
 // user preferences under a temporary HOME.
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -9,6 +10,8 @@
 #include "document/preferences.h"
 #include "document/profiles.h"
 #include "tests/support/tempdir.h"
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -54,14 +57,74 @@ TEST(ProfileNames, PlainNamesAndRelativePaths)
     for (const char* name : {"", ".", "..", "a/b", "/abs", "../x", "a\\b"})
         EXPECT_FALSE(IsPlainName(name)) << name;
 
+    // Any spelling that stays inside is a demo page's path; only one that
+    // climbs out or starts at the root is refused.
     for (const char* path : {"html_demo/header.html", "header.html", "a..b/c", "demo/..hidden",
-                             "caf\xc3\xa9 page.html"})
+                             "caf\xc3\xa9 page.html", "./a/b.html", "a//b", "a/./b",
+                             "a/../b.html", "a\\..\\x"})
         EXPECT_TRUE(IsInsideRelativePath(wxString::FromUTF8(path))) << path;
-    // Refused, never repaired: "." and empty components and control
-    // characters too.
-    for (const char* path : {"", "/etc/passwd", "..", "../x", "a/../../x", "a/..", "a\\..\\x",
-                             "./a/b.html", "a//b", "a/", "a/./b", "a\tb", "a\x7f"})
+    for (const char* path : {"", "/etc/passwd", "..", "../x", "a/../../x", "./../x"})
         EXPECT_FALSE(IsInsideRelativePath(path)) << path;
+}
+
+// Each of a version's four names is judged against the profile folder, links
+// followed: inside names are taken in any spelling, nested ones too; what
+// leads outside is refused.
+TEST(ProfileVersionNames, OnlyNamesLeadingOutsideAreRefused)
+{
+    TempDir root;
+    const std::string profile = root.path() + "/profiles/shop";
+    fs::create_directories(profile + "/html_demo");
+    fs::create_directories(profile + "/sub");
+    fs::create_directories(root.path() + "/outside");
+    fs::create_directory_symlink(root.path() + "/outside", profile + "/out");
+    fs::create_directory_symlink(profile + "/sub", profile + "/in");
+    fs::create_symlink(root.path() + "/nowhere", profile + "/dangling");
+    struct Case
+    {
+        const char* name;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"html_demo", true},
+        {"./html_demo", true},
+        {"sub/css.xml", true},
+        {"sub/../css.xml", true},
+        {"sub/./deeper/x.xml", true},
+        {"missing/../x.xml", true},
+        {"in/css.xml", true}, // a link that stays inside
+        {"in/../x.xml", true},
+        {"..", false},
+        {"../shop2", false},
+        {"sub/../../x", false},
+        {"/etc", false},
+        {"out", false}, // a link leading out
+        {"out/css.xml", false},
+        {"out/../x", false}, // ".." after a link goes on from where it points
+        // Out and back in by the folder's own name: the same name joined to
+        // another profile folder would stay out.
+        {"html_demo/../../shop/x", false},
+        {"dangling/x.xml", false},
+    };
+    const char* const fields[] = {"demo_dir", "export_dir", "export_profile", "css_content"};
+    const wxString dir = wxString::FromUTF8(profile);
+    for (size_t field = 0; field < 4; ++field)
+        for (const Case& c : cases)
+        {
+            wxString names[4] = {"html_demo", "direct_copy", "export_profile.xml",
+                                 "css_content.xml"};
+            names[field] = wxString::FromUTF8(c.name);
+            const wxString why =
+                RefuseVersionNames(dir, names[0], names[1], names[2], names[3]);
+            EXPECT_EQ(why.empty(), c.inside) << fields[field] << " " << c.name << ": " << why;
+            if (!c.inside)
+                EXPECT_TRUE(why.StartsWith(fields[field])) << why;
+        }
+    // An empty folder name is the profile folder; a style document must
+    // name something below it.
+    EXPECT_EQ(RefuseVersionNames(dir, "", "", "", "css.xml"), "");
+    for (const char* folderItself : {"", ".", "sub/.."})
+        EXPECT_NE(RefuseVersionNames(dir, "", "", "", folderItself), "") << folderItself;
 }
 
 TEST(ProfileDetails, ConfigurationBecomesValues)

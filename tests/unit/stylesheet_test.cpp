@@ -2,6 +2,9 @@
 // the regeneration flag and the export mode with its image copies.
 #include <filesystem>
 
+#include <wx/image.h>
+
+#include "app/imagehandlers.h"
 #include "tests/unit/docengine_support.h"
 
 namespace
@@ -187,12 +190,23 @@ protected:
     {
         EngineTest::SetUp();
         out = local + "/temp/export/theme.css";
-        WriteFile(local + "/common/backgrounds/patterns/dots.png", "patterns-dots");
-        WriteFile(local + "/common/backgrounds/header/dots.png", "header-dots");
+        Picture("/common/backgrounds/patterns/dots.png", 2, 2);
+        Picture("/common/backgrounds/header/dots.png", 3, 3);
+        Picture("/common/backgrounds/header/my_banner.png", 4, 2);
         WriteFile(local + "/secret.png", "inside the local directory, outside backgrounds");
         WriteFile(dir.path() + "/outside.png", "outside the local directory");
         std::filesystem::create_symlink(dir.path() + "/outside.png",
                                         local + "/common/backgrounds/patterns/link.png");
+    }
+
+    // A real picture, so that the package takes it; wide ones pass the
+    // picture reader's caps.
+    void Picture(const std::string& rel, int width, int height)
+    {
+        EnsureImageHandlers();
+        ASSERT_TRUE(wxImage(width, height).SaveFile(wxString::FromUTF8(local + rel),
+                                                    wxBITMAP_TYPE_PNG))
+            << rel;
     }
 
     std::string Rule(const std::string& selector, const std::string& value)
@@ -214,10 +228,17 @@ protected:
 
 TEST_F(ExportModeTest, SharedBackgroundsAreCopiedAndPointedAtTheCopy)
 {
+    // Images the package leaves out are named nowhere: one that is gone,
+    // one the picture reader refuses, one over its caps.
+    WriteFile(local + "/common/backgrounds/patterns/text.png", "no picture");
+    Picture("/common/backgrounds/patterns/wide.png", int(kMaxImageSide) + 1, 1);
     UseDocument("<css><tag>" + Rule("body", "url(../../common/backgrounds/patterns/dots.png)") +
                 Rule("div", "url(../../common/backgrounds/header/dots.png)") +
                 Rule("p", "url(../../common/backgrounds/patterns/dots.png)") +
                 Rule("span", "none") + Rule("em", "url(../../common/backgrounds/patterns/gone.png)") +
+                Rule("i", "url(../../common/backgrounds/patterns/text.png)") +
+                Rule("u", "url(../../common/backgrounds/patterns/wide.png)") +
+                Rule("h1", "url(../../common/backgrounds/header/my_banner.png)") +
                 "<b><css_entry><background-color>url(../../common/backgrounds/patterns/dots.png)"
                 "</background-color></css_entry></b></tag></css>");
     EXPECT_EQ(Export(imagesDir(), "images/"),
@@ -226,10 +247,19 @@ TEST_F(ExportModeTest, SharedBackgroundsAreCopiedAndPointedAtTheCopy)
               "div {background-image:url(images/header-dots.png);  }"
               "p {background-image:url(images/dots.png);  }"
               "span {background-image:none;  }"
-              "em {background-image:url(../../common/backgrounds/patterns/gone.png);  }"
+              "em {background-image:none;  }"
+              "i {background-image:none;  }"
+              "u {background-image:none;  }"
+              "h1 {background-image:url(images/my_banner.png);  }"
               "b {background-color:url(../../common/backgrounds/patterns/dots.png);  }\n");
-    EXPECT_EQ(ReadFile(images() + "dots.png"), "patterns-dots");
-    EXPECT_EQ(ReadFile(images() + "header-dots.png"), "header-dots");
+    EXPECT_EQ(ReadFile(images() + "dots.png"),
+              ReadFile(local + "/common/backgrounds/patterns/dots.png"));
+    EXPECT_EQ(ReadFile(images() + "header-dots.png"),
+              ReadFile(local + "/common/backgrounds/header/dots.png"));
+    EXPECT_EQ(ReadFile(images() + "my_banner.png"),
+              ReadFile(local + "/common/backgrounds/header/my_banner.png"));
+    for (const char* left : {"gone.png", "text.png", "wide.png"})
+        EXPECT_FALSE(FileExists(images() + left)) << left;
 }
 
 TEST_F(ExportModeTest, WithoutPrefixOrFolderNothingIsRewritten)

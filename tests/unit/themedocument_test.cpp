@@ -151,11 +151,12 @@ TEST(ThemeVersionRecord, ReadBackWithDefaultsAndNamesKeptInTheirFolders)
                 "<export_profile>a/../../b.xml</export_profile>"
                 "<css_content>../css.xml</css_content>"),
          defaults, true},
-        {"empty and dot components are refused, not repaired", true,
-         record("<demo_dir>./demo</demo_dir>"),
-         {"html_demo", "cur_copy", "cur_export.xml", "cur_css.xml"}, true},
-        {"a style document name must be a plain file name", true,
-         record("<css_content>sub/css.xml</css_content>"),
+        {"names that stay inside are kept as spelt", true,
+         record("<demo_dir>./demo</demo_dir><export_dir>a/../copy</export_dir>"
+                "<css_content>sub/css.xml</css_content>"),
+         {"./demo", "a/../copy", "cur_export.xml", "sub/css.xml"}},
+        {"a style document name must name a file", true,
+         record("<css_content>sub/..</css_content>"),
          {"cur_demo", "cur_copy", "cur_export.xml", "css_content.xml"}, true},
     };
     for (const Case& c : cases)
@@ -238,6 +239,8 @@ TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
          "/L/common/backgrounds/footer/b.GIF", "/L/common/backgrounds/footer"},
         {"images/common/backgrounds/header/My Banner.png", EntryKind::Image,
          "/L/common/backgrounds/header/My Banner.png", "/L/common/backgrounds/header"},
+        {"images/common/backgrounds/uploaded/a_b.png", EntryKind::Image,
+         "/L/common/backgrounds/uploaded/a_b.png", "/L/common/backgrounds/uploaded"},
         {"logo.png", EntryKind::ProfileFile, "/L/profiles/atelier/logo.png", "/L/profiles/atelier"},
         {"html_demo/x.html", EntryKind::ProfileFile, "/L/profiles/atelier/html_demo/x.html",
          "/L/profiles/atelier"},
@@ -253,7 +256,6 @@ TEST(ThemeEntryRoute, EachNameGoesToItsFolderOrNowhere)
         {"imagesX/y", EntryKind::Refused, "", ""},
         {"images/common/backgrounds/../../../x", EntryKind::Refused, "", ""},
         {"images/common/backgrounds/uploaded/sub/a.png", EntryKind::Refused, "", ""},
-        {"images/common/backgrounds/uploaded/a_b.png", EntryKind::Refused, "", ""},
         {"images/common/backgrounds/shared/no-image-theme-builder.jpg", EntryKind::Refused, "",
          ""},
         {"images/common/backgrounds/uploaded/..", EntryKind::Refused, "", ""},
@@ -287,6 +289,8 @@ TEST(ThemeThumbnails, RestoredImagesOfGalleryKindsGetOneEach)
         {"footer", "d.GIF", true, ID_GALLERY_FOOTER, "/L/temp/common_backgrounds_footer_d.GIF"},
         {"patterns", "e.png", false, 0, ""},
         {"menu", "f.png", false, 0, ""},
+        // Restored, but its thumbnail's name would read back as another image.
+        {"header", "my_banner.png", false, 0, ""},
     };
     ThumbnailPlan gif;
     ASSERT_TRUE(ThumbnailForRestoredImage("/home/u/old.gifs/L", {"", "footer", "c.gif"}, &gif));
@@ -415,10 +419,11 @@ TEST_F(ThemeArchiveTest, ImagesOnlyWhenNamedAndPresent)
 TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
 {
     WriteFile(local + "/common/backgrounds/uploaded/a.png", kImagePng);
-    WriteFile(local + "/common/backgrounds/footer/c.gif", "GIF89a-footer");
+    WriteFile(local + "/common/backgrounds/footer/old_c.gif", "GIF89a-footer");
     const VersionValues values{"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"};
+    // "_" in an image's name only keeps it out of a gallery.
     const std::string path = Save({"/common/backgrounds/uploaded/a.png", "none",
-                                   "/common/backgrounds/footer/c.gif"},
+                                   "/common/backgrounds/footer/old_c.gif"},
                                   values);
     const std::string savedStyle = ReadFile(local + "/temp/save/css_dark.xml");
 
@@ -443,10 +448,10 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
     EXPECT_EQ(ReadFile(otherLocal + "/temp/save/css_dark.xml"), savedStyle + "\n");
     EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), kImagePng);
-    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/footer/c.gif"), "GIF89a-footer");
+    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/footer/old_c.gif"), "GIF89a-footer");
     ASSERT_EQ(opened.images.size(), 2u);
     EXPECT_EQ(opened.images[0].kind, "uploaded");
-    EXPECT_EQ(opened.images[1].file, "c.gif");
+    EXPECT_EQ(opened.images[1].file, "old_c.gif");
     // The style entry went to the stage, not over a template of the profile.
     EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/css_dark.xml"));
 
@@ -456,6 +461,49 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.images.empty());
     EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), "edited by the user");
+}
+
+// A version whose names stay inside their folders in another spelling: a
+// nested style document is staged in a folder of its own, archived under
+// its plain spelling and found again by the open, which keeps the names as
+// the record spells them.
+TEST_F(ThemeArchiveTest, NestedAndDottedVersionNamesRoundTrip)
+{
+    const VersionValues values{"./html_demo", "copy/../direct_copy", "export_profile.xml",
+                               "./styles/css_v3.xml"};
+    const std::string path = Save({}, values);
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(path, &entries));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0].name, "styles/css_v3.xml");
+    EXPECT_TRUE(FileExists(local + "/temp/save/styles/css_v3.xml"));
+
+    TempDir other;
+    const std::string otherLocal = other.path() + "/Resources";
+    for (const char* folder : {"/temp/save", "/profiles/atelier"})
+        fs::create_directories(otherLocal + folder);
+    wxXmlDocument style;
+    const OpenResult opened =
+        OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(), &style);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(opened.values.htmlDemo, values.htmlDemo);
+    EXPECT_EQ(opened.values.directCopy, values.directCopy);
+    EXPECT_EQ(opened.values.cssContent, values.cssContent);
+    EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
+    EXPECT_TRUE(FileExists(otherLocal + "/temp/save/styles/css_v3.xml"));
+    EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/styles/css_v3.xml"));
+
+    // Staging refuses a style document name that climbs out, or names the
+    // staging folder itself, and writes nothing outside.
+    for (const char* name : {"../css.xml", "a/../../css.xml", "/tmp/css.xml", "sub/.."})
+    {
+        wxString error;
+        EXPECT_FALSE(StageThemeFiles(dirs, {"html_demo", "direct_copy", "export_profile.xml", name},
+                                     Parse(kStyle), Parse(kDetails), &error))
+            << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    EXPECT_FALSE(FileExists(local + "/temp/css.xml"));
 }
 
 TEST_F(ThemeArchiveTest, AFailedWriteLeavesTheEarlierDocumentWhole)
