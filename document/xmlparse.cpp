@@ -88,6 +88,8 @@ struct Context
 void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attributes)
 {
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     c.Flush();
     if (!c.Count())
         return;
@@ -117,6 +119,8 @@ void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attribut
 void XMLCALL OnEnd(void* user, const XML_Char*)
 {
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     c.Flush();
     --c.depth;
     c.lastChild = c.node;
@@ -126,6 +130,8 @@ void XMLCALL OnEnd(void* user, const XML_Char*)
 void XMLCALL OnText(void* user, const XML_Char* s, int length)
 {
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     if (!c.gathering)
     {
         // As the toolkit does, a piece that is white space only and starts
@@ -144,6 +150,8 @@ void XMLCALL OnText(void* user, const XML_Char* s, int length)
 void XMLCALL OnCdataStart(void* user)
 {
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     c.Flush();
     if (!c.Count())
         return;
@@ -154,12 +162,16 @@ void XMLCALL OnCdataStart(void* user)
 
 void XMLCALL OnCdataEnd(void* user)
 {
-    static_cast<Context*>(user)->Flush();
+    Context& c = *static_cast<Context*>(user);
+    if (!c.overCap)
+        c.Flush();
 }
 
 void XMLCALL OnComment(void* user, const XML_Char* data)
 {
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     c.Flush();
     if (c.Count())
         c.Append(new wxXmlNode(wxXML_COMMENT_NODE, "comment", ToString(data), c.Line()));
@@ -168,6 +180,8 @@ void XMLCALL OnComment(void* user, const XML_Char* data)
 void XMLCALL OnInstruction(void* user, const XML_Char* target, const XML_Char* data)
 {
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     c.Flush();
     if (c.Count())
         c.Append(new wxXmlNode(wxXML_PI_NODE, ToString(target), ToString(data), c.Line()));
@@ -180,6 +194,8 @@ void XMLCALL OnDefault(void* user, const XML_Char* s, int length)
     if (length <= 6 || std::memcmp(s, "<?xml ", 6) != 0)
         return;
     Context& c = *static_cast<Context*>(user);
+    if (c.overCap) // expat may still finish the token at which it stopped
+        return;
     const wxString declaration = ToString(s, static_cast<size_t>(length));
     int at = declaration.Find("encoding=");
     if (at != wxNOT_FOUND)

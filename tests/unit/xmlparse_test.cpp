@@ -258,7 +258,10 @@ TEST(XmlParse, SameTreeAsTheToolkitOnGeneratedDocuments)
     const std::vector<std::string> pieces = {
         " ", "  ", "\t", "\n", "\r\n", "x", "word ", "\xC3\xA9", "\xE2\x82\xAC", "]", "]]",
         "&amp;", "&#10;", "&#x20;", "<![CDATA[ q\n ]]>", "<!-- c -->", "<?p d?>",
-        "<b k='v  w'/>", "<c a=\"1\" b='>'>t</c>"};
+        "<b k='v  w'/>", "<c a=\"1\" b='>'>t</c>",
+        // Long white space before a word right after markup: where a split
+        // falls in it decides what the text keeps.
+        "<d>" + std::string(90, ' ') + "w</d>", "<e/>\n" + std::string(90, '\t') + "w"};
     std::mt19937 random(1024);
     for (int round = 0; round < 300; ++round)
     {
@@ -302,6 +305,34 @@ TEST(XmlParse, SameTreeAsTheToolkitOnGeneratedDocuments)
         ExpectSameTree(fixed, "generated document " + std::to_string(round));
         if (HasFailure())
             break;
+    }
+}
+
+TEST(XmlParse, CapsStopTheParseAndLeaveTheDocument)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        xmlparse::Parsed result;
+    };
+    const xmlparse::Caps caps{6, 3};
+    const Case cases[] = {
+        {"within both caps", "<r><a><b>t</b></a><!--c--></r>", xmlparse::Parsed::Ok},
+        {"one node too many", "<r><a/><b/><?p?><!--c-->t<![CDATA[x]]></r>",
+         xmlparse::Parsed::TooManyNodes},
+        {"an empty element one level too deep", "<r><a><b><c/></b></a></r>",
+         xmlparse::Parsed::TooDeep},
+        {"too deep, then broken", "<r><a><b><c><d></r>", xmlparse::Parsed::TooDeep},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxXmlDocument document;
+        document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "kept"));
+        EXPECT_EQ(xmlparse::ParseXml(document, c.bytes.data(), c.bytes.size(), 0, caps),
+                  c.result);
+        EXPECT_EQ(document.GetRoot()->GetName(), c.result == xmlparse::Parsed::Ok ? "r" : "kept");
     }
 }
 
