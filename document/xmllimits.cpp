@@ -4,10 +4,10 @@
 
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "document/boundedfile.h"
+#include "document/xmlparse.h"
 
 namespace xmllimits
 {
@@ -155,10 +155,23 @@ XmlLoad LoadLimitedXml(wxXmlDocument& document, const char* data, size_t size,
 {
     if (!CheckXmlBytes(data, size, why, limits))
         return XmlLoad::OverLimit;
+    // The tree is built by the program's own loader, linear in the size;
+    // the encoding argument is the toolkit's, which a Unicode build ignores.
     wxXmlDocument loaded;
-    wxMemoryInputStream in(data, size);
-    if (!loaded.Load(in, encoding, flags))
+    switch (xmlparse::ParseXml(loaded, data, size, flags,
+                               {limits.nodes, kMaxXmlDepth}))
     {
+    case xmlparse::Parsed::Ok:
+        break;
+    case xmlparse::Parsed::TooManyNodes:
+        Refuse(why, wxString::Format(_("The XML document holds more than %zu nodes."),
+                                     limits.nodes));
+        return XmlLoad::OverLimit;
+    case xmlparse::Parsed::TooDeep:
+        Refuse(why, wxString::Format(_("The XML document nests elements more than %d deep."),
+                                     kMaxXmlDepth));
+        return XmlLoad::OverLimit;
+    case xmlparse::Parsed::Malformed:
         Refuse(why, _("The file is not well-formed XML."));
         return XmlLoad::Malformed;
     }

@@ -1,7 +1,8 @@
 // Limits on XML that comes from outside (theme documents, profile files,
-// the notifications feed). The toolkit's tree is recursive in depth and
-// slow in the number of siblings and in the length of texts, so every such
-// input is measured on its raw bytes before a tree is built from it.
+// the notifications feed). The toolkit's tree is recursive in depth and its
+// copy slow in the number of siblings, so every such input is measured on
+// its raw bytes before a tree is built from it; the tree is then built by
+// the program's own loader (xmlparse.h), linear in the size.
 #pragma once
 
 #include <string>
@@ -23,8 +24,7 @@ constexpr size_t kMaxXmlNodes = 10000;
 // Attributes of one element.
 constexpr size_t kMaxXmlAttributes = 256;
 // One run of text between two tags, one attribute value, one comment or
-// CDATA section. The loader copies a text again for every line and
-// character reference in it, so the time grows with the square of this.
+// CDATA section.
 constexpr size_t kMaxXmlTextLength = 8 * 1024;
 
 // Size and node count of one document; the other limits are the same for

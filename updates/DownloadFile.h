@@ -12,9 +12,14 @@ class wxWindow;
 
 // The largest update accepted, whether its length is declared or not.
 constexpr long long kMaxDownloadBytes = 512LL * 1024 * 1024;
-// Connection within 10 s; a transfer that brings less than a byte a second
-// for 10 s ends, as does any download still running after an hour.
-constexpr HttpLimits kDownloadLimits{10000, 10, 60L * 60 * 1000, kMaxDownloadBytes};
+// The slowest download accepted: below this many bytes a second, on
+// average over kDownloadFloorSeconds, it has stalled and fails.
+constexpr long kDownloadFloorBytesPerSecond = 1024;
+constexpr long kDownloadFloorSeconds = 30;
+// Over https only; connection within 10 s; a transfer silent for 10 s or
+// below the floor ends, as does any download still running after an hour.
+constexpr HttpLimits kDownloadLimits{10000, 10, 60L * 60 * 1000, kMaxDownloadBytes,
+                                     kDownloadFloorBytesPerSecond, kDownloadFloorSeconds, true};
 
 class wxDownloadFile : public wxThread
 {
@@ -23,7 +28,8 @@ public:
                    long long notifyInterval);
     ~wxDownloadFile() override;
 
-    // Other limits than kDownloadLimits; before Run only.
+    // Other limits than kDownloadLimits (tests: a shorter floor window, a
+    // plain server); before Run only.
     void SetLimits(const HttpLimits& limits) { m_limits = limits; }
 
     ExitCode Entry() override;

@@ -101,8 +101,11 @@ FeedRead ParseFeed(const std::string& bytes, wxXmlDocument& doc, wxString* why)
     default:
         return FeedRead::NotAFeed;
     }
-    return doc.GetRoot() && doc.GetRoot()->GetName() == "notifications" ? FeedRead::Loaded
-                                                                         : FeedRead::NotAFeed;
+    if (doc.GetRoot() && doc.GetRoot()->GetName() == "notifications")
+        return FeedRead::Loaded;
+    if (why)
+        *why = "the root element is not \"notifications\"";
+    return FeedRead::NotAFeed;
 }
 
 bool LoadLocalCopy(const wxString& path, wxXmlDocument& doc)

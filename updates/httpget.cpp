@@ -260,6 +260,8 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& s
     InitHttp();
     if (!IsFetchableAddress(url))
         return Fail(HttpOutcome::BadAddress, "not an http(s) address: " + url);
+    if (limits.httpsOnly && Split(url).scheme != "https")
+        return Fail(HttpOutcome::BadAddress, "not an https address: " + url);
 
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
@@ -272,8 +274,9 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& s
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A stalled name lookup must not hold the worker when it is cancelled.
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char* protocols = limits.httpsOnly ? "https" : "http,https";
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L); // followed below, hop by hop
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -285,10 +288,12 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& s
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
     }
     curl_easy_setopt(e, CURLOPT_USERAGENT, "Corvale");
-    // Besides the silence that Perform watches for, a rate below one byte a
-    // second (the library's own measure, over a few seconds) ends a hop.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    // Besides the silence that Perform watches for, a rate below the floor
+    // (the library's own measure, averaged over a few seconds) for the
+    // floor's time ends a hop: a trickle must not hold a download for hours.
+    const bool floor = limits.floorBytesPerSecond > 0 && limits.floorSeconds > 0;
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, floor ? limits.floorBytesPerSecond : 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, floor ? limits.floorSeconds : limits.stallSeconds);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
 
     const Clock::time_point start = Clock::now();
@@ -356,7 +361,7 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& s
             if (hop >= kMaxRedirects)
                 return Fail(HttpOutcome::TooManyRedirects,
                             "more than " + std::to_string(kMaxRedirects) + " redirects", result);
-            if (!IsFetchableAddress(next))
+            if (!IsFetchableAddress(next) || (limits.httpsOnly && Split(next).scheme != "https"))
                 return Fail(HttpOutcome::RefusedRedirect,
                             std::string("redirect to a refused address: ") + next, result);
             current = next;

@@ -1,7 +1,8 @@
 // Fetching one http(s) address with libcurl, without any window: the peer's
 // certificate and host name verified, redirects followed by hand (http(s)
-// only, at most kMaxRedirects, never from https down to http), connect,
-// stall and overall time-outs, a cap on the body, 2xx answers only. The
+// only, at most kMaxRedirects, never from https down to http), https only
+// when asked, connect, stall, speed floor and overall time-outs, a cap on
+// the body, 2xx answers only. The
 // body of a redirect or of an error never reaches the sink.
 #pragma once
 
@@ -21,9 +22,17 @@ constexpr long kStopPollMs = 50;
 struct HttpLimits
 {
     long connectTimeoutMs; // name lookup and connection, for each hop
-    long stallSeconds;     // no byte for this long, or less than one a second, ends it
+    long stallSeconds;     // no byte for this long ends it
     long deadlineMs;       // the whole exchange, redirects included; 0: none
     long long maxBytes;    // the body, declared or received
+    // The slowest transfer accepted: fewer bytes a second than this, on
+    // average over floorSeconds, is a stall. 0: one byte a second over
+    // stallSeconds.
+    long floorBytesPerSecond = 0;
+    long floorSeconds = 0;
+    // Plain http is refused, at the start and at every redirect, before
+    // any request: what is fetched must not be swapped on the way.
+    bool httpsOnly = false;
 };
 
 enum class HttpOutcome

@@ -82,21 +82,17 @@ void MyFrame::GetNotifications()
         wxString body, why;
         if (!FetchFeed(url, &body, kFeedLimits, &why))
             AddText("Can not fetch the notifications from '" + url + "': " + why);
+        // Parsed and checked before it replaces the local copy: only a feed
+        // does. An empty answer (a 204), a page of another kind or a feed
+        // past a limit leaves the good copy from an earlier start in force.
+        else if (ParseFeed(std::string(LocalCopyText(body).utf8_str()), feed, &why) !=
+                 FeedRead::Loaded)
+            AddText("The notifications feed was refused: " + why);
         else
         {
-            // Parsed and checked before it replaces the local copy: a feed
-            // that passes a limit must not be kept to be read at every start.
-            const FeedRead read =
-                ParseFeed(std::string(LocalCopyText(body).utf8_str()), feed, &why);
-            if (read == FeedRead::OverLimit)
-                AddText("The notifications feed was refused: " + why);
-            else
-            {
-                fresh = true;
-                haveFeed = read == FeedRead::Loaded;
-                if (!WriteLocalCopy(localCopy, body))
-                    AddText("Can not write the notifications copy '" + localCopy);
-            }
+            fresh = haveFeed = true;
+            if (!WriteLocalCopy(localCopy, body))
+                AddText("Can not write the notifications copy '" + localCopy);
         }
     }
     if (!fresh)

@@ -173,6 +173,11 @@ TEST(DownloadWorker, ProgressPointsAndOutcomes)
         seen.clear();
         wxDownloadFile* worker = new wxDownloadFile(
             parent, wxString::Format("http://127.0.0.1:%d/update.zip", server.port()), file, true, 1000);
+        // This server speaks plain HTTP; the rule that downloads go over
+        // https is tested against the HTTPS test server (updates_test).
+        HttpLimits plain = kDownloadLimits;
+        plain.httpsOnly = false;
+        worker->SetLimits(plain);
         ASSERT_EQ(worker->Create(), wxTHREAD_NO_ERROR);
         ASSERT_EQ(worker->Run(), wxTHREAD_NO_ERROR);
         const bool ended = PumpUntil(

@@ -176,9 +176,15 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
         {"no server, earlier copy decides", kClosedPort, nullptr, fitting.c_str(), 1, nullptr},
         {"no feed address: nothing asked, earlier copy decides", kNoAddress, nullptr,
          fitting.c_str(), 1, nullptr},
-        {"broken feed replaces the copy, nothing shown", kFeedFile,
-         "<notifications><notification", fitting.c_str(), 0, "<notifications><notification\n"},
-        {"empty answer", kFeedFile, "", nullptr, 0, "\n"},
+        // Only a feed replaces the local copy: the earlier one stays byte
+        // for byte and decides, as after a failed fetch.
+        {"broken feed keeps the earlier copy", kFeedFile, "<notifications><notification",
+         fitting.c_str(), 1, nullptr},
+        {"empty 200 keeps the earlier copy", kFeedFile, "", fitting.c_str(), 1, nullptr},
+        {"204 keeps the earlier copy", "/_/empty?code=204", nullptr, fitting.c_str(), 1, nullptr},
+        {"another document keeps the earlier copy", kFeedFile, "<html><body/></html>",
+         fitting.c_str(), 1, nullptr},
+        {"empty answer without a copy writes none", kFeedFile, "", nullptr, 0, nullptr},
         {"error status keeps the earlier copy", kFeedFile, nullptr, fitting.c_str(), 1, nullptr},
         {"302 with an HTML body keeps the earlier copy", "/_/html302", nullptr, fitting.c_str(),
          1, nullptr},
@@ -261,11 +267,12 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
     };
     // Failures first: none of them may leave a file at the target.
     const Case cases[] = {
-        {"missing package", server.http("/missing.zip"), false},
-        {"302 with an HTML body", server.http("/_/html302"), false},
-        {"redirect to a local file", server.http("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), false},
-        {"archive over https after a redirect from http",
-         server.http("/_/redirect?to=" + QueryEscape(server.https("/update.zip"))), true},
+        {"missing package", server.https("/missing.zip"), false},
+        {"302 with an HTML body", server.https("/_/html302"), false},
+        {"redirect to a local file", server.https("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), false},
+        {"plain http package", server.http("/update.zip"), false},
+        {"archive over https after a redirect",
+         server.https("/_/redirect?to=" + QueryEscape(server.https("/update.zip"))), true},
     };
     for (const Case& c : cases)
     {
@@ -337,10 +344,11 @@ TEST(DownloadDialogTest, EndsWithCancelOnFailureOrCancelAndWritesNothing)
         int problemBoxes; // "There was a problem..." boxes expected
     };
     const Case cases[] = {
-        {"cancel before start", "http://127.0.0.1:9/x.zip", false, 0},
+        {"cancel before start", "https://127.0.0.1:9/x.zip", false, 0},
         {"empty address", "", true, 1},
         {"scheme other than http", "file:///etc/hostname", true, 1},
-        {"refused connection", "http://127.0.0.1:9/x.zip", true, 1},
+        {"plain http", "http://127.0.0.1:9/x.zip", true, 1},
+        {"refused connection", "https://127.0.0.1:9/x.zip", true, 1},
     };
     for (const Case& c : cases)
     {
@@ -373,6 +381,7 @@ TEST(DownloadDialogTest, CancelDuringAStalledTransferReturnsAtOnce)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
+    TrustTestAuthority trust(server.authority());
     TempDir dir;
     const std::string target = dir.path() + "/temp_corvale.zip";
     auto* prompter = new ScriptedPrompter;
@@ -380,7 +389,7 @@ TEST(DownloadDialogTest, CancelDuringAStalledTransferReturnsAtOnce)
 
     DownloadDialog dialog;
     // A part of the file arrives, then the server goes silent.
-    dialog.SetFiles(server.http("/_/partial?declared=100000&send=4096&hold=30"), target);
+    dialog.SetFiles(server.https("/_/partial?declared=100000&send=4096&hold=30"), target);
     dialog.Create(nullptr, wxID_ANY, "Corvale");
     dialog.CallAfter([&dialog] { Click(dialog.FindWindow(ID_START_DOWNLOAD)); });
     std::chrono::duration<double> cancelTook{-1};
@@ -459,7 +468,13 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
     WriteFile(server.root() + "/small.bin", small);
 
     const int P = DOWNLOAD_PROGRESS, C = DOWNLOAD_COMPLETED, F = DOWNLOAD_FAILED;
-    const HttpLimits quick{2000, 1, 0, 8192};
+    HttpLimits quick = kDownloadLimits;
+    quick.connectTimeoutMs = 2000;
+    quick.stallSeconds = 1;
+    quick.maxBytes = 8192;
+    // The download's floor, with a window of two seconds for the test.
+    HttpLimits floor = kDownloadLimits;
+    floor.floorSeconds = 2;
     struct Case
     {
         const char* name;
@@ -469,29 +484,36 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
         const std::string* content; // the file written; nullptr: none left
     };
     const Case cases[] = {
-        {"300,500 bytes: progress at 128,000 and 256,000", server.http("/big.bin"),
+        {"300,500 bytes: progress at 128,000 and 256,000", server.https("/big.bin"),
          kDownloadLimits, {{P, 128000, 300500}, {P, 256000, 300500}, {C, 0, 0}}, &big},
-        {"5,000 bytes: the last block lands on a progress point", server.http("/even.bin"),
+        {"5,000 bytes: the last block lands on a progress point", server.https("/even.bin"),
          kDownloadLimits, {{P, 5000, 5000}, {C, 0, 0}}, &even},
-        {"over https after a redirect", server.http("/_/redirect?to=" +
-                                                     QueryEscape(server.https("/small.bin"))),
+        {"after a redirect", server.https("/_/redirect?to=" +
+                                           QueryEscape(server.https("/small.bin"))),
          kDownloadLimits, {{C, 0, 0}}, &small},
-        {"no declared length", server.http("/_/partial?send=3000"), kDownloadLimits,
+        {"no declared length", server.https("/_/partial?send=3000"), kDownloadLimits,
          {{P, 3000, 0}, {C, 0, 0}}, &unannounced},
-        {"302 with an HTML body", server.http("/_/html302"), kDownloadLimits, {{F, 0, 0}},
+        {"plain http, never asked for", server.http("/small.bin?plain"), kDownloadLimits,
+         {{F, 0, 0}}, nullptr},
+        {"redirect down to plain http", server.https("/_/redirect?to=" +
+                                                      QueryEscape(server.http("/small.bin?plain"))),
+         kDownloadLimits, {{F, 0, 0}}, nullptr},
+        {"302 with an HTML body", server.https("/_/html302"), kDownloadLimits, {{F, 0, 0}},
          nullptr},
         {"redirect to a local file",
-         server.http("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), kDownloadLimits,
+         server.https("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), kDownloadLimits,
          {{F, 0, 0}}, nullptr},
-        {"error status", server.http("/_/status?code=503"), kDownloadLimits, {{F, 0, 0}},
+        {"error status", server.https("/_/status?code=503"), kDownloadLimits, {{F, 0, 0}},
          nullptr},
-        {"truncated", server.http("/_/partial?declared=5000&send=3072"), kDownloadLimits,
+        {"truncated", server.https("/_/partial?declared=5000&send=3072"), kDownloadLimits,
          {{F, 0, 0}}, nullptr},
-        {"declared 2 GiB, short body", server.http("/_/partial?declared=2147483648&send=3000"),
+        {"declared 2 GiB, short body", server.https("/_/partial?declared=2147483648&send=3000"),
          kDownloadLimits, {{F, 0, 0}}, nullptr},
-        {"undeclared body past the cap", server.http("/_/partial?send=9000"), quick,
+        {"undeclared body past the cap", server.https("/_/partial?send=9000"), quick,
          {{F, 0, 0}}, nullptr},
-        {"stalled server", server.http("/_/partial?declared=5000&send=2048&hold=30"), quick,
+        {"stalled server", server.https("/_/partial?declared=5000&send=2048&hold=30"), quick,
+         {{F, 0, 0}}, nullptr},
+        {"trickling below the floor", server.https("/_/trickle?every=0.2&count=200"), floor,
          {{F, 0, 0}}, nullptr},
     };
     for (const Case& c : cases)
@@ -499,7 +521,9 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string target = dir.path() + "/update.bin";
+        const auto started = std::chrono::steady_clock::now();
         const std::vector<Seen> seen = RunWorker(c.url, target, c.limits);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         ASSERT_EQ(seen.size(), c.events.size());
         for (size_t i = 0; i < seen.size(); ++i)
         {
@@ -515,4 +539,5 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
         else
             EXPECT_FALSE(FileExists(target));
     }
+    EXPECT_EQ(server.requests().find("?plain"), std::string::npos) << server.requests();
 }

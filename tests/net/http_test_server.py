@@ -18,6 +18,10 @@ Besides the files, paths under /_/ misbehave on purpose:
                                 declare D bytes (none when D is absent), send
                                 S bytes, wait H seconds, close
   /_/trickle?every=E&count=C    declare C bytes, then send one every E seconds
+  /_/empty?code=N               answer N (default 200) without a body
+
+Every request's path is added as a line to STATEDIR/requests, so that a test
+can tell that a refused address was never asked for.
 """
 import http.server
 import os
@@ -48,7 +52,9 @@ def make_certificates(state):
         "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext")
 
 
-def handler_for(root):
+def handler_for(root, state):
+    log_lock = threading.Lock()
+
     class Handler(http.server.SimpleHTTPRequestHandler):
         def __init__(self, *args, **kwargs):
             super().__init__(*args, directory=root, **kwargs)
@@ -67,6 +73,8 @@ def handler_for(root):
             self.wfile.write(body)
 
         def do_GET(self):
+            with log_lock, open(os.path.join(state, "requests"), "a") as log:
+                log.write(self.path + "\n")
             url = urllib.parse.urlsplit(self.path)
             if not url.path.startswith("/_/"):
                 return super().do_GET()
@@ -82,6 +90,12 @@ def handler_for(root):
                     to = q["to"] if n <= 0 else "/_/hops?" + urllib.parse.urlencode(
                         {"n": n - 1, "to": q["to"]})
                     self.html(302, [("Location", to)])
+                elif route == "empty":
+                    code = int(q.get("code", "200"))
+                    self.send_response(code)
+                    if code != 204:
+                        self.send_header("Content-Length", "0")
+                    self.end_headers()
                 elif route == "html302":
                     self.html(302)
                 elif route == "partial":
@@ -129,7 +143,7 @@ def main():
     threading.Timer(lifetime, lambda: os._exit(0)).start()
 
     make_certificates(state)
-    handler = handler_for(root)
+    handler = handler_for(root, state)
     plain = Server(("127.0.0.1", 0), handler)
     secure = Server(("127.0.0.1", 0), handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <sys/wait.h>
@@ -67,6 +68,12 @@ std::string TestServer::http(const std::string& path) const
 std::string TestServer::https(const std::string& path) const
 {
     return "https://127.0.0.1:" + std::to_string(m_tlsPort) + path;
+}
+
+std::string TestServer::requests() const
+{
+    std::ifstream in(m_state + "/requests");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string QueryEscape(const std::string& text)

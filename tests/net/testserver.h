@@ -24,6 +24,8 @@ public:
     std::string http(const std::string& path) const;
     std::string https(const std::string& path) const;
     int plainPort() const { return m_plainPort; }
+    // The paths asked for so far, one a line, in order.
+    std::string requests() const;
 
 private:
     TempDir m_dir;

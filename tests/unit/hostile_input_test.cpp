@@ -148,7 +148,7 @@ TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
     EXPECT_EQ(chosen.downloadUrl, "http://127.0.0.1:1/osx.zip");
 
     // A local copy over a limit is deleted, not read at every start; a
-    // merely broken one stays, as an answer that is no XML is kept.
+    // merely broken one (left by an older version) stays.
     TempDir dir;
     const std::string copy = dir.path() + "/notifications.xml";
     WriteFile(copy, Corpus("feed/repro_feed_deep.xml"));

@@ -441,6 +441,9 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
     };
     const HttpLimits capped{2000, 1, 0, 4096};
     const HttpLimits deadline{2000, 10, 1500, 64 * 1024};
+    const HttpLimits secureOnly{2000, 1, 0, 64 * 1024, 0, 0, true};
+    // The download's floor with a window of seconds instead of half a minute.
+    const HttpLimits floor{2000, 10, 0, 64 * 1024, 1024, 2};
     const Case cases[] = {
         {"plain http", server.http("/small.xml"), false, kQuick, HttpOutcome::Ok, small, 5},
         {"https, test authority trusted", https, true, kQuick, HttpOutcome::Ok, small, 5},
@@ -479,6 +482,14 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
          kQuick, HttpOutcome::TimedOut, "", 4},
         {"trickling server against the deadline", server.http("/_/trickle?every=0.4&count=40"),
          false, deadline, HttpOutcome::TimedOut, "", 3},
+        {"trickling below the floor", server.http("/_/trickle?every=0.2&count=200"), false,
+         floor, HttpOutcome::TimedOut, "", 6},
+        {"https only: https fetched", https, true, secureOnly, HttpOutcome::Ok, small, 5},
+        {"https only: plain http refused unasked", server.http("/refused.xml"), false,
+         secureOnly, HttpOutcome::BadAddress, "", 1},
+        {"https only: redirect to http refused unasked",
+         server.https("/_/redirect?to=" + QueryEscape(server.http("/refused.xml"))), true,
+         secureOnly, HttpOutcome::RefusedRedirect, "", 5},
         {"nothing listening", "http://127.0.0.1:9/x", false, kQuick, HttpOutcome::Network, "", 5},
         {"not an address", "file:///etc/passwd", false, kQuick, HttpOutcome::BadAddress, "", 1},
     };
@@ -514,6 +525,7 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
             EXPECT_FALSE(sink.began);
         }
     }
+    EXPECT_EQ(server.requests().find("/refused.xml"), std::string::npos) << server.requests();
 }
 
 TEST(HttpTransport, StopRequestEndsAStalledTransferAtOnce)

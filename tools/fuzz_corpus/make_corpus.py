@@ -182,8 +182,21 @@ FEED = b"""<?xml version="1.0" encoding="UTF-8"?>
 """
 
 
+# A text inside the length limit that expat hands over one line at a time:
+# the toolkit's loader rebuilt the text at every line, so documents of such
+# texts took seconds within every size limit.
+LINE_FEED_TEXT = b"x" + b"\n" * (8 * 1024 - 1)
+
+
+def filled(head, piece, tail, size):
+    return head + piece * ((size - len(head) - len(tail)) // len(piece)) + tail
+
+
 def feeds():
     put("feed", "feed_sample.xml", FEED)
+    put("feed", "repro_feed_linefeed_texts.xml",
+        filled(b"<notifications>", b"<notification platform-specific=\"none\"><message>" +
+               LINE_FEED_TEXT + b"</message></notification>", b"</notifications>", 1024 * 1024))
     # 149,000 nested elements in about 1 MB, under the feed's size cap: kept
     # as the local copy, its teardown overflowed the stack at every start.
     levels = 149000
@@ -211,6 +224,9 @@ def profiles():
         b"<css_output_directory>css</css_output_directory></file_location></export>")
     put("profile", "repro_details_deep.xml", deep(b"corvale", 30000))
     put("profile", "repro_details_wide.xml", wide(b"corvale", 100000))
+    put("profile", "repro_details_linefeed_texts.xml",
+        filled(b"<corvale><configuration>", b"<title>" + LINE_FEED_TEXT + b"</title>",
+               b"</configuration></corvale>", 1024 * 1024))
 
 
 def theme_documents():
@@ -235,6 +251,11 @@ def theme_documents():
     # 1 MB of text in lines: quadratic loading.
     put("theme_document", "repro_style_long_text.qvt",
         zipped(minimal + [("css_content.xml", b"<css><tag>" + b"x\n" * 500000 + b"</tag></css>")]))
+    # 4 MB of short texts of line feeds, each inside the length limit.
+    put("theme_document", "repro_style_linefeed_texts.qvt",
+        zipped(minimal + [("css_content.xml", filled(
+            b"<css><tag><body>", b"<css_entry><color>" + LINE_FEED_TEXT + b"</color></css_entry>",
+            b"</body></tag></css>", 4 * 1024 * 1024))]))
     # A restored image that crashed the thumbnail pass at every start.
     put("theme_document", "repro_restored_gif.qvt",
         zipped(minimal + [("css_content.xml", b"<css/>"),
