@@ -458,7 +458,7 @@ public:
         // Before each load the page shown is covered with a colour of its
         // own, so only the new page can show the document's colour; after
         // the load has ended the page must still show it.
-        const wxColour curtain = ClickColour(loadColours - 1);
+        const wxColour curtain(0x80, 0x40, 0x10); // far from every click colour
         const auto load = [&](const wxColour& colour, const std::function<void()>& start,
                               Figures& figures, int& stale) {
             Clock::time_point t;

@@ -264,11 +264,3 @@ wxString FreshStylesheetUserScript()
               "o.disconnect();});})();";
     return script;
 }
-
-wxString StylesheetLoadCheckScript()
-{
-    wxString script = "(function(){";
-    script << kHelpers << "var l=sheetLink();if(l&&!d.getElementById(id)&&l.href.indexOf('"
-           << kLoadStamp << "')<0)relink(l,base(l.href),'" << kLoadStamp << "'+Date.now());})();";
-    return script;
-}

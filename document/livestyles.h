@@ -124,6 +124,3 @@ wxString StyleChangesScript(const GeneratedStyles& styles);
 // web engine reads the file as it is now instead of a copy it kept from an
 // earlier load (it keeps local files for as long as it likes).
 wxString FreshStylesheetUserScript();
-// Run once a page has loaded: a page whose link escaped that script (added
-// later by the page itself) reads the file again.
-wxString StylesheetLoadCheckScript();

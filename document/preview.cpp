@@ -168,8 +168,7 @@ void MyFrame::OnLocationLoadedMain(wxWebViewEvent& event)
 {
     (void)event;
     // The page read the stylesheet file as it is now: its link had an
-    // address of this load. One the page added itself is made to read it.
+    // address of this load.
     m_generatedStyles.MarkShown(false);
-    injectJs(StylesheetLoadCheckScript());
     injectJs(m_helpMode);
 }
