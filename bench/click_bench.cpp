@@ -434,10 +434,10 @@ public:
                 Pump(50);
             }
 
-        // Full loads: page changes away and back after an edit shown in
-        // place, and opens of two saved documents in turn, each until the
-        // page shows the document's colour. A page that shows an older
-        // stylesheet never does within the time allowed.
+        // Full loads: page changes back to the bench's page after an edit
+        // shown in place, and opens of two saved documents in turn, each
+        // until the page shows the document's colour. A page that shows an
+        // older stylesheet never does within the time allowed.
         Figures paged, opened;
         int pageChanges = 0, pagesStale = 0, opens = 0, opensStale = 0;
         const int otherIndex = pageIndex == 0 ? 1 : 0;
@@ -463,8 +463,11 @@ public:
                               Figures& figures, int& stale) {
             Clock::time_point t;
             TimeToScreen(watcher, curtain, [&] {
-                frame->m_webView->RunScriptAsync("document.body.style.background='" +
-                                                 curtain.GetAsString(wxC2S_HTML_SYNTAX) + "';");
+                frame->m_webView->RunScriptAsync(
+                    "var c=document.createElement('div');c.style.cssText='position:fixed;left:0;"
+                    "top:0;right:0;bottom:0;z-index:2147483647;background:" +
+                    curtain.GetAsString(wxC2S_HTML_SYNTAX) +
+                    "';document.documentElement.appendChild(c);");
             }, &t);
             settle();
             const double ms = TimeToScreen(watcher, colour, start, &t, kLoadShowTimeoutMs);
@@ -487,9 +490,13 @@ public:
                 }, &start) < 0)
                 break;
             settle();
-            for (const int index : {otherIndex, pageIndex})
+            // Timed back on the bench's page only: the other page need
+            // not show the region at all.
+            for (int twice = 0; twice < 2; ++twice)
             {
-                load(colour, [&] { changePage(index); }, paged, pagesStale);
+                changePage(otherIndex);
+                settle();
+                load(colour, [&] { changePage(pageIndex); }, paged, pagesStale);
                 ++pageChanges;
             }
         }
