@@ -17,6 +17,7 @@
 
 #include "document/profiles.h"
 #include "tests/support/fixture.h"
+#include "tests/support/xfocus.h"
 
 namespace fs = std::filesystem;
 
@@ -578,7 +579,11 @@ TEST(WelcomeProcessTest, CloseEndsTheProgramWithNothingLeftRunning)
     posix_spawnattr_destroy(&attributes);
 
     // Escape on the welcome dialog is its Close button. Until the dialog
-    // shows, a key only closes the splash screen.
+    // shows, a key only closes the splash screen. Keys go to the window in
+    // front of the program, as a window manager would give it the focus.
+    // Before each key, the focus rests on the root window and the pointer
+    // away from the program, as earlier tests of this process may leave
+    // them: a key sent from there reaches nothing.
     wxUIActionSimulator keyboard;
     int status = 0;
     bool ended = false;
@@ -586,7 +591,10 @@ TEST(WelcomeProcessTest, CloseEndsTheProgramWithNothingLeftRunning)
     while (!ended && std::chrono::steady_clock::now() < deadline)
     {
         Pump(500);
-        keyboard.Char(WXK_ESCAPE);
+        keyboard.MouseMove(0, 0);
+        FocusRoot();
+        if (FocusFrontWindowOf(pid))
+            keyboard.Char(WXK_ESCAPE);
         ended = waitpid(pid, &status, WNOHANG) == pid;
     }
     if (!ended)
