@@ -6,6 +6,7 @@
 #include "app/prompts.h"
 #include "styling/box/boxrules.h"
 #include "styling/box/regionbox.h"
+#include "styling/typography/menuentries.h"
 
 namespace
 {
@@ -140,6 +141,7 @@ void MyFrame::OnShadowButton(wxRibbonButtonBarEvent& event)
         const wxString label = wxGetTranslation(entry.label);
         wxMenuItem* item = new wxMenuItem(&menu, entry.code, label, label, wxITEM_CHECK);
         wxBitmap icon;
+        if (MenuShowsImage(wxITEM_CHECK))
         {
             wxLogNull quiet; // a missing icon leaves the entry without one
             icon.LoadFile(local + entry.icon, wxBITMAP_TYPE_ANY);

@@ -5,6 +5,7 @@
 
 #include <wx/dir.h>
 
+#include "styling/typography/menuentries.h"
 #include "tests/gui/styling_support.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +120,10 @@ TEST_F(BoxTest, ShadowMenuEntriesAndButtonsMark)
         {
             entries.emplace_back(item->GetId(), item->GetItemLabelText());
             EXPECT_TRUE(item->IsCheckable());
-            EXPECT_TRUE(item->GetBitmap().IsOk()) << item->GetItemLabelText();
+            // Where a check entry can carry its picture, it has one; GTK
+            // cannot show one beside a mark and complains when asked to.
+            EXPECT_EQ(item->GetBitmap().IsOk(), MenuShowsImage(wxITEM_CHECK))
+                << item->GetItemLabelText();
         }
     };
     Click(ID_SHADOW);

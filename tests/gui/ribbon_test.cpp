@@ -312,7 +312,11 @@ TEST_F(RibbonTest, GenerateFontAreaBuildsOnePanel)
     EXPECT_EQ(sizes[0]->GetName(), "comboBox");
     EXPECT_EQ(sizes[0]->GetValue(), "12px");
     EXPECT_EQ(sizes[0]->GetSelection(), 2);
-    EXPECT_EQ(sizes[0]->GetMinSize(), wxSize(72, wxDefaultCoord));
+    // At least 72 pixels wide, and never narrower than GTK needs to show
+    // "12px" whole (a minimum size stands in for the best size in sizers).
+    EXPECT_GE(sizes[0]->GetMinSize().x, 72);
+    EXPECT_GE(sizes[0]->GetMinSize().x, sizes[0]->GetBestSize().x);
+    EXPECT_GE(sizes[0]->GetMinSize().y, sizes[0]->GetBestSize().y);
     EXPECT_TRUE(sizes[0]->HasFlag(wxCB_READONLY));
 
     // Combo boxes above the tool bar, both inside the panel.
