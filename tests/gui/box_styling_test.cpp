@@ -355,6 +355,7 @@ TEST_F(BoxTest, UnreadableLogoChangesNothingAndSaysSo)
     const std::string demoLogo = ReadFile(Demo("/logo.png"));
     WriteFile(env->home() + "/fake.png", "this is no picture");
     prompter->files.push_back(env->home() + "/fake.png");
+    prompter->messages.push_back(wxOK);
     Click(ID_LOGO_FILE);
     ASSERT_EQ(LastAsked().kind, "message");
     EXPECT_EQ(LastAsked().caption, "Message");
@@ -370,6 +371,7 @@ TEST_F(BoxTest, UnreadableLogoChangesNothingAndSaysSo)
     ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
     fs::create_directories(local("/profiles/magento/custom_logo.png"));
     prompter->files.push_back(png);
+    prompter->messages.push_back(wxOK);
     Click(ID_LOGO_FILE);
     ASSERT_EQ(LastAsked().kind, "message");
     EXPECT_TRUE(LastAsked().text.StartsWith("The logo could not be written to "))

@@ -86,6 +86,7 @@ TEST_F(DocumentCoreFrameTest, CorruptedDocumentMessagesGoThroughThePromptLayer)
     MakeFrame();
     frame->m_styleDocument.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "broken"));
     prompter->asked.clear();
+    prompter->messages = {wxOK, wxOK};
     frame->modifyXML("body|a", "color", "red", false, "");
     ASSERT_EQ(prompter->asked.size(), 2u);
     for (const auto& asked : prompter->asked)
@@ -115,6 +116,7 @@ TEST_F(DocumentCoreFrameTest, ProfileDetailsBecomeConfigurationValues)
     EXPECT_EQ(frame->m_appHash["demo_footer"], "html_demo/footer.html");
 
     WriteFile(details, "<profile><configuration><title>Other</title></configuration></profile>");
+    prompter->messages.push_back(wxOK);
     frame->GetXmlProfileDetails(wxString::FromUTF8(details.c_str()));
     ASSERT_EQ(prompter->asked.size(), 1u);
     EXPECT_EQ(prompter->asked[0].text, "Your main xml file has been corrupted!");

@@ -276,6 +276,8 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
                            c.url + "</download_url>"));
         FeedAt at(server.http("/corvale_notifications.xml"));
         prompter->asked.clear();
+        // One box either way: the restart notice or the download problem.
+        prompter->messages.push_back(wxOK);
 
         onNotification = [](NotificationDialog& dialog) -> int {
             Click(ButtonLabelled(&dialog, _("Install now")));
@@ -348,6 +350,7 @@ TEST(DownloadDialogTest, EndsWithCancelOnFailureOrCancelAndWritesNothing)
         TempDir dir;
         const std::string target = dir.path() + "/temp_corvale.zip";
         auto* prompter = new ScriptedPrompter;
+        prompter->messages.assign(c.problemBoxes, wxOK);
         SetPrompter(prompter);
 
         DownloadDialog dialog;

@@ -379,6 +379,7 @@ TEST_F(WelcomeTest, ChangingTheLanguageStoresItAndShowsTheRestartNotice)
     MakeDialog();
     std::vector<wxString> stored;
     bool stillOpen = false;
+    prompter->messages = {wxOK, wxOK};
     const Results r = Run([&](TopDialog& d) {
         SelectChoice(d, TopDialog::ID_LANGUAGE_CHOICE, 1); // French
         stored.push_back(Preference("Language"));
@@ -493,7 +494,9 @@ TEST_F(StartupTest, CloseEndsTheProgramWithoutAQuestion)
 
 TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
 {
-    // The language is chosen in one run and used by the next.
+    // The language is chosen in one run and used by the next; the choice
+    // brings the restart notice.
+    prompter->messages.push_back(wxOK);
     welcome = [](wxDialog& dialog) {
         return RunWelcome(dialog, [](TopDialog& d) {
             SelectChoice(d, TopDialog::ID_LANGUAGE_CHOICE, 1);
