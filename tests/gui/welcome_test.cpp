@@ -492,6 +492,46 @@ TEST_F(StartupTest, CloseEndsTheProgramWithoutAQuestion)
         EXPECT_EQ(asked.kind, "modal") << asked.text;
 }
 
+// A version whose folder leads outside the profile, picked in the welcome
+// dialog: the user is told why, and the editor opens on the default
+// profile with nothing outside touched.
+TEST_F(StartupTest, ARefusedVersionPickedInTheWelcomeDialogSaysWhyAndKeepsTheDefault)
+{
+    const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
+    fs::create_directories(outsideRoot + "/outside");
+    WriteFile(outsideRoot + "/outside/logo.png", "outside logo");
+    fs::create_directories(local("/profiles/rogue"));
+    WriteFile(local("/profiles/rogue/css_content.xml"),
+              ReadFile(local("/profiles/magento/css_content.xml")));
+    WriteFile(local("/profiles/rogue/profile_details.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
+              "<title>Rogue</title></configuration><versions>"
+              "<version><name>Rogue up</name><demo_dir>../../../outside</demo_dir>"
+              "<export_dir>direct_copy</export_dir><export_profile>export_profile.xml</export_profile>"
+              "<css_content>css_content.xml</css_content></version></versions></corvale>\n");
+    const std::string defaultCss = ReadFile(local("/profiles/magento/css_content.xml"));
+
+    welcome = [](wxDialog& dialog) {
+        return RunWelcome(dialog, [](TopDialog& d) { ClickProfile(d, "rogue", 1); });
+    };
+    prompter->messages.push_back(wxOK);
+    MakeFrame();
+
+    std::vector<wxString> messages;
+    for (const auto& asked : prompter->asked)
+        if (asked.kind == "message")
+            messages.push_back(asked.text);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This profile version cannot be used: demo_dir \"../../../outside\": "
+                           "the name has a \".\" or \"..\" component");
+    EXPECT_EQ(frame->m_appHash["profile_folder"], "magento");
+    EXPECT_EQ(frame->m_appHash["html_demo"], "html_demo");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->m_webView->GetCurrentURL(), frame->DemoPageUrl());
+    EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo");
+    EXPECT_EQ(ReadFile(local("/profiles/magento/css_content.xml")), defaultCss);
+}
+
 TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
 {
     // The language is chosen in one run and used by the next; the choice
