@@ -634,8 +634,7 @@ TEST(WelcomeProcessTest, CloseEndsTheProgramWithNothingLeftRunning)
     while (!ended && std::chrono::steady_clock::now() < deadline)
     {
         Pump(500);
-        keyboard.MouseMove(0, 0);
-        FocusRoot();
+        FocusRootAndMovePointerAway();
         if (FocusFrontWindowOf(pid))
             keyboard.Char(WXK_ESCAPE);
         ended = waitpid(pid, &status, WNOHANG) == pid;

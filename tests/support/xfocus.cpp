@@ -67,11 +67,13 @@ bool FocusFrontWindowOf(pid_t pid)
     return display && Focus(display.get(), pid);
 }
 
-void FocusRoot()
+void FocusRootAndMovePointerAway()
 {
     DisplayPtr display(XOpenDisplay(nullptr));
     if (!display)
         return;
-    XSetInputFocus(display.get(), DefaultRootWindow(display.get()), RevertToPointerRoot, CurrentTime);
+    const Window root = DefaultRootWindow(display.get());
+    XSetInputFocus(display.get(), root, RevertToPointerRoot, CurrentTime);
+    XWarpPointer(display.get(), None, root, 0, 0, 0, 0, 0, 0);
     XSync(display.get(), False);
 }

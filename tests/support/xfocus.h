@@ -11,5 +11,5 @@
 bool FocusFrontWindowOf(pid_t pid);
 
 // Puts the input focus on the root window, where the closing of a focused
-// window leaves it.
-void FocusRoot();
+// window leaves it, and the pointer at the screen's top left corner.
+void FocusRootAndMovePointerAway();
