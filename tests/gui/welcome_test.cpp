@@ -555,6 +555,10 @@ TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
     EXPECT_EQ(frame->m_appTitle, wxString::FromUTF8("Corvale - Bêta 8"));
     EXPECT_EQ(frame->m_fileName, "Nouveau");
     EXPECT_EQ(wxGetTranslation("&Close"), "&Fermer");
+    // The preview's start page speaks French too.
+    const std::string start = ReadFile(local("/profiles/default_page.html"));
+    EXPECT_NE(start.find("Choisissez un profil"), std::string::npos) << start;
+    EXPECT_EQ(start.find("Pick a profile"), std::string::npos);
 }
 
 namespace
