@@ -1,6 +1,7 @@
 // The main window's construction, its window events and the two services
 // every subsystem calls from the start (local directory, trace sink).
 #include "app/corvale.h"
+#include "document/startpage.h"
 
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -61,6 +62,15 @@ MyFrame::MyFrame()
         wxLocale::AddCatalogLookupPathPrefix(GetLocalDirUsed() + "/languages");
         wxLocale::AddCatalogLookupPathPrefix("languages");
         m_locale.AddCatalog("internat");
+
+        // The start page speaks the interface language; if it cannot be
+        // written the shipped English page stays.
+        wxString lang = ok ? m_locale.GetCanonicalName().BeforeFirst('_') : wxString();
+        if (lang.length() < 2 || lang == "C")
+            lang = "en";
+        wxString error;
+        if (!WriteStartPage(GetLocalDirUsed(), lang, &error))
+            wxLogDebug("start page not written: %s", error);
     }
 
     m_useBundleResources = true;

@@ -98,6 +98,12 @@ void wxFontStyleComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int
     dc.DrawText(GetString(item), at.x, at.y);
 }
 
+void SetMinSizeAtLeast(wxWindow* window, const wxSize& floor)
+{
+    const wxSize best = window->GetBestSize();
+    window->SetMinSize(wxSize(std::max(best.x, floor.x), std::max(best.y, floor.y)));
+}
+
 wxRibbonPanel* MyFrame::GenerateFontArea(wxWindow* parent, int toolBarId, int fontColorId,
                                          int /*unused*/, int alignLeftId, int alignCenterId,
                                          int alignRightId, int justifyId, int boldId, int italicId,
@@ -171,7 +177,7 @@ wxRibbonPanel* MyFrame::GenerateFontArea(wxWindow* parent, int toolBarId, int fo
                                       wxDefaultSize, FontSizeChoices(), wxCB_READONLY,
                                       wxDefaultValidator, "comboBox");
     size->SetSelection(kDefaultFontSizeIndex);
-    size->SetMinSize(wxSize(72, wxDefaultCoord));
+    SetMinSizeAtLeast(size, wxSize(72, wxDefaultCoord));
 
     wxFlexGridSizer* combos = new wxFlexGridSizer(2, 0, 0);
     combos->Add(family, 0, wxALL, 2);

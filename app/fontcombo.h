@@ -32,3 +32,8 @@ wxPoint FontItemTextPosition(const wxRect& item, int charHeight);
 // The least item height at which text of charHeight, placed as above, lies
 // wholly inside its item.
 int FontItemHeight(int charHeight);
+
+// Sets a floor under window's size in sizers. A minimum size replaces the
+// best size there, so a floor below what the toolkit needs would clip the
+// text: the larger of the two wins in each direction.
+void SetMinSizeAtLeast(wxWindow* window, const wxSize& floor);

@@ -212,7 +212,7 @@ bool DecodeGif(const unsigned char* data, size_t size, wxImage* image, wxString*
         return false;
     const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!colours || !colours->Colors || colours->ColorCount <= 0)
-        return Refuse(why, _("The GIF image has no colour table."));
+        return Refuse(why, _("The GIF image has no color table."));
 
     const int width = desc.Width;
     const int height = desc.Height;
@@ -291,7 +291,7 @@ bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format
         *height = data[8] | (data[9] << 8);
         return true;
     }
-    return Refuse(why, _("The file is no PNG, JPEG or GIF image."));
+    return Refuse(why, _("The file is not a PNG, JPEG or GIF image."));
 }
 
 bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wxString* why)

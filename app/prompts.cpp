@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/ribbon/buttonbar.h>
@@ -36,9 +37,39 @@ wxString Prompter::AskFile(wxWindow* parent, const wxString& message, const wxSt
     return dialog.GetPath();
 }
 
+namespace
+{
+// The modal dialog being shown, if any: the welcome dialog before the main
+// window exists.
+wxWindow* ShownModalDialog()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        wxDialog* dialog = wxDynamicCast(window, wxDialog);
+        if (dialog && dialog->IsModal() && dialog->IsShownOnScreen())
+            return dialog;
+    }
+    return nullptr;
+}
+} // namespace
+
 int Prompter::Message(const wxString& text, const wxString& caption, long style, wxWindow* parent)
 {
-    return wxMessageBox(text, caption, style, parent);
+    wxWindow* top = parent ? wxGetTopLevelParent(parent) : nullptr;
+    if (top && top->IsShownOnScreen())
+        return wxMessageBox(text, caption, style, parent);
+    // GTK leaves placing its own message box to the window manager, which
+    // puts a box without a shown parent in the screen's corner; ours centres
+    // itself on the dialog in front, or on the screen.
+    wxGenericMessageDialog dialog(ShownModalDialog(), text, caption, style | wxCENTRE);
+    switch (dialog.ShowModal())
+    {
+    case wxID_YES: return wxYES;
+    case wxID_NO: return wxNO;
+    case wxID_CANCEL: return wxCANCEL;
+    case wxID_HELP: return wxHELP;
+    default: return wxOK;
+    }
 }
 
 int Prompter::ShowModal(wxDialog& dialog)

@@ -39,9 +39,8 @@ RibbonPanelSpec GalleryPanel(int galleryId)
     return {P::Gallery, wxTRANSLATE("Background Image"), "colours.png", 0, galleryId, {}};
 }
 
-// The Backgrounds panel of Header and Footer; the two differ only in
-// whether the colour button's help text is translated.
-RibbonPanelSpec RegionBackgroundsPanel(bool colourHelpTranslated)
+// The Backgrounds panel of Header and Footer.
+RibbonPanelSpec RegionBackgroundsPanel()
 {
     return {P::Buttons,
             wxTRANSLATE("Backgrounds"),
@@ -50,7 +49,7 @@ RibbonPanelSpec RegionBackgroundsPanel(bool colourHelpTranslated)
             0,
             {
                 {ID_BACKGROUND_COLOR, K::Normal, wxTRANSLATE("Color"), "color.png", nullptr,
-                 wxTRANSLATE("Background color of the template"), colourHelpTranslated},
+                 wxTRANSLATE("Background color of the template"), true},
                 {ID_BACKGROUND_FILE, K::Normal, wxTRANSLATE("File"), "folder_open.png", nullptr, "", false},
                 {ID_BACKGROUND_ALIGN, K::Hybrid, wxTRANSLATE("Align"), "align.png", nullptr, "", false},
                 {ID_BACKGROUND_TILE, K::Hybrid, wxTRANSLATE("Tile"), "tiles.png", nullptr, "", false},
@@ -123,7 +122,7 @@ RibbonPageSpec CommonPage()
                  0,
                  {
                      {ID_CONTENT_WIDTH, K::Normal, wxTRANSLATE("Width"), "width.png", "content_width.png",
-                      "Content width", false},
+                      wxTRANSLATE("Content width"), true},
                      {ID_CONTENT_TOP, K::Normal, wxTRANSLATE("Top"), "top.png", nullptr, "", false},
                  }},
             }};
@@ -139,7 +138,7 @@ RibbonPageSpec HeaderPage()
                 TextFormatPanel(),
                 BorderPanel(),
                 GalleryPanel(ID_GALLERY_HEADER),
-                RegionBackgroundsPanel(true),
+                RegionBackgroundsPanel(),
                 {P::Buttons,
                  wxTRANSLATE("Logo"),
                  "selection_panel.png",
@@ -163,7 +162,7 @@ RibbonPageSpec FooterPage()
                 TextFormatPanel(),
                 BorderPanel(),
                 GalleryPanel(ID_GALLERY_FOOTER),
-                RegionBackgroundsPanel(false),
+                RegionBackgroundsPanel(),
             }};
 }
 

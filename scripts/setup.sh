@@ -25,14 +25,17 @@ done
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
 
 case "$mode" in
   test)
+    cmake --build build -j "$jobs"
     cd build
     ctest --output-on-failure -j "$jobs" --timeout 300
     ;;
   run)
+    # The editor alone, with its local directory and message catalogs; the
+    # tests, fuzz replayers and benchmarks wait for "test".
+    cmake --build build -j "$jobs" --target Corvale
     if [ -z "${DISPLAY:-}" ]; then
       exec xvfb-run -a -s "-screen 0 1280x1024x24" build/Corvale.app/Contents/MacOS/Corvale
     fi

@@ -1,10 +1,12 @@
 #!/bin/sh
 # A second start under the same user says so and ends; the first one keeps
-# running. Usage: single_instance.sh <executable> <data folder>
+# running, and ends cleanly when its welcome dialog is closed.
+# Usage: single_instance.sh <executable> <data folder> <send_escape tool>
 set -u
-exe="$1"; data="$2"
+exe="$1"; data="$2"; escape="$3"
 work=$(mktemp -d)
-trap 'kill $first 2>/dev/null; rm -rf "$work"' EXIT
+first=
+trap '[ -n "$first" ] && kill $first 2>/dev/null; rm -rf "$work"' EXIT
 cp -r "$data" "$work/Resources"
 mkdir "$work/home"
 export HOME="$work/home" CORVALE_LOCAL_DIR="$work/Resources"
@@ -22,4 +24,22 @@ status=$?
 grep -q "This program is already running." "$work/second.log" || { echo "no message:"; cat "$work/second.log"; exit 1; }
 [ $status -ne 0 ] && [ $status -ne 124 ] || { echo "second instance exit status $status"; exit 1; }
 kill -0 $first || { echo "first instance ended"; exit 1; }
+
+# Escape closes the splash screen, then the welcome dialog, which ends the
+# program; it must end by itself, with status 0 (a crash on the way out
+# would show here).
+tries=0
+while kill -0 $first 2>/dev/null && [ $tries -lt 60 ]; do
+  "$escape" $first
+  sleep 0.5
+  tries=$((tries + 1))
+done
+if kill -0 $first 2>/dev/null; then
+  echo "first instance still runs after Escape on its welcome dialog"
+  exit 1
+fi
+wait $first
+status=$?
+first=
+[ $status -eq 0 ] || { echo "first instance ended with status $status"; cat "$work/first.log"; exit 1; }
 echo "1 passed, 0 failed"

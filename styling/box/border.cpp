@@ -7,6 +7,7 @@
 #include "app/prompts.h"
 #include "styling/box/boxrules.h"
 #include "styling/box/regionbox.h"
+#include "styling/typography/menuentries.h"
 
 namespace
 {
@@ -140,8 +141,11 @@ void MyFrame::OnShadowButton(wxRibbonButtonBarEvent& event)
     {
         const wxString label = wxGetTranslation(entry.label);
         wxMenuItem* item = new wxMenuItem(&menu, entry.code, label, label, wxITEM_CHECK);
-        // A missing or refused icon leaves the entry without one.
-        const wxBitmap icon = ReadOutsideBitmap(local + entry.icon);
+        // A missing or refused icon leaves the entry without one; GTK shows
+        // no picture on a check entry.
+        wxBitmap icon;
+        if (MenuShowsImage(wxITEM_CHECK))
+            icon = ReadOutsideBitmap(local + entry.icon);
         if (icon.IsOk())
             item->SetBitmap(icon);
         menu.Append(item);

@@ -88,9 +88,20 @@ wxMenuItem* MenuEntry(wxMenu* menu, int id, const wxString& label, const wxStrin
                       wxItemKind kind, const wxBitmap& image, wxMenu* submenu)
 {
     wxMenuItem* item = new wxMenuItem(menu, id, label, help, kind, submenu);
-    if (image.IsOk())
+    if (image.IsOk() && MenuShowsImage(kind))
         item->SetBitmap(image);
     return item;
+}
+
+bool MenuShowsImage(wxItemKind kind)
+{
+#ifdef __WXGTK__
+    // GTK draws no picture beside a check or radio mark, and complains each
+    // time such a menu opens.
+    return kind == wxITEM_NORMAL;
+#else
+    return true;
+#endif
 }
 
 void ConnectMenu(wxMenu* menu, wxObjectEventFunction handler, MyFrame* sink)

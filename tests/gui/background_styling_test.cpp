@@ -418,6 +418,7 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     const std::string body = Rule("body");
     frame->AddExtraImagePanel(frame->m_commonImagePanel, odd, ID_GALLERY_COMMON);
     prompter->asked.clear();
+    prompter->messages.push_back(wxOK);
     Pick(gallery, gallery->GetCount() - 1);
     ASSERT_EQ(prompter->asked.size(), 1u);
     EXPECT_TRUE(prompter->asked[0].text.Contains("cannot be used")) << prompter->asked[0].text;
@@ -477,8 +478,7 @@ TEST_F(BackgroundTest, ImagesWithBlanksAndAccentsSurviveSaveAndOpen)
     frame->PopulateImagesPanel(frame->m_headerImagePanel, local("/temp"), ID_GALLERY_HEADER);
     frame->PopulateImagesPanel(frame->m_footerImagePanel, local("/temp"), ID_GALLERY_FOOTER);
     ASSERT_EQ(itemOf(header, bannerThumb), -1);
-    prompter->messages.push_back(wxYES);
-    frame->m_modified = false;
+    frame->m_modified = false; // so New asks nothing
     wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
     frame->ProcessWindowEvent(fresh);
     EXPECT_EQ(Stylesheet().find(bannerCss), std::string::npos);

@@ -5,6 +5,7 @@
 
 #include <wx/dir.h>
 
+#include "styling/typography/menuentries.h"
 #include "tests/gui/styling_support.h"
 
 namespace fs = std::filesystem;
@@ -119,7 +120,10 @@ TEST_F(BoxTest, ShadowMenuEntriesAndButtonsMark)
         {
             entries.emplace_back(item->GetId(), item->GetItemLabelText());
             EXPECT_TRUE(item->IsCheckable());
-            EXPECT_TRUE(item->GetBitmap().IsOk()) << item->GetItemLabelText();
+            // Where a check entry can carry its picture, it has one; GTK
+            // cannot show one beside a mark and complains when asked to.
+            EXPECT_EQ(item->GetBitmap().IsOk(), MenuShowsImage(wxITEM_CHECK))
+                << item->GetItemLabelText();
         }
     };
     Click(ID_SHADOW);
@@ -351,6 +355,7 @@ TEST_F(BoxTest, UnreadableLogoChangesNothingAndSaysSo)
     const std::string demoLogo = ReadFile(Demo("/logo.png"));
     WriteFile(env->home() + "/fake.png", "this is no picture");
     prompter->files.push_back(env->home() + "/fake.png");
+    prompter->messages.push_back(wxOK);
     Click(ID_LOGO_FILE);
     ASSERT_EQ(LastAsked().kind, "message");
     EXPECT_EQ(LastAsked().caption, "Message");
@@ -366,6 +371,7 @@ TEST_F(BoxTest, UnreadableLogoChangesNothingAndSaysSo)
     ASSERT_TRUE(picture.SaveFile(png, wxBITMAP_TYPE_PNG));
     fs::create_directories(local("/profiles/magento/custom_logo.png"));
     prompter->files.push_back(png);
+    prompter->messages.push_back(wxOK);
     Click(ID_LOGO_FILE);
     ASSERT_EQ(LastAsked().kind, "message");
     EXPECT_TRUE(LastAsked().text.StartsWith("The logo could not be written to "))

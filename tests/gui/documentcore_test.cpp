@@ -86,6 +86,7 @@ TEST_F(DocumentCoreFrameTest, CorruptedDocumentMessagesGoThroughThePromptLayer)
     MakeFrame();
     frame->m_styleDocument.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "broken"));
     prompter->asked.clear();
+    prompter->messages = {wxOK, wxOK};
     frame->modifyXML("body|a", "color", "red", false, "");
     ASSERT_EQ(prompter->asked.size(), 2u);
     for (const auto& asked : prompter->asked)
@@ -115,8 +116,44 @@ TEST_F(DocumentCoreFrameTest, ProfileDetailsBecomeConfigurationValues)
     EXPECT_EQ(frame->m_appHash["demo_footer"], "html_demo/footer.html");
 
     WriteFile(details, "<profile><configuration><title>Other</title></configuration></profile>");
+    prompter->messages.push_back(wxOK);
     frame->GetXmlProfileDetails(wxString::FromUTF8(details.c_str()));
     ASSERT_EQ(prompter->asked.size(), 1u);
     EXPECT_EQ(prompter->asked[0].text, "Your main xml file has been corrupted!");
     EXPECT_EQ(frame->m_appHash["profile_title"], "Shop");
+}
+
+// The stylesheet cannot be written (a folder stands where it goes): the user
+// is told which file and why, the window stays usable, and once the
+// obstacle is gone the next edit writes it.
+TEST_F(DocumentCoreFrameTest, AStylesheetThatCannotBeWrittenIsReported)
+{
+    MakeFrame();
+    const std::string css = local("/profiles/magento/css_content.css");
+    std::remove(css.c_str());
+    ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(css.c_str())));
+    WriteFile(css + "/in-the-way.txt", "a folder in the way");
+
+    prompter->asked.clear();
+    prompter->messages.push_back(wxOK);
+    Align(frame, "center");
+    ASSERT_EQ(prompter->asked.size(), 1u);
+    const wxString text = prompter->asked[0].text;
+    EXPECT_EQ(prompter->asked[0].kind, "message");
+    EXPECT_EQ(prompter->asked[0].caption, "Message");
+    EXPECT_TRUE(text.StartsWith("Unable to write the style sheet " + wxString::FromUTF8(css.c_str()) +
+                                "\n"))
+        << text;
+    EXPECT_GT(text.AfterFirst('\n').length(), 0u) << "no reason given";
+    EXPECT_EQ(ReadFile(css + "/in-the-way.txt"), "a folder in the way");
+    EXPECT_EQ(frame->m_gauge->GetValue(), 100);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
+    EXPECT_EQ(frame->m_appHash["header_align"], "center");
+
+    // The folder gone, the next edit writes the stylesheet.
+    wxFileName::Rmdir(wxString::FromUTF8(css.c_str()), wxPATH_RMDIR_RECURSIVE);
+    prompter->asked.clear();
+    Align(frame, "right");
+    EXPECT_TRUE(prompter->asked.empty());
+    EXPECT_NE(ReadFile(css).find("text-align:right; "), std::string::npos);
 }

@@ -252,6 +252,7 @@ TEST_F(ExportTest, CancellingEitherDialogDoesNothing)
             Click(d, wxID_CANCEL);
         });
     };
+    prompter->messages.push_back(wxOK);
     Export();
     EXPECT_EQ(okResult, 1) << "OK with an empty field closed the dialog";
     ASSERT_EQ(Count("message"), 1u);
@@ -292,6 +293,7 @@ TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
         prompter->asked.clear();
         prompter->modal = Answer("Ann", "shop_1", "1.0");
         prompter->files.push_back(wxString::FromUTF8(c.target.c_str()));
+        prompter->messages.push_back(wxOK);
         Export();
         ASSERT_EQ(Count("message"), 1u);
         EXPECT_EQ(prompter->asked.back().caption, "Message");

@@ -290,6 +290,62 @@ INSTANTIATE_TEST_SUITE_P(EveryPanel, LiveStylesTest, ::testing::ValuesIn(EveryPa
                              return code + "_panel" + std::to_string(info.param.second);
                          });
 
+// The rules at the end of the stylesheet: its last rule ("#nav", which no
+// tool addresses) and the closing block that rounded corners of "select"
+// add after it, coming, changing and going. The Fields' Radius entry
+// rounds the select; the other steps edit the document as a tool does.
+TEST_F(LiveStylesTest, EditsOfTheLastRuleAndTheClosingBlockShowInPlace)
+{
+    MakeFrame();
+    OpenReference();
+    LoadReference();
+    frame->m_regeneratePending = frame->m_reloadPending = true;
+    frame->xmlToStyle("", "", "");
+    frame->reloadURI();
+    ASSERT_EQ(Stylesheet().find("@media screen"), std::string::npos) << "the block is there already";
+
+    struct Edit
+    {
+        const char* name;
+        long radius;         // > 0: through the Fields' Radius entry
+        const char* selectors; // else this edit of the document
+        const char* property;
+        const char* value;
+        bool closingBlock;   // the stylesheet ends with the block afterwards
+    };
+    const Edit edits[] = {
+        {"rounded select: the block comes", 6, "", "", "", true},
+        {"the last rule", 0, "#nav", "background-color", "#345678", true},
+        {"the select again: the block stays", 9, "", "", "", true},
+        {"the last rule and the select at once", 0, "#nav|select", "padding", "4px 12px", true},
+        {"square select: the block goes", 0, "select", "border-radius", "0px", false},
+        {"the last rule without the block", 0, "#nav", "background-color", "#876543", false},
+    };
+    for (const Edit& edit : edits)
+    {
+        SCOPED_TRACE(edit.name);
+        const Before before = Remember();
+        if (edit.radius > 0)
+        {
+            prompter->numbers.assign({edit.radius});
+            popups->onPopup = [](wxMenu* menu) { Choose(menu, ID_FIELDS_RADIUS); };
+            Click(ID_FORM_FIELDS);
+        }
+        else
+        {
+            frame->m_regeneratePending = frame->m_reloadPending = true;
+            frame->modifyXML(edit.selectors, edit.property, edit.value, false, "");
+            frame->xmlToStyle("", "", "");
+            frame->reloadURI();
+        }
+        ASSERT_TRUE(Stylesheet() != before.css) << "the edit changed nothing: " << Rule("select");
+        const std::string css = Stylesheet();
+        EXPECT_EQ(css.find("@media screen") != std::string::npos, edit.closingBlock);
+        Compare(edit.name, before, false);
+    }
+    EXPECT_EQ(m_inPlace, int(std::size(edits)));
+}
+
 class PreviewReloadTest : public StylingTest
 {
 protected:

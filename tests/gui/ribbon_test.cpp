@@ -312,7 +312,11 @@ TEST_F(RibbonTest, GenerateFontAreaBuildsOnePanel)
     EXPECT_EQ(sizes[0]->GetName(), "comboBox");
     EXPECT_EQ(sizes[0]->GetValue(), "12px");
     EXPECT_EQ(sizes[0]->GetSelection(), 2);
-    EXPECT_EQ(sizes[0]->GetMinSize(), wxSize(72, wxDefaultCoord));
+    // At least 72 pixels wide, and never narrower than GTK needs to show
+    // "12px" whole (a minimum size stands in for the best size in sizers).
+    EXPECT_GE(sizes[0]->GetMinSize().x, 72);
+    EXPECT_GE(sizes[0]->GetMinSize().x, sizes[0]->GetBestSize().x);
+    EXPECT_GE(sizes[0]->GetMinSize().y, sizes[0]->GetBestSize().y);
     EXPECT_TRUE(sizes[0]->HasFlag(wxCB_READONLY));
 
     // Combo boxes above the tool bar, both inside the panel.
@@ -360,6 +364,41 @@ TEST_F(RibbonTest, TranslatesOnlyWhatTheTablesMark)
     EXPECT_EQ(bar->GetToolShortHelp(ID_TOOL_OPEN_FILE), "Ouvrir un fichier");
     EXPECT_EQ(bar->GetToolShortHelp(ID_TOOL_HELP), "Aide");
     EXPECT_EQ(bar->FindById(ID_TOOL_NEW_FILE)->GetLabel(), "Nouveau");
+}
+
+// In French, at a width where no panel collapses, every panel shows its
+// label whole: the art provider cuts a label wider than its panel short
+// with an ellipsis ("Zone de cont...").
+TEST_F(RibbonTest, FrenchPanelLabelsFitTheirPanels)
+{
+    {
+        wxFileConfig config("Vorn_Corvale");
+        config.Write("Language", "80");
+    }
+    MakeFrame();
+    ASSERT_EQ(wxGetTranslation("Headings"), wxString("Titres")) << "the French catalog is not in use";
+    frame->SetSize(wxSize(1400, 768));
+    Pump(200);
+    wxRibbonBar* ribbon = frame->m_ribbon;
+    const wxFont font = ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
+    for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
+    {
+        ASSERT_TRUE(ribbon->SetActivePage(p));
+        ribbon->Realize();
+        frame->Layout();
+        Pump(100);
+        for (wxRibbonPanel* panel : ChildrenOf<wxRibbonPanel>(ribbon->GetPage(int(p))))
+        {
+            if (panel->IsMinimised())
+                continue;
+            wxClientDC dc(panel);
+            dc.SetFont(font);
+            // The label's room: the panel less its border and the label's
+            // own margin, two pixels a side.
+            EXPECT_LE(dc.GetTextExtent(panel->GetLabel()).x, panel->GetSize().x - 4)
+                << ribbon->GetPage(int(p))->GetLabel() << ": " << panel->GetLabel();
+        }
+    }
 }
 
 // A click on the arrow part of a hybrid control reaches the window with the

@@ -223,8 +223,8 @@ TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
     EXPECT_EQ(entries[4].content, banner);
     const std::string savedStyle = Serialised(frame->m_styleDocument);
 
-    // Start over, and lose the images, so the open must bring them back.
-    prompter->messages.push_back(wxYES);
+    // Start over (the document is saved: nothing is asked), and lose the
+    // images, so the open must bring them back.
     Command(ID_TOOL_NEW_FILE);
     ASSERT_EQ(frame->m_appHash["header_align"], "");
     fs::remove(local("/common/backgrounds/uploaded/mine.png"));
@@ -316,6 +316,7 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
             WriteFile(local("/temp/save"), "a file in the way");
         }
         prompter->asked.clear();
+        prompter->messages.push_back(wxOK);
         if (!c.saveTool)
             prompter->files.push_back(wxString::FromUTF8(c.target.c_str()));
 
@@ -436,6 +437,7 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         Pump(50);
         const SavedState before = SavedState::Of(frame);
         prompter->asked.clear();
+        prompter->messages.push_back(wxOK);
         frame->OpenFileAction(wxString::FromUTF8(path.c_str()));
         Pump(50);
 
@@ -466,6 +468,7 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
     {
         prompter->asked.clear();
         frame->m_gauge->SetValue(30);
+        prompter->messages.push_back(wxOK);
         if (tool)
         {
             prompter->files.push_back(kept + ".missing");
@@ -677,6 +680,7 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
     ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
     const wxString title = frame->GetTitle();
     prompter->asked.clear();
+    prompter->messages.push_back(wxOK);
     Choose(&menu, wxID_FILE1 + 1);
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
@@ -738,6 +742,7 @@ TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
         const SavedState before = SavedState::Of(frame);
         const wxString folder = frame->m_appHash["profile_folder"];
         prompter->asked.clear();
+        prompter->messages.push_back(wxOK);
         Choose(&menu, id);
         Pump(50);
         EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << c.label;

@@ -3,6 +3,7 @@
 // in the rules of the generated stylesheet, and their check marks.
 #include <set>
 
+#include <glib.h>
 #include <wx/combobox.h>
 #include <wx/odcombo.h>
 #include <wx/ribbon/page.h>
@@ -521,4 +522,44 @@ TEST_F(TypographyTest, FreshIdentifiersStayClearOfTheFixedList)
     });
     EXPECT_EQ(frame->m_appHash["common_select_font_family"], "Tahoma, Geneva, sans-serif");
     EXPECT_TRUE(RuleHas("textarea", "font-family:Tahoma, Geneva, sans-serif")) << Rule("textarea");
+}
+
+namespace
+{
+void KeepComplaint(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer sink)
+{
+    static_cast<std::vector<std::string>*>(sink)->push_back(std::string(domain ? domain : "") + ": " +
+                                                           (message ? message : ""));
+}
+}
+
+// Building the typography pop-ups asks GTK for nothing it cannot do: no
+// picture on a check entry, which it answers with a critical and a warning
+// per entry on the console.
+TEST_F(TypographyTest, PopupMenusRaiseNoToolkitComplaints)
+{
+    MakeFrame();
+    std::vector<std::string> complaints;
+    const GLogLevelFlags levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
+    std::vector<std::pair<const char*, guint>> handlers;
+    for (const char* domain : {"Gtk", "GLib-GObject", "GLib", "Gdk"})
+        handlers.emplace_back(domain, g_log_set_handler(domain, levels, KeepComplaint, &complaints));
+    int shown = 0;
+    // What opening a pop-up does first on GTK: give its entries their
+    // pictures.
+    const auto count = [&](wxMenu* menu) {
+        ++shown;
+        menu->SetupBitmaps(frame);
+    };
+    OpenTool(ID_HEADINGS, count);
+    OpenTool(ID_URL_CONFIGURATION, count);
+    OpenButton(ID_FORM_FIELDS, count);
+    OpenButton(ID_FORM_BUTTONS, count);
+    for (const auto& [domain, id] : handlers)
+        g_log_remove_handler(domain, id);
+    EXPECT_EQ(shown, 4);
+    std::string all;
+    for (const std::string& text : complaints)
+        all += "\n  " + text;
+    EXPECT_TRUE(complaints.empty()) << complaints.size() << " complaints:" << all;
 }

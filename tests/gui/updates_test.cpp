@@ -258,21 +258,41 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
         c = static_cast<char>(random());
     const std::string zip = MakeUpdateZip(server.root() + "/update.zip", noise);
     ASSERT_GT(zip.size(), 256000u);
+    {
+        // Downloaded whole, then refused by the unpacking: an entry that
+        // leads outside the local directory.
+        wxFFileOutputStream file(server.root() + "/escaping.zip");
+        wxZipOutputStream out(file);
+        out.PutNextEntry("update_notes.txt");
+        out.Write("notes", 5);
+        out.PutNextEntry("../outside.txt");
+        out.Write("outside", 7);
+        out.Close();
+        file.Close();
+    }
 
+    enum Outcome
+    {
+        NotDownloaded, // "There was a problem while downloading the file."
+        Refused,       // "The update could not be installed." and the reason
+        Installed,     // the restart notice
+    };
     struct Case
     {
         const char* name;
         std::string url; // the download address
-        bool installed;
+        Outcome outcome;
     };
-    // Failures first: none of them may leave a file at the target.
+    // Failures first: none of them may leave a file in the local directory.
     const Case cases[] = {
-        {"missing package", server.https("/missing.zip"), false},
-        {"302 with an HTML body", server.https("/_/html302"), false},
-        {"redirect to a local file", server.https("/_/redirect?to=" + QueryEscape("file:///etc/hostname")), false},
-        {"plain http package", server.http("/update.zip"), false},
+        {"missing package", server.https("/missing.zip"), NotDownloaded},
+        {"302 with an HTML body", server.https("/_/html302"), NotDownloaded},
+        {"redirect to a local file", server.https("/_/redirect?to=" + QueryEscape("file:///etc/hostname")),
+         NotDownloaded},
+        {"plain http package", server.http("/update.zip"), NotDownloaded},
+        {"an archive leading outside", server.https("/escaping.zip"), Refused},
         {"archive over https after a redirect",
-         server.https("/_/redirect?to=" + QueryEscape(server.https("/update.zip"))), true},
+         server.https("/_/redirect?to=" + QueryEscape(server.https("/update.zip"))), Installed},
     };
     for (const Case& c : cases)
     {
@@ -283,6 +303,8 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
                            c.url + "</download_url>"));
         FeedAt at(server.http("/corvale_notifications.xml"));
         prompter->asked.clear();
+        // One box either way: the restart notice or the download problem.
+        prompter->messages.push_back(wxOK);
 
         onNotification = [](NotificationDialog& dialog) -> int {
             Click(ButtonLabelled(&dialog, _("Install now")));
@@ -300,7 +322,18 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
         const std::string target = platform::DocumentsDir().ToStdString() + "/temp_corvale.zip";
         const wxString restart = _("Please restart the application in order for changes to take effect!");
         const wxString problem = _("There was a problem while downloading the file.");
-        if (c.installed)
+        const wxString refused = _("The update could not be installed.");
+        int refusals = 0;
+        for (const auto& asked : prompter->asked)
+            if (asked.kind == "message" && asked.text.StartsWith(refused + "\n"))
+            {
+                ++refusals;
+                EXPECT_EQ(asked.caption, "Message");
+                // The reason follows, naming the entry.
+                EXPECT_TRUE(asked.text.Contains("../outside.txt")) << asked.text;
+            }
+        EXPECT_EQ(refusals, c.outcome == Refused ? 1 : 0);
+        if (c.outcome == Installed)
         {
             EXPECT_GT(gaugeAtEnd, 0) << "no progress reached the dialog";
             EXPECT_EQ(ReadFile(target), zip);
@@ -313,10 +346,11 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
         }
         else
         {
-            EXPECT_EQ(MessagesWith(*prompter, problem), 1);
+            EXPECT_EQ(MessagesWith(*prompter, problem), c.outcome == NotDownloaded ? 1 : 0);
             EXPECT_EQ(MessagesWith(*prompter, restart), 0);
             EXPECT_FALSE(FileExists(local("/update_notes.txt")));
-            EXPECT_FALSE(FileExists(target));
+            EXPECT_FALSE(FileExists(env->localDir() + "/../outside.txt"));
+            EXPECT_EQ(FileExists(target), c.outcome == Refused);
         }
         EXPECT_TRUE(frame->IsShown());
 
@@ -324,6 +358,59 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
         // outlive this one's: wait until this window is really gone.
         CloseFrame();
     }
+}
+
+// An upgrade: the installer is downloaded to the Documents folder and handed
+// to the desktop, which asks the user again; the window closes without the
+// welcome dialog and without a word of its own.
+TEST_F(UpdatesTest, UpgradeHandsTheInstallerToTheDesktopAndClosesTheWindow)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    WriteFile(server.root() + "/setup.pkg", "an installer");
+    WriteFile(server.root() + "/corvale_notifications.xml",
+              Feed("platform-specific=\"OSX\" type=\"upgrade\"",
+                   "<title>Corvale 1.0</title><version>1.0</version><download_url>" +
+                       server.http("/setup.pkg") + "</download_url>"));
+    FeedAt at(server.http("/corvale_notifications.xml"));
+
+    // The desktop's opener, as the program finds it on the PATH: it notes
+    // what it was given.
+    TempDir bin;
+    const std::string opened = bin.path() + "/opened.txt";
+    WriteFile(bin.path() + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened + "'\n");
+    fs::permissions(bin.path() + "/xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.path() + ":" + oldPath).c_str(), 1);
+
+    int welcomes = 0, notes = 0;
+    welcome = [&](wxDialog& dialog) -> int {
+        if (auto* note = dynamic_cast<NotificationDialog*>(&dialog))
+        {
+            ++notes;
+            Click(ButtonLabelled(note, _("Install now the new version")));
+            return note->GetReturnCode();
+        }
+        if (auto* download = dynamic_cast<DownloadDialog*>(&dialog))
+        {
+            download->CallAfter([download] { Click(download->FindWindow(ID_START_DOWNLOAD)); });
+            return download->ShowModal();
+        }
+        ++welcomes;
+        return StartOnDefaultProfile(dialog);
+    };
+    EXPECT_THROW(MakeFrame(), std::runtime_error) << "the window stayed open";
+    setenv("PATH", oldPath.c_str(), 1);
+
+    EXPECT_EQ(notes, 1);
+    EXPECT_EQ(welcomes, 0) << "the welcome dialog showed over a closing window";
+    const std::string target = platform::DocumentsDir().ToStdString() + "/setup_corvale.pkg";
+    EXPECT_EQ(ReadFile(target), "an installer");
+    // The opener runs on its own; it gets the installer and nothing else.
+    EXPECT_TRUE(PumpUntil([&] { return FileExists(opened); }, 10000)) << "nothing was opened";
+    EXPECT_EQ(ReadFile(opened), target + "\n");
+    for (const auto& asked : prompter->asked)
+        EXPECT_EQ(asked.kind, "modal") << asked.text;
 }
 
 namespace
@@ -356,6 +443,7 @@ TEST(DownloadDialogTest, EndsWithCancelOnFailureOrCancelAndWritesNothing)
         TempDir dir;
         const std::string target = dir.path() + "/temp_corvale.zip";
         auto* prompter = new ScriptedPrompter;
+        prompter->messages.assign(c.problemBoxes, wxOK);
         SetPrompter(prompter);
 
         DownloadDialog dialog;

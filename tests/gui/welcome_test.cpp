@@ -20,6 +20,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/pngcraft.h"
+#include "tests/support/xfocus.h"
 
 namespace fs = std::filesystem;
 
@@ -408,6 +409,7 @@ TEST_F(WelcomeTest, ChangingTheLanguageStoresItAndShowsTheRestartNotice)
     MakeDialog();
     std::vector<wxString> stored;
     bool stillOpen = false;
+    prompter->messages = {wxOK, wxOK};
     const Results r = Run([&](TopDialog& d) {
         SelectChoice(d, TopDialog::ID_LANGUAGE_CHOICE, 1); // French
         stored.push_back(Preference("Language"));
@@ -520,9 +522,51 @@ TEST_F(StartupTest, CloseEndsTheProgramWithoutAQuestion)
         EXPECT_EQ(asked.kind, "modal") << asked.text;
 }
 
+// A version whose folder leads outside the profile, picked in the welcome
+// dialog: the user is told why, and the editor opens on the default
+// profile with nothing outside touched.
+TEST_F(StartupTest, ARefusedVersionPickedInTheWelcomeDialogSaysWhyAndKeepsTheDefault)
+{
+    const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
+    fs::create_directories(outsideRoot + "/outside");
+    WriteFile(outsideRoot + "/outside/logo.png", "outside logo");
+    fs::create_directories(local("/profiles/rogue"));
+    WriteFile(local("/profiles/rogue/css_content.xml"),
+              ReadFile(local("/profiles/magento/css_content.xml")));
+    WriteFile(local("/profiles/rogue/profile_details.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>"
+              "<title>Rogue</title></configuration><versions>"
+              "<version><name>Rogue up</name><demo_dir>../../../outside</demo_dir>"
+              "<export_dir>direct_copy</export_dir><export_profile>export_profile.xml</export_profile>"
+              "<css_content>css_content.xml</css_content></version></versions></corvale>\n");
+    const std::string defaultCss = ReadFile(local("/profiles/magento/css_content.xml"));
+
+    welcome = [](wxDialog& dialog) {
+        return RunWelcome(dialog, [](TopDialog& d) { ClickProfile(d, "rogue", 1); });
+    };
+    prompter->messages.push_back(wxOK);
+    MakeFrame();
+
+    std::vector<wxString> messages;
+    for (const auto& asked : prompter->asked)
+        if (asked.kind == "message")
+            messages.push_back(asked.text);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "This profile version cannot be used: demo_dir \"../../../outside\": "
+                           "the name has a \".\" or \"..\" component");
+    EXPECT_EQ(frame->m_appHash["profile_folder"], "magento");
+    EXPECT_EQ(frame->m_appHash["html_demo"], "html_demo");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(frame->m_webView->GetCurrentURL(), frame->DemoPageUrl());
+    EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo");
+    EXPECT_EQ(ReadFile(local("/profiles/magento/css_content.xml")), defaultCss);
+}
+
 TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
 {
-    // The language is chosen in one run and used by the next.
+    // The language is chosen in one run and used by the next; the choice
+    // brings the restart notice.
+    prompter->messages.push_back(wxOK);
     welcome = [](wxDialog& dialog) {
         return RunWelcome(dialog, [](TopDialog& d) {
             SelectChoice(d, TopDialog::ID_LANGUAGE_CHOICE, 1);
@@ -541,6 +585,10 @@ TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
     EXPECT_EQ(frame->m_appTitle, wxString::FromUTF8("Corvale - Bêta 8"));
     EXPECT_EQ(frame->m_fileName, "Nouveau");
     EXPECT_EQ(wxGetTranslation("&Close"), "&Fermer");
+    // The preview's start page speaks French too.
+    const std::string start = ReadFile(local("/profiles/default_page.html"));
+    EXPECT_NE(start.find("Choisissez un profil"), std::string::npos) << start;
+    EXPECT_EQ(start.find("Pick a profile"), std::string::npos);
 }
 
 namespace
@@ -608,7 +656,11 @@ TEST(WelcomeProcessTest, CloseEndsTheProgramWithNothingLeftRunning)
     posix_spawnattr_destroy(&attributes);
 
     // Escape on the welcome dialog is its Close button. Until the dialog
-    // shows, a key only closes the splash screen.
+    // shows, a key only closes the splash screen. Keys go to the window in
+    // front of the program, as a window manager would give it the focus.
+    // Before each key, the focus rests on the root window and the pointer
+    // away from the program, as earlier tests of this process may leave
+    // them: a key sent from there reaches nothing.
     wxUIActionSimulator keyboard;
     int status = 0;
     bool ended = false;
@@ -616,7 +668,9 @@ TEST(WelcomeProcessTest, CloseEndsTheProgramWithNothingLeftRunning)
     while (!ended && std::chrono::steady_clock::now() < deadline)
     {
         Pump(500);
-        keyboard.Char(WXK_ESCAPE);
+        FocusRootAndMovePointerAway();
+        if (FocusFrontWindowOf(pid))
+            keyboard.Char(WXK_ESCAPE);
         ended = waitpid(pid, &status, WNOHANG) == pid;
     }
     if (!ended)

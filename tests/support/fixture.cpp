@@ -72,9 +72,11 @@ int ScriptedPrompter::Message(const wxString& text, const wxString& caption, lon
     asked.push_back(a);
     if (messages.empty())
     {
-        // An information box needs no scripted answer; a question does.
-        if (style & (wxYES_NO | wxCANCEL))
-            ADD_FAILURE() << "unexpected question: " << text;
+        // Every box is expected by the test, an information box too (its
+        // answer is wxOK): a message nobody foresaw is a fault.
+        ADD_FAILURE() << ((style & (wxYES_NO | wxCANCEL)) ? "unexpected question: "
+                                                            : "unexpected message: ")
+                      << text;
         return (style & wxYES_NO) ? wxNO : wxOK;
     }
     int answer = messages.front();
@@ -317,6 +319,10 @@ void FrameTest::TearDown()
     // Windows that a test closed itself are gone before the next test.
     EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.empty(); }, 10000))
         << wxTopLevelWindows.size() << " windows outlived the test";
+    // A message the test expected must have come.
+    if (prompter)
+        EXPECT_TRUE(prompter->messages.empty())
+            << prompter->messages.size() << " expected message boxes never came";
     SetPrompter(nullptr);
     SetPopupLayer(nullptr);
     prompter = nullptr;

@@ -17,7 +17,8 @@
 #include "tests/support/tempdir.h"
 
 // Answers the program's dialogs from queues that a test fills. A dialog that
-// arrives with nothing queued fails the test and is cancelled.
+// arrives with nothing queued (a plain message box included) fails the test
+// and is cancelled.
 class ScriptedPrompter : public Prompter
 {
 public:
@@ -36,7 +37,8 @@ public:
     std::deque<wxColour> colours;      // empty colour: cancel
     std::deque<long> numbers;          // -1: cancel
     std::deque<wxString> files;        // empty: cancel
-    std::deque<int> messages;          // wxOK, wxYES, wxNO, wxCANCEL
+    // wxOK, wxYES, wxNO, wxCANCEL; an information box is expected with wxOK.
+    std::deque<int> messages;
     // Runs one of the program's own dialogs; returns its result code.
     std::function<int(wxDialog&)> modal;
     std::vector<Asked> asked;

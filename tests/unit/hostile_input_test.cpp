@@ -237,7 +237,7 @@ TEST(HostilePictures, RefusedBeforeDecodingWithAReason)
                         kMaxJpegScans + 1) +
                  "\xFF\xD9";
     const Other others[] = {
-        {"no picture at all", "BM not a picture", "no PNG, JPEG or GIF"},
+        {"no picture at all", "BM not a picture", "not a PNG, JPEG or GIF image"},
         {"GIF without a picture", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14),
          "no picture"},
         {"JPEG without a frame", "\xFF\xD8\xFF\xD9", "header"},

@@ -69,11 +69,10 @@ const std::vector<Button> kBorderButtons = {
     {ID_SHADOW, H, "Shadow", "shadows.png", "", "", false},
 };
 
-std::vector<Button> RegionBackgroundButtons(bool colourHelpTranslated)
+std::vector<Button> RegionBackgroundButtons()
 {
     return {
-        {ID_BACKGROUND_COLOR, N, "Color", "color.png", "", "Background color of the template",
-         colourHelpTranslated},
+        {ID_BACKGROUND_COLOR, N, "Color", "color.png", "", "Background color of the template", true},
         {ID_BACKGROUND_FILE, N, "File", "folder_open.png", "", "", false},
         {ID_BACKGROUND_ALIGN, H, "Align", "align.png", "", "", false},
         {ID_BACKGROUND_TILE, H, "Tile", "tiles.png", "", "", false},
@@ -182,13 +181,13 @@ TEST(RibbonTable, ButtonsOfEveryPanel)
                    {ID_FORM_FIELDS, H, "Fields", "form_fields.png", "", "", false}},
                   "Common Forms");
     ExpectButtons(common.panels[4],
-                  {{ID_CONTENT_WIDTH, N, "Width", "width.png", "content_width.png", "Content width", false},
+                  {{ID_CONTENT_WIDTH, N, "Width", "width.png", "content_width.png", "Content width", true},
                    {ID_CONTENT_TOP, N, "Top", "top.png", "", "", false}},
                   "Common Content Area");
 
     const RibbonPageSpec& header = Page(ID_PAGE_HEADER);
     ExpectButtons(header.panels[1], kBorderButtons, "Header Border");
-    ExpectButtons(header.panels[3], RegionBackgroundButtons(true), "Header Backgrounds");
+    ExpectButtons(header.panels[3], RegionBackgroundButtons(), "Header Backgrounds");
     ExpectButtons(header.panels[4],
                   {{ID_LOGO_FILE, N, "File", "folder_open.png", "", "", false},
                    {ID_LOGO_TOP, N, "Top", "top.png", "", "", false},
@@ -197,8 +196,7 @@ TEST(RibbonTable, ButtonsOfEveryPanel)
 
     const RibbonPageSpec& footer = Page(ID_PAGE_FOOTER);
     ExpectButtons(footer.panels[1], kBorderButtons, "Footer Border");
-    // The footer's colour help is shown as written, untranslated.
-    ExpectButtons(footer.panels[3], RegionBackgroundButtons(false), "Footer Backgrounds");
+    ExpectButtons(footer.panels[3], RegionBackgroundButtons(), "Footer Backgrounds");
 
     const RibbonPageSpec& side = Page(ID_PAGE_SIDE);
     ExpectButtons(side.panels[0], kBorderButtons, "Side Border");
@@ -335,14 +333,15 @@ TEST(RibbonTable, OnlyTheMarkedHelpTextsAreTranslated)
     }
     const std::vector<std::string> expected = {
         "Common Pages: Background color of the template",
+        "Common Pages: Content width",
         "Header: Background color of the template",
+        "Footer: Background color of the template",
         "tools: Bold",
         "tools: Italic",
         "tools: Underline",
     };
     EXPECT_EQ(translated, expected);
-    const std::set<std::string> asWritten = {"Background color of the template", "Content height",
-                                             "Content width", "Headings", "URL configuration"};
+    const std::set<std::string> asWritten = {"Content height", "Headings", "URL configuration"};
     EXPECT_EQ(shownAsWritten, asWritten);
 
     // With no catalog loaded the lookup hands texts back unchanged, and an

@@ -4,6 +4,7 @@
 // nothing. These checks read the shipped files in place, without changing
 // them.
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -779,6 +780,48 @@ TEST(ShippedPictures, EveryOnePassesThePictureReader)
         EXPECT_TRUE(ReadOutsideImage(file, &image, &why)) << Str(file) << ": " << Str(why);
     }
     EXPECT_GT(pictures, 50);
+}
+
+// The installation notes packed with an export name the folders to copy;
+// each of them must be a folder the export profile packs.
+TEST(ShippedExportProfiles, TheNotesNameOnlyFoldersThePackageHolds)
+{
+    for (const Profile& profile : ShippedProfiles())
+        for (const Version& version : profile.versions) {
+            const wxString notes = profile.dir + "/" + version.fields.at("export_dir") + "/README.txt";
+            if (!wxFileName::FileExists(notes))
+                continue;
+            SCOPED_TRACE(Str(notes));
+            std::ifstream in(notes.fn_str());
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string flat = text.str();
+            std::replace(flat.begin(), flat.end(), '\n', ' ');
+            std::smatch sentence;
+            ASSERT_TRUE(std::regex_search(flat, sentence, std::regex("Copy the folders? ([^.]*) of this package")));
+            std::set<std::string> named;
+            const std::string list = sentence[1];
+            const std::regex folder("([A-Za-z0-9_-]+)/");
+            for (auto it = std::sregex_iterator(list.begin(), list.end(), folder); it != std::sregex_iterator(); ++it)
+                named.insert((*it)[1]);
+            ASSERT_FALSE(named.empty());
+
+            wxXmlDocument document;
+            ASSERT_TRUE(Load(document, profile.dir + "/" + version.fields.at("export_profile")));
+            std::set<std::string> packed;
+            for (const wxXmlNode* step = document.GetRoot()->GetChildren(); step; step = step->GetNext())
+                for (const wxXmlNode* child = step->GetChildren(); child; child = child->GetNext()) {
+                    wxString path;
+                    if (step->GetName() == "file_copy" && child->GetAttribute("type") == "directory")
+                        path = ElementText(Child(child, "destination"));
+                    else if (child->GetName() == "css_output_directory")
+                        path = ElementText(child);
+                    if (path.Contains("/"))
+                        packed.insert(Str(path.BeforeFirst('/')));
+                }
+            for (const std::string& name : named)
+                EXPECT_EQ(packed.count(name), 1u) << "the notes name " << name << "/, which is not packed";
+        }
 }
 
 TEST(ShippedBackgrounds, GalleryImagesAndTheNoImagePicture)

@@ -42,6 +42,7 @@ struct Step
         Undo,
         Redo,
         Load, // the document is replaced, as opening a theme document does
+        Remove, // a snapshot file is removed behind the engine's back
     } kind;
     const char* selectors = "";
     const char* property = "";
@@ -65,7 +66,10 @@ struct Engine
     DocumentCore Core(int second = 0)
     {
         DocumentCore core(store.State(), local, ui);
-        core.SetClock([second] { return wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, second); });
+        // Walks run past a minute: the seconds count on from midnight.
+        core.SetClock([second] {
+            return wxDateTime(1, wxDateTime::Jan, 2000) + wxTimeSpan::Seconds(second);
+        });
         return core;
     }
 
@@ -109,6 +113,15 @@ struct Engine
             std::string other = kDocument;
             other.replace(other.find("#333"), 4, "#999");
             Load(other);
+            return true;
+        }
+        case Step::Remove:
+        {
+            // step.second picks the file, counted in name order.
+            const std::vector<std::string> names = History();
+            if (names.empty())
+                return false;
+            std::filesystem::remove(local + "/history/" + names[step.second % names.size()]);
             return true;
         }
         }
@@ -212,7 +225,8 @@ TEST(StyleMemory, ARandomWalkOfEditsUndosAndRedosMatchesTheFileEngine)
 {
     // Seeded, so a failure repeats: edits of random selectors at seconds
     // that sometimes repeat, undo and redo runs, now and then a new
-    // document.
+    // document, or a snapshot file removed behind the engine's back and an
+    // edit right after.
     const Step edits[] = {
         {S::Edit, "body", "width", "900px", "page_width", 0},
         {S::Edit, "a:hover", "color", "#F00", "link_colour", 0},
@@ -226,9 +240,11 @@ TEST(StyleMemory, ARandomWalkOfEditsUndosAndRedosMatchesTheFileEngine)
     TempDir dir;
     Engine kept(dir.path() + "/kept"), files(dir.path() + "/files");
     int second = 0;
+    bool editNext = false;
     for (int i = 0; i < 300; ++i)
     {
-        const unsigned pick = random() % 100;
+        const unsigned pick = editNext ? 0 : random() % 100;
+        editNext = false;
         Step step{S::Undo};
         if (pick < 45)
         {
@@ -238,8 +254,14 @@ TEST(StyleMemory, ARandomWalkOfEditsUndosAndRedosMatchesTheFileEngine)
         }
         else if (pick < 72)
             step = Step{S::Undo};
-        else if (pick < 98)
+        else if (pick < 94)
             step = Step{S::Redo};
+        else if (pick < 98)
+        {
+            step = Step{S::Remove};
+            step.second = int(random() % 64);
+            editNext = true;
+        }
         else
             step = Step{S::Load};
         SCOPED_TRACE("step " + std::to_string(i) + " kind " + std::to_string(int(step.kind)));
