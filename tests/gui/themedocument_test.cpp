@@ -742,7 +742,8 @@ TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
         const SavedState before = SavedState::Of(frame);
         const wxString folder = frame->m_appHash["profile_folder"];
         prompter->asked.clear();
-        prompter->messages.push_back(wxOK);
+        if (c.refused)
+            prompter->messages.push_back(wxOK);
         Choose(&menu, id);
         Pump(50);
         EXPECT_EQ(ReadFile(outsideRoot + "/outside/logo.png"), "outside logo") << c.label;

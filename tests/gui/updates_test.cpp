@@ -367,11 +367,12 @@ TEST_F(UpdatesTest, UpgradeHandsTheInstallerToTheDesktopAndClosesTheWindow)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
+    TrustTestAuthority trust(server.authority());
     WriteFile(server.root() + "/setup.pkg", "an installer");
     WriteFile(server.root() + "/corvale_notifications.xml",
               Feed("platform-specific=\"OSX\" type=\"upgrade\"",
                    "<title>Corvale 1.0</title><version>1.0</version><download_url>" +
-                       server.http("/setup.pkg") + "</download_url>"));
+                       server.https("/setup.pkg") + "</download_url>"));
     FeedAt at(server.http("/corvale_notifications.xml"));
 
     // The desktop's opener, as the program finds it on the PATH: it notes

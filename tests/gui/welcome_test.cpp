@@ -553,7 +553,7 @@ TEST_F(StartupTest, ARefusedVersionPickedInTheWelcomeDialogSaysWhyAndKeepsTheDef
             messages.push_back(asked.text);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "This profile version cannot be used: demo_dir \"../../../outside\": "
-                           "the name has a \".\" or \"..\" component");
+                           "it leads outside its folder");
     EXPECT_EQ(frame->m_appHash["profile_folder"], "magento");
     EXPECT_EQ(frame->m_appHash["html_demo"], "html_demo");
     EXPECT_TRUE(frame->IsShown());
