@@ -5,90 +5,18 @@
 #include <filesystem>
 
 #include "app/ribbontable.h"
+#include "tests/gui/page_capture.h"
 #include "tests/gui/styling_support.h"
 
 namespace fs = std::filesystem;
 
 namespace
 {
-// The computed styles that the tools can reach, one line per element, and
-// whether the page holds the live style element.
-const char* const kCaptureScript =
-    "(function(){var P=['color','background-color','background-image','background-repeat',"
-    "'background-position','border-top-width','border-top-style','border-top-color',"
-    "'border-right-color','border-bottom-color','border-left-color','border-top-left-radius',"
-    "'border-bottom-right-radius','box-shadow','font-family','font-size','font-weight',"
-    "'font-style','text-decoration-line','text-align','width','height','margin-top',"
-    "'margin-left','padding-top','top','left','display','line-height'];"
-    "var out=[document.getElementById('corvale-live-styles')?'live':'linked'];"
-    "var els=document.querySelectorAll('body, body *');"
-    "for(var i=0;i<els.length;i++){var e=els[i],cs=getComputedStyle(e),r=[];"
-    "for(var j=0;j<P.length;j++)r.push(P[j]+'='+cs.getPropertyValue(P[j]));"
-    "out.push(i+' '+e.tagName+(e.id?'#'+e.id:'')+' '+r.join(' '));}"
-    "return out.join('\\n');})()";
-
 // Tools that change files the page shows besides its stylesheet: only
 // these reload the page.
 bool ReloadsThePage(int toolId)
 {
     return toolId == ID_LOGO_FILE;
-}
-
-// Runs a script in a web view without waiting inside a nested loop of the
-// view's own: the answer arrives as an event while the test pumps.
-class ScriptAnswers
-{
-public:
-    explicit ScriptAnswers(wxWebView* view) : m_view(view)
-    {
-        m_view->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &ScriptAnswers::OnResult, this);
-    }
-    ~ScriptAnswers() { m_view->Unbind(wxEVT_WEBVIEW_SCRIPT_RESULT, &ScriptAnswers::OnResult, this); }
-
-    std::string Ask(const wxString& script)
-    {
-        m_done = false;
-        m_view->RunScriptAsync(script, &m_token);
-        EXPECT_TRUE(PumpUntil([this] { return m_done; }, 20000)) << "no answer from the page";
-        EXPECT_FALSE(m_error) << m_answer;
-        return m_answer;
-    }
-
-private:
-    void OnResult(wxWebViewEvent& event)
-    {
-        if (event.GetClientData() != &m_token)
-        {
-            event.Skip();
-            return;
-        }
-        m_done = true;
-        m_error = event.IsError();
-        m_answer = event.GetString().utf8_string();
-    }
-
-    wxWebView* m_view;
-    int m_token = 0;
-    bool m_done = false, m_error = false;
-    std::string m_answer;
-};
-
-// The first line where two captures differ, for the failure message.
-std::string FirstDifference(const std::string& a, const std::string& b)
-{
-    size_t start = 0;
-    while (start < a.size() && start < b.size())
-    {
-        const size_t endA = a.find('\n', start), endB = b.find('\n', start);
-        const std::string lineA = a.substr(start, endA - start);
-        const std::string lineB = b.substr(start, endB - start);
-        if (lineA != lineB)
-            return "in place: " + lineA + "\nreloaded: " + lineB;
-        if (endA == std::string::npos || endB == std::string::npos)
-            break;
-        start = endA + 1;
-    }
-    return "lengths " + std::to_string(a.size()) + " and " + std::to_string(b.size());
 }
 
 class LiveStylesTest : public StylingTest,
@@ -98,40 +26,20 @@ protected:
     void TearDown() override
     {
         m_previewAnswers.reset();
-        m_referenceAnswers.reset();
-        if (m_reference)
-            m_reference->Destroy();
-        m_reference = nullptr;
+        m_reference.reset();
         StylingTest::TearDown();
     }
 
     void OpenReference()
     {
-        m_reference = new wxFrame(nullptr, wxID_ANY, "reference");
-        m_referenceView = wxWebView::New(m_reference, wxID_ANY);
-        m_referenceView->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
-            if (event.GetURL().StartsWith("file:"))
-                ++m_referenceLoads;
-            event.Skip();
-        });
-        m_reference->SetClientSize(frame->m_webView->GetSize());
-        m_referenceView->SetSize(frame->m_webView->GetSize());
-        m_reference->Show();
+        m_reference = std::make_unique<ReferenceView>(frame->m_webView->GetSize());
         m_previewAnswers = std::make_unique<ScriptAnswers>(frame->m_webView);
-        m_referenceAnswers = std::make_unique<ScriptAnswers>(m_referenceView);
     }
 
     // Loads the preview's page afresh in the reference view.
     void LoadReference()
     {
-        const int before = m_referenceLoads;
-        const wxString url = frame->m_webView->GetCurrentURL();
-        // A reload past the cache, as the preview's own reload does.
-        if (m_referenceView->GetCurrentURL() == url)
-            m_referenceView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-        else
-            m_referenceView->LoadURL(url);
-        ASSERT_TRUE(PumpUntil([&] { return m_referenceLoads > before; }, 20000));
+        ASSERT_TRUE(m_reference->LoadFresh(frame->m_webView->GetCurrentURL()));
     }
 
     // Answers for whatever dialog a tool asks, in colours and numbers that
@@ -178,9 +86,9 @@ protected:
             << label;
         EXPECT_EQ(reloaded, reloads)
             << label << (reloaded ? ": the page was reloaded" : ": the page was not reloaded");
-        const std::string live = m_previewAnswers->Ask(kCaptureScript);
+        const std::string live = m_previewAnswers->Ask(CaptureScript());
         LoadReference();
-        const std::string fresh = m_referenceAnswers->Ask(kCaptureScript);
+        const std::string fresh = m_reference->Ask(CaptureScript());
 
         // The first line says how the preview holds its styles; the rest
         // must agree line for line.
@@ -256,10 +164,8 @@ protected:
             EXPECT_GE(m_inPlace, 1) << "every change reloaded the page";
     }
 
-    std::unique_ptr<ScriptAnswers> m_previewAnswers, m_referenceAnswers;
-    wxFrame* m_reference = nullptr;
-    wxWebView* m_referenceView = nullptr;
-    int m_referenceLoads = 0;
+    std::unique_ptr<ScriptAnswers> m_previewAnswers;
+    std::unique_ptr<ReferenceView> m_reference;
     int m_clicks = 0;
     int m_inPlace = 0, m_changed = 0;
     std::string m_upload;
