@@ -26,6 +26,20 @@ struct CraftEntry
 
 namespace zipcraft
 {
+// The whole file at path.
+inline bool ReadBytes(const std::string& path, std::string* bytes)
+{
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes->append(buffer, n);
+    fclose(f);
+    return true;
+}
+
 inline uint32_t Le32(const std::string& b, size_t at)
 {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
@@ -82,16 +96,8 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
     }
     // Put the real names in: walk the central directory from the end record.
     std::string bytes;
-    {
-        FILE* f = fopen(path.c_str(), "rb");
-        if (!f)
-            return false;
-        char buffer[65536];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
-        fclose(f);
-    }
+    if (!zipcraft::ReadBytes(path, &bytes))
+        return false;
     const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
     if (end == std::string::npos)
         return false;
@@ -134,16 +140,8 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
 inline bool MakeZip64(const std::string& path)
 {
     std::string bytes;
-    {
-        FILE* f = fopen(path.c_str(), "rb");
-        if (!f)
-            return false;
-        char buffer[65536];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
-        fclose(f);
-    }
+    if (!zipcraft::ReadBytes(path, &bytes))
+        return false;
     const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
     if (end == std::string::npos)
         return false;
