@@ -92,8 +92,10 @@ bool MyFrame::ApplyStylesInPlace()
     case PreviewUpdate::Reload: return false;
     case PreviewUpdate::InPlace: break;
     }
-    injectJs(styles.LiveInPage() && styles.HasRuleChanges() ? StyleChangesScript(styles)
-                                                            : StyleTakeOverScript(styles));
+    // A selection would not survive the reload this update stands for.
+    injectJs("window.getSelection().removeAllRanges();" +
+             (styles.LiveInPage() && styles.HasRuleChanges() ? StyleChangesScript(styles)
+                                                             : StyleTakeOverScript(styles)));
     styles.MarkShown(true);
     return true;
 }
@@ -102,12 +104,10 @@ void MyFrame::reloadURI()
 {
     if (!m_reloadPending || !PreviewUsable())
         return;
-    // A selection would not survive a reload: it does not survive an edit
-    // shown in place either.
-    m_webView->ClearSelection();
     if (!ApplyStylesInPlace())
     {
         m_generatedStyles.MarkReloading();
+        m_webView->ClearSelection();
         m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
         m_webView->ClearHistory();
     }

@@ -124,6 +124,25 @@ TEST_P(PreviewTruthTest, EveryFullLoadShowsTheCurrentStylesheet)
     ExpectShowsTheFile(code + ": new document");
 }
 
+// An edit shown in place clears the page's selection, as the reload it
+// stands for does.
+TEST_F(PreviewTruthTest, AnEditShownInPlaceClearsTheSelection)
+{
+    MakeFrame();
+    Tool(ID_ALIGN_CENTER);
+    ScriptAnswers preview(frame->m_webView);
+    const wxString select = "(function(){var r=document.createRange();"
+                            "r.selectNodeContents(document.body);var s=window.getSelection();"
+                            "s.removeAllRanges();s.addRange(r);return String(s).length>0;})()";
+    const wxString selected = "String(window.getSelection().rangeCount>0&&"
+                              "!window.getSelection().isCollapsed)";
+    ASSERT_EQ(preview.Ask(select), "true");
+    ASSERT_EQ(preview.Ask(selected), "true");
+    Tool(ID_ALIGN_RIGHT);
+    EXPECT_EQ(preview.Ask(selected), "false");
+    EXPECT_EQ(frame->m_generatedStyles.Reloads(), 0) << "shown by a reload, not in place";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPage, PreviewTruthTest, ::testing::Range(0, 9),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string code = RibbonPages()[info.param].code;
