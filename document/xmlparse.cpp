@@ -85,21 +85,29 @@ struct Context
     int Line() const { return static_cast<int>(XML_GetCurrentLineNumber(parser)); }
 };
 
+// The parse's context, or null once a cap stopped it: expat may still
+// finish the token at which it stopped, and that token builds nothing.
+Context* Live(void* user)
+{
+    Context* c = static_cast<Context*>(user);
+    return c->overCap ? nullptr : c;
+}
+
 void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attributes)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
-    c.Flush();
-    if (!c.Count())
+    c->Flush();
+    if (!c->Count())
         return;
-    if (++c.depth > c.caps.depth)
+    if (++c->depth > c->caps.depth)
     {
-        c.overCap = c.tooDeep = true;
-        XML_StopParser(c.parser, XML_FALSE);
+        c->overCap = c->tooDeep = true;
+        XML_StopParser(c->parser, XML_FALSE);
         return;
     }
-    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, ToString(name), wxString(), c.Line());
+    wxXmlNode* element = new wxXmlNode(wxXML_ELEMENT_NODE, ToString(name), wxString(), c->Line());
     // Linked in order directly: adding one by one walks the list each time.
     wxXmlAttribute* last = nullptr;
     for (const XML_Char** a = attributes; *a; a += 2)
@@ -111,80 +119,79 @@ void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attribut
             element->SetAttributes(attribute);
         last = attribute;
     }
-    c.Append(element);
-    c.node = element;
-    c.lastChild = nullptr;
+    c->Append(element);
+    c->node = element;
+    c->lastChild = nullptr;
 }
 
 void XMLCALL OnEnd(void* user, const XML_Char*)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
-    c.Flush();
-    --c.depth;
-    c.lastChild = c.node;
-    c.node = c.node->GetParent();
+    c->Flush();
+    --c->depth;
+    c->lastChild = c->node;
+    c->node = c->node->GetParent();
 }
 
 void XMLCALL OnText(void* user, const XML_Char* s, int length)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
-    if (!c.gathering)
+    if (!c->gathering)
     {
         // As the toolkit does, a piece that is white space only and starts
         // no text yet is dropped; a text begins with the first other piece.
-        if (!c.keepWhite && WhiteOnly(s, static_cast<size_t>(length)))
+        if (!c->keepWhite && WhiteOnly(s, static_cast<size_t>(length)))
             return;
-        if (!c.Count())
+        if (!c->Count())
             return;
-        c.gathering = true;
-        c.textType = wxXML_TEXT_NODE;
-        c.textLine = c.Line();
+        c->gathering = true;
+        c->textType = wxXML_TEXT_NODE;
+        c->textLine = c->Line();
     }
-    c.text.append(s, static_cast<size_t>(length));
+    c->text.append(s, static_cast<size_t>(length));
 }
 
 void XMLCALL OnCdataStart(void* user)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
-    c.Flush();
-    if (!c.Count())
+    c->Flush();
+    if (!c->Count())
         return;
-    c.gathering = true;
-    c.textType = wxXML_CDATA_SECTION_NODE;
-    c.textLine = c.Line();
+    c->gathering = true;
+    c->textType = wxXML_CDATA_SECTION_NODE;
+    c->textLine = c->Line();
 }
 
 void XMLCALL OnCdataEnd(void* user)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (!c.overCap)
-        c.Flush();
+    if (Context* c = Live(user))
+        c->Flush();
 }
 
 void XMLCALL OnComment(void* user, const XML_Char* data)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
-    c.Flush();
-    if (c.Count())
-        c.Append(new wxXmlNode(wxXML_COMMENT_NODE, "comment", ToString(data), c.Line()));
+    c->Flush();
+    if (c->Count())
+        c->Append(new wxXmlNode(wxXML_COMMENT_NODE, "comment", ToString(data), c->Line()));
 }
 
 void XMLCALL OnInstruction(void* user, const XML_Char* target, const XML_Char* data)
 {
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
-    c.Flush();
-    if (c.Count())
-        c.Append(new wxXmlNode(wxXML_PI_NODE, ToString(target), ToString(data), c.Line()));
+    c->Flush();
+    if (c->Count())
+        c->Append(new wxXmlNode(wxXML_PI_NODE, ToString(target), ToString(data), c->Line()));
 }
 
 // Sees the XML declaration; version and encoding are read from it the way
@@ -193,16 +200,16 @@ void XMLCALL OnDefault(void* user, const XML_Char* s, int length)
 {
     if (length <= 6 || std::memcmp(s, "<?xml ", 6) != 0)
         return;
-    Context& c = *static_cast<Context*>(user);
-    if (c.overCap) // expat may still finish the token at which it stopped
+    Context* c = Live(user);
+    if (!c)
         return;
     const wxString declaration = ToString(s, static_cast<size_t>(length));
     int at = declaration.Find("encoding=");
     if (at != wxNOT_FOUND)
-        c.encoding = declaration.Mid(at + 10).BeforeFirst(declaration[static_cast<size_t>(at) + 9]);
+        c->encoding = declaration.Mid(at + 10).BeforeFirst(declaration[static_cast<size_t>(at) + 9]);
     at = declaration.Find("version=");
     if (at != wxNOT_FOUND)
-        c.version = declaration.Mid(at + 9).BeforeFirst(declaration[static_cast<size_t>(at) + 8]);
+        c->version = declaration.Mid(at + 9).BeforeFirst(declaration[static_cast<size_t>(at) + 8]);
 }
 
 // Encodings expat does not know are single-byte tables built by the
