@@ -40,6 +40,25 @@ inline bool ReadBytes(const std::string& path, std::string* bytes)
     return true;
 }
 
+// Writes bytes as the whole file at path.
+inline bool WriteBytes(const std::string& path, const std::string& bytes)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+// The whole archive at path and where its end record starts.
+inline bool ReadArchive(const std::string& path, std::string* bytes, size_t* end)
+{
+    if (!ReadBytes(path, bytes))
+        return false;
+    *end = bytes->rfind(std::string("PK\x05\x06", 4));
+    return *end != std::string::npos;
+}
+
 inline uint32_t Le32(const std::string& b, size_t at)
 {
     return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
@@ -96,10 +115,8 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
     }
     // Put the real names in: walk the central directory from the end record.
     std::string bytes;
-    if (!zipcraft::ReadBytes(path, &bytes))
-        return false;
-    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
-    if (end == std::string::npos)
+    size_t end;
+    if (!zipcraft::ReadArchive(path, &bytes, &end))
         return false;
     size_t at = zipcraft::Le32(bytes, end + 16);
     for (size_t i = 0; i < entries.size(); ++i)
@@ -126,11 +143,7 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
         }
         at += 46 + nameLength + extra + comment;
     }
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
+    return zipcraft::WriteBytes(path, bytes);
 }
 
 // Turns the archive at path into a zip64 one: a zip64 end record and its
@@ -140,10 +153,8 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
 inline bool MakeZip64(const std::string& path)
 {
     std::string bytes;
-    if (!zipcraft::ReadBytes(path, &bytes))
-        return false;
-    const size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
-    if (end == std::string::npos)
+    size_t end;
+    if (!zipcraft::ReadArchive(path, &bytes, &end))
         return false;
     auto le = [](uint64_t value, int width) {
         std::string out;
@@ -162,9 +173,5 @@ inline bool MakeZip64(const std::string& path)
     last.replace(8, 4, "\xff\xff\xff\xff");
     last.replace(12, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
     bytes = bytes.substr(0, end) + record + locator + last;
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
+    return zipcraft::WriteBytes(path, bytes);
 }
