@@ -74,3 +74,12 @@ bool FileExists(const std::string& path)
 {
     return fs::exists(path);
 }
+
+std::string Repeat(const std::string& piece, size_t times)
+{
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}

@@ -38,3 +38,5 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
+// piece, times times over: the bulk of crafted inputs.
+std::string Repeat(const std::string& piece, size_t times);

@@ -25,15 +25,6 @@ namespace
 {
 std::string Corpus(const std::string& rel) { return ReadFile(CORVALE_FUZZ_CORPUS "/" + rel); }
 
-std::string Repeat(const std::string& piece, size_t times)
-{
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 std::string Nested(size_t levels, const std::string& open = "<a>")
 {
     return Repeat(open, levels) + Repeat("</a>", levels);

@@ -145,15 +145,6 @@ std::vector<std::pair<std::string, std::string>> XmlEntries(const std::string& z
     }
     return entries;
 }
-
-std::string Repeat(const std::string& piece, size_t times)
-{
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
 } // namespace
 
 TEST(XmlParse, SameTreeAsTheToolkitOnShippedAndCorpusFiles)
