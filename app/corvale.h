@@ -3,6 +3,8 @@
 // folder (app/, document/, styling/..., export/, updates/).
 #pragma once
 
+#include <functional>
+
 #include <wx/wx.h>
 #include <wx/colordlg.h>
 #include <wx/gdicmn.h>
@@ -105,6 +107,9 @@ public:
     void OnSaveUpdateUI(wxUpdateUIEvent& event);
     void ToolOpenFile(wxCommandEvent& event);
     void OpenFileAction(wxString path);
+    // Moves the gauge from 0 to 50 as an archive's entries are read (done of
+    // total), repainting it at once, without running the event loop.
+    std::function<void(size_t, size_t)> EntryProgress();
     void GetXmlProfileDetails(wxString path);
     void SaveFileHistory(wxString path);
     void OpenTopDialog();

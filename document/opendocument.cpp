@@ -22,6 +22,18 @@ void MyFrame::ToolOpenFile(wxCommandEvent& event)
     OpenFileAction(path);
 }
 
+std::function<void(size_t, size_t)> MyFrame::EntryProgress()
+{
+    return [this, shown = 0](size_t done, size_t total) mutable {
+        const int value = total ? int(50 * done / total) : 0;
+        if (!m_gauge || value == shown)
+            return;
+        shown = value;
+        m_gauge->SetValue(value);
+        m_gauge->Update();
+    };
+}
+
 void MyFrame::OpenFileAction(wxString path)
 {
     if (!wxFileName::FileExists(path))
@@ -50,18 +62,7 @@ void MyFrame::OpenFileAction(wxString path)
         current.directCopy = m_appHash["direct_copy"];
         current.exportProfile = m_appHash["export_profile"];
         current.cssContent = m_appHash["css_content"];
-        // The gauge moves as the entries are read; it is repainted at once,
-        // without running the event loop under the open.
-        int shown = 0;
-        opened = themedoc::OpenThemeArchive(
-            path, dirs, current, &style, [this, &shown](size_t done, size_t total) {
-                const int value = total ? int(50 * done / total) : 0;
-                if (value == shown)
-                    return;
-                shown = value;
-                m_gauge->SetValue(value);
-                m_gauge->Update();
-            });
+        opened = themedoc::OpenThemeArchive(path, dirs, current, &style, EntryProgress());
         m_gauge->SetValue(50);
         for (const wxString& line : opened.trace)
             AddText(line);

@@ -138,19 +138,9 @@ bool MyFrame::ExtractToApplication(wxString archive)
         SetStatusText(_("Processing file..."));
         if (m_gauge)
             m_gauge->SetValue(0);
-        // The gauge moves as the entries are read; it is repainted at once,
-        // without running the event loop under the unpacking.
-        int shown = 0;
         ok = ExtractArchive(
             archive, GetLocalDirUsed(), [this](const wxString& line) { AddText(line); }, &error,
-            [this, &shown](size_t done, size_t total) {
-                const int value = total ? int(50 * done / total) : 0;
-                if (!m_gauge || value == shown)
-                    return;
-                shown = value;
-                m_gauge->SetValue(value);
-                m_gauge->Update();
-            });
+            EntryProgress());
         if (m_gauge)
             m_gauge->SetValue(50);
         SetStatusText(wxEmptyString);
