@@ -58,7 +58,7 @@ void GeneratedStyles::Finish(bool closingBlock)
 
 std::string GeneratedStyles::Rule(size_t index) const
 {
-    const size_t start = index == 0 ? 0 : m_ends[index - 1];
+    const size_t start = RuleStart(index);
     return m_css.substr(start, m_ends[index] - start);
 }
 
@@ -141,14 +141,15 @@ namespace
 {
 // A text of the stylesheet for the page: a string, or when it names images
 // an array of text and addresses in turn (offsets from the text's start).
-wxString ScriptPieces(const std::string& text, const GeneratedStyles::PlacedAddress* first,
-                      const GeneratedStyles::PlacedAddress* last, size_t base)
+using Addresses = std::vector<GeneratedStyles::PlacedAddress>;
+wxString ScriptPieces(const std::string& text, Addresses::const_iterator first,
+                      Addresses::const_iterator last, size_t base)
 {
     if (first == last)
         return ScriptStringLiteral(text);
     wxString pieces = "[";
     size_t at = 0;
-    for (const GeneratedStyles::PlacedAddress* a = first; a != last; ++a)
+    for (auto a = first; a != last; ++a)
     {
         const size_t offset = a->at.offset - base;
         pieces << ScriptStringLiteral(text.substr(at, offset - at)) << ","
@@ -192,8 +193,7 @@ wxString StyleTakeOverScript(const GeneratedStyles& styles)
               "s.media=old.media||'all';s.textContent=live(css,h);"
               "old.parentNode.replaceChild(s,old);}"
               "window.__corvaleStyles=g;})("
-           << ScriptPieces(styles.css(), styles.Addresses().data(),
-                           styles.Addresses().data() + styles.Addresses().size(), 0)
+           << ScriptPieces(styles.css(), styles.Addresses().begin(), styles.Addresses().end(), 0)
            << ","
            << wxString::Format("%llu", static_cast<unsigned long long>(styles.Generation()))
            << ");";
@@ -203,22 +203,27 @@ wxString StyleTakeOverScript(const GeneratedStyles& styles)
 wxString StyleChangesScript(const GeneratedStyles& styles)
 {
     wxString changes;
-    const auto& addresses = styles.Addresses();
+    // The addresses are in rule order: each rule's are found by its index.
+    struct ByRule
+    {
+        bool operator()(const GeneratedStyles::PlacedAddress& a, size_t rule) const
+        {
+            return a.rule < rule;
+        }
+        bool operator()(size_t rule, const GeneratedStyles::PlacedAddress& a) const
+        {
+            return rule < a.rule;
+        }
+    };
+    const Addresses& addresses = styles.Addresses();
     for (size_t index : styles.ChangedRules())
     {
         if (!changes.empty())
             changes << ",";
-        const auto byRule = [](const GeneratedStyles::PlacedAddress& a, size_t rule) {
-            return a.rule < rule;
-        };
-        const auto first = std::lower_bound(addresses.begin(), addresses.end(), index, byRule);
-        auto last = first;
-        while (last != addresses.end() && last->rule == index)
-            ++last;
+        const auto [first, last] =
+            std::equal_range(addresses.begin(), addresses.end(), index, ByRule());
         changes << wxString::Format("%zu,", index)
-                << ScriptPieces(styles.Rule(index), addresses.data() + (first - addresses.begin()),
-                                addresses.data() + (last - addresses.begin()),
-                                styles.RuleStart(index));
+                << ScriptPieces(styles.Rule(index), first, last, styles.RuleStart(index));
     }
     wxString script = "(function(b,g,n,c){";
     script << kHelpers
