@@ -79,9 +79,16 @@ public:
     void OnUndoUpdateUI(wxUpdateUIEvent& event);
     void OnRedoUpdateUI(wxUpdateUIEvent& event);
     void reloadURI();
-    // What reloadURI does to the title and the unsaved mark, for a load that
-    // shows the preview by a page load of its own.
-    void MarkReloaded();
+    // The unsaved mark and the title's "*": raised by every change of what
+    // Save would write (an edit's generation, Undo, Redo, a new logo);
+    // lowered when the document is loaded (start, New, a profile version,
+    // Open) or saved. Nothing else touches them.
+    void MarkUnsaved();
+    void MarkUnchanged();
+    // Asks question (New's "not saved" question) when the document has
+    // unsaved changes; true to go on. ConfirmOpenDiscard asks Open's.
+    bool ConfirmDiscard(const wxString& question);
+    bool ConfirmOpenDiscard();
     void LoadHtmlPageCurrent();
     void injectJs(bool show);
     // The one road for scripts into the preview: fire-and-forget, never

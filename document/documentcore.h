@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include <wx/arrstr.h>
 #include <wx/datetime.h>
 
 #include <wx/string.h>
@@ -17,6 +18,8 @@
 #include "app/corvale.h"
 #include "document/livestyles.h"
 #include "document/stylememory.h"
+
+class SnapshotFolder;
 
 // What the engine shows the user. The main window's version drives the
 // status bar, the gauge, the busy cursor and the "Message" box; the default
@@ -104,7 +107,9 @@ public:
     wxString CheckBackgroundImageCss(const wxString& name, const wxString& value,
                                      const wxString& imageCopyDir, const wxString& imageUrlPrefix);
 
-    // The snapshot step of every generation.
+    // The snapshot step of every generation: after a load, the loaded state
+    // becomes the first snapshot of a fresh history; after an edit, the
+    // edited state the next one.
     void GenerateBackupFile();
     // Load the previous (next) state from the history folder and raise the
     // flags for the generation and reload that follow. False when there was
@@ -119,6 +124,9 @@ public:
     wxString StylesheetPath();
 
 private:
+    // Writes the next undo snapshot of the document after the listed ones
+    // (sorted, oldest first), keeping the limit, and drops the redo list.
+    void TakeSnapshot(const SnapshotFolder& history, wxArrayString undo);
     // Undo's and Redo's end: the document takes the state of the snapshot
     // load (kept: the memory made it already), and the flags for the
     // generation and reload that follow are raised, inProgress among them.

@@ -35,19 +35,23 @@ wxString IdText(int id)
     return wxString::Format("%i", id);
 }
 
-// The question asked before unsaved work is thrown away; true to go on.
-bool ConfirmDiscard(MyFrame* frame)
+wxString NewQuestion()
 {
-    if (!frame->m_modified)
-        return true;
-    return Prompts().Message(_("The file has not been saved, do you want to create a new file?"),
-                             _("Please confirm"), wxYES_NO | wxICON_QUESTION, frame) == wxYES;
+    return _("The file has not been saved, do you want to create a new file?");
 }
+}
+
+bool MyFrame::ConfirmDiscard(const wxString& question)
+{
+    if (!m_modified)
+        return true;
+    return Prompts().Message(question, _("Please confirm"), wxYES_NO | wxICON_QUESTION, this) ==
+           wxYES;
 }
 
 void MyFrame::ToolNewFile(wxCommandEvent& event)
 {
-    if (!ConfirmDiscard(this))
+    if (!ConfirmDiscard(NewQuestion()))
     {
         event.Skip();
         return;
@@ -68,8 +72,12 @@ void MyFrame::ToolNewFile(wxCommandEvent& event)
         m_generatedStyles.RequestReload();
         RegenerateAfterLoad();
         reloadURI();
+        MarkUnchanged(); // the template as it ships is no unsaved work
+        return;
     }
-    SetTitle(m_appTitle + " - " + m_fileName);
+    // The template did not load: the document stays what it was, and as
+    // unsaved as it was.
+    SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
 }
 
 void MyFrame::ToolNewFileDropDown(wxCommandEvent& event)
@@ -158,7 +166,7 @@ void MyFrame::GenerateNewFileMenu(wxMenu* menu)
 
 void MyFrame::OnMenuProfile(wxCommandEvent& event)
 {
-    if (!ConfirmDiscard(this))
+    if (!ConfirmDiscard(NewQuestion()))
     {
         event.Skip();
         return;
@@ -181,7 +189,8 @@ void MyFrame::OnMenuProfile(wxCommandEvent& event)
 
     m_fileName = _("New");
     m_filePath = wxEmptyString;
-    SetTitle(m_appTitle + " - " + m_fileName);
+    // The mark stays until a theme loads (StartNewTheme lowers it).
+    SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
     if (code.empty())
     {
         m_appHash["html_demo"] = demoDir;
@@ -190,8 +199,7 @@ void MyFrame::OnMenuProfile(wxCommandEvent& event)
         m_appHash["css_content"] = cssContent;
         return;
     }
-    // Shown directly, not through the reload: a fresh theme is not unsaved
-    // work, so neither the mark nor the "*" go up.
+    // Shown by a page load of its own: a fresh theme needs no reload.
     if (StartNewTheme(code, demoDir, exportDir, exportProfile, cssContent))
         LoadPreview(DemoPageUrl());
 }
@@ -217,5 +225,7 @@ void MyFrame::OnMenuFileDropdown(wxCommandEvent& event)
     wxString path = wxMenuItem::GetLabelText(item->GetItemLabel());
     wxRegEx position("^([0-9]) ");
     position.ReplaceFirst(&path, wxEmptyString);
+    if (!ConfirmOpenDiscard())
+        return;
     OpenFileAction(path);
 }

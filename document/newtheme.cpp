@@ -38,6 +38,8 @@ bool MyFrame::StartNewTheme(wxString folder, wxString demoDir, wxString exportDi
 
     DeleteCustomLogo();
     RegenerateAfterLoad();
+    // A fresh theme is no unsaved work until it is edited.
+    MarkUnchanged();
     return true;
 }
 

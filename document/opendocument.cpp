@@ -1,4 +1,5 @@
-// Opening a theme document: the toolbar's Open tool and the open itself.
+// Opening a theme document: the toolbar's Open tool, the question before
+// unsaved changes are replaced, and the open itself.
 // Reading and routing the archive's entries is done by themedocument.
 #include "app/corvale.h"
 
@@ -17,9 +18,16 @@ void MyFrame::ToolOpenFile(wxCommandEvent& event)
                           _("Corvale (*.qvt,*.qvx)|*.qvt"), wxFD_OPEN);
     if (path.empty())
         return;
+    if (!ConfirmOpenDiscard())
+        return;
     SetTitle(m_appTitle + " - " + m_fileName);
     AddText("File to be openned: " + path);
     OpenFileAction(path);
+}
+
+bool MyFrame::ConfirmOpenDiscard()
+{
+    return ConfirmDiscard(_("The file has not been saved, do you want to open another file?"));
 }
 
 std::function<void(size_t, size_t)> MyFrame::EntryProgress()
@@ -109,10 +117,8 @@ void MyFrame::OpenFileAction(wxString path)
 
     TakeOverXmlDocument(m_styleDocument, style);
     RegenerateAfterLoad();
-    // The page load below shows the opened document: updating the page
-    // that is about to go would be work thrown away.
-    if (m_reloadPending && PreviewUsable())
-        MarkReloaded();
+    // The page load below shows the opened document, which is as saved.
+    MarkUnchanged();
 
     LoadHtmlPageCurrent();
     CheckBackgroundTilePosition();

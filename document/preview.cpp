@@ -1,5 +1,6 @@
 // The preview page model: which region the active ribbon page styles, which
-// demo page shows it, the reload after an edit and the help overlay script.
+// demo page shows it, the reload after an edit, the unsaved mark and the help
+// overlay script.
 #include "app/corvale.h"
 
 #include <wx/intl.h>
@@ -111,13 +112,20 @@ void MyFrame::reloadURI()
         m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
         m_webView->ClearHistory();
     }
-    MarkReloaded();
+    // A reload only shows the document; the changes that make it unsaved
+    // raise the mark themselves (MarkUnsaved).
 }
 
-void MyFrame::MarkReloaded()
+void MyFrame::MarkUnsaved()
 {
-    SetTitle(m_appTitle + " - " + m_fileName + "*");
     m_modified = true;
+    SetTitle(m_appTitle + " - " + m_fileName + "*");
+}
+
+void MyFrame::MarkUnchanged()
+{
+    m_modified = false;
+    SetTitle(m_appTitle + " - " + m_fileName);
 }
 
 wxString HelpLanguageName(int storedLanguage)

@@ -54,8 +54,7 @@ void MyFrame::SaveAction(wxString path, wxString name)
 
     m_fileName = name;
     m_filePath = path;
-    SetTitle(m_appTitle + " - " + m_fileName);
-    m_modified = false;
+    MarkUnchanged();
     SaveFileHistory(path);
 }
 

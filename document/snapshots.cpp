@@ -64,19 +64,32 @@ wxArrayString SnapshotFolder::List(const wxString& prefix) const
     return files;
 }
 
-bool SnapshotFolder::Any(const wxString& prefix) const
+bool SnapshotFolder::AtLeast(const wxString& prefix, size_t count) const
 {
-    bool any = false;
-    ForEachSnapshot(m_folder, prefix, [&any](const fs::path&) {
-        any = true;
-        return false;
+    size_t found = 0;
+    ForEachSnapshot(m_folder, prefix, [&found, count](const fs::path&) {
+        return ++found < count;
     });
-    return any;
+    return found >= count;
 }
 
-wxString SnapshotFolder::SnapshotPath(const wxString& prefix, const wxDateTime& when) const
+wxString SnapshotFolder::SnapshotPath(const wxString& prefix, const wxDateTime& when,
+                                      const wxString& newest) const
 {
-    return m_folder + prefix + when.Format("%Y%m%d%H%M%S") + ".xml";
+    auto name = [&prefix](const wxString& stamp, unsigned long sequence) {
+        return prefix + stamp + "-" +
+               wxString::Format("%0*lu", int(kSnapshotSequenceDigits), sequence) + ".xml";
+    };
+    const wxString fresh = name(when.Format("%Y%m%d%H%M%S"), 0);
+    const wxFileName last(newest);
+    wxString key; // the time stamp and number of newest
+    if (newest.empty() || fresh > last.GetFullName() || !last.GetName().StartsWith(prefix, &key))
+        return m_folder + fresh;
+    // Within the same second as newest, or the clock went back: count on
+    // from newest so that the name still sorts after it.
+    unsigned long previous = 0;
+    key.AfterFirst('-').ToULong(&previous);
+    return m_folder + name(key.BeforeFirst('-'), previous + 1);
 }
 
 wxString SnapshotFolder::Swap(const wxString& path, const wxString& from, const wxString& to)
@@ -109,23 +122,17 @@ void SnapshotFolder::DeleteAll(const wxString& prefix) const
 void DocumentCore::GenerateBackupFile()
 {
     const SnapshotFolder history(HistoryDir());
-    const wxString snapshot =
-        history.SnapshotPath(kUndoPrefix, m_clock ? m_clock() : wxDateTime::Now());
-    StyleMemory& memory = m_state.styleMemory;
-
-    if (m_state.historyReset || m_state.undoInProgress || m_state.redoInProgress)
+    if (m_state.undoInProgress)
+        m_state.undoInProgress = false; // the loaded snapshot is the current state
+    else if (m_state.redoInProgress)
+        m_state.redoInProgress = false;
+    else if (m_state.historyReset)
     {
-        // A freshly loaded state is no snapshot of its own; after Undo or
-        // Redo the loaded snapshot already is the current state.
-        if (m_state.undoInProgress)
-            m_state.undoInProgress = false;
-        else if (m_state.redoInProgress)
-            m_state.redoInProgress = false;
-        else
-        {
-            history.DeleteAll(wxString()); // every "*.xml", snapshots or not
-            memory.HistoryCleared();
-        }
+        // A fresh document: the history starts over from the state it was
+        // loaded in, so that the first edit can be undone back to it.
+        history.DeleteAll(wxString()); // every "*.xml", snapshots or not
+        m_state.styleMemory.HistoryCleared();
+        TakeSnapshot(history, wxArrayString());
     }
     else
     {
@@ -136,24 +143,32 @@ void DocumentCore::GenerateBackupFile()
             for (const wxString& file : undo)
                 m_ui.Trace("Backup files: " + file);
         }
-        const wxString previousNewest = undo.empty() ? wxString() : undo.back();
-        if (undo.size() > kUndoLimit)
-        {
-            wxLogNull quiet;
-            wxRemoveFile(undo[0]);
-            undo.RemoveAt(0);
-        }
-        // Snapshots are wiped at every start, so they need no flush.
-        const bool written = SaveXmlDocument(m_state.styleDocument, snapshot, &memory,
-                                             pathrules::Durability::Scratch);
-        if (!written)
-            m_ui.Message(_("Unable to save backup files."));
-        history.DeleteAll(kRedoPrefix);
-        std::vector<wxString> kept(undo.begin(), undo.end());
-        kept.push_back(snapshot);
-        memory.Snapshotted(m_state.styleDocument, snapshot, written, previousNewest, kept);
+        TakeSnapshot(history, undo);
     }
     m_state.historyReset = false;
+}
+
+void DocumentCore::TakeSnapshot(const SnapshotFolder& history, wxArrayString undo)
+{
+    StyleMemory& memory = m_state.styleMemory;
+    const wxString previousNewest = undo.empty() ? wxString() : undo.back();
+    const wxString snapshot = history.SnapshotPath(
+        kUndoPrefix, m_clock ? m_clock() : wxDateTime::Now(), previousNewest);
+    if (undo.size() > kUndoLimit)
+    {
+        wxLogNull quiet;
+        wxRemoveFile(undo[0]);
+        undo.RemoveAt(0);
+    }
+    // Snapshots are wiped at every start, so they need no flush.
+    const bool written = SaveXmlDocument(m_state.styleDocument, snapshot, &memory,
+                                         pathrules::Durability::Scratch);
+    if (!written)
+        m_ui.Message(_("Unable to save backup files."));
+    history.DeleteAll(kRedoPrefix);
+    std::vector<wxString> kept(undo.begin(), undo.end());
+    kept.push_back(snapshot);
+    memory.Snapshotted(m_state.styleDocument, snapshot, written, previousNewest, kept);
 }
 
 bool DocumentCore::Undo()
@@ -163,23 +178,13 @@ bool DocumentCore::Undo()
     if (m_ui.Tracing())
         for (const wxString& file : undo)
             m_ui.Trace(" >> Backup files: " + file);
-    if (undo.empty())
+    // The newest snapshot is the current state: Undo needs one before it.
+    if (undo.size() < 2)
         return false;
 
-    wxString load;
     const wxString newest = undo.back();
-    wxString newestAsRedo;
-    if (undo.size() == 1)
-    {
-        // The only snapshot is the current state: it moves to the redo list
-        // and is loaded from there, so the document stays as it is.
-        load = newestAsRedo = SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
-    }
-    else
-    {
-        load = undo[undo.size() - 2];
-        newestAsRedo = SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
-    }
+    const wxString load = undo[undo.size() - 2];
+    const wxString newestAsRedo = SnapshotFolder::Swap(newest, kUndoPrefix, kRedoPrefix);
     m_ui.Trace("UNDO FILE TO LOAD: " + load);
     m_ui.Trace("UNDO FILE TO RENAME TO REDO: " + newest);
 
@@ -248,6 +253,7 @@ void MyFrame::Undo()
         return;
     xmlToStyle("", "", "");
     reloadURI();
+    MarkUnsaved(); // Undo and Redo change what Save would write
 }
 
 void MyFrame::Redo()
@@ -261,6 +267,7 @@ void MyFrame::Redo()
         return;
     xmlToStyle("", "", "");
     reloadURI();
+    MarkUnsaved(); // Undo and Redo change what Save would write
 }
 
 void MyFrame::ToolUndo(wxCommandEvent& event)
@@ -277,7 +284,9 @@ void MyFrame::ToolRedo(wxCommandEvent& event)
 
 void MyFrame::OnUndoUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Enable(SnapshotFolder(GetLocalDirUsed() + "/history/").Any(kUndoPrefix));
+    // The newest undo snapshot is the current state; only an older one is
+    // somewhere to go back to.
+    event.Enable(SnapshotFolder(GetLocalDirUsed() + "/history/").AtLeast(kUndoPrefix, 2));
 }
 
 void MyFrame::OnRedoUpdateUI(wxUpdateUIEvent& event)

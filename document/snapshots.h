@@ -1,6 +1,8 @@
 // The history folder of undo and redo snapshots: copies of the working style
-// document named "~undo-" or "~redo-", a time stamp "%Y%m%d%H%M%S" and
-// ".xml", so that the name order is the time order.
+// document named "~undo-" or "~redo-", a time stamp "%Y%m%d%H%M%S", "-", a
+// sequence number of kSnapshotSequenceDigits digits and ".xml". The number
+// tells apart snapshots taken within one second, so that the name order is
+// the time order however fast edits come.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -9,8 +11,12 @@
 
 extern const char* const kUndoPrefix; // "~undo-"
 extern const char* const kRedoPrefix; // "~redo-"
-// Undo snapshots kept before a new one is written.
+// Undo snapshots kept before a new one is written. The oldest undo snapshot
+// is the state the document was loaded in, so this is also the number of
+// steps Undo can take back.
 constexpr size_t kUndoLimit = 50;
+// Width of the zero-padded sequence number in a snapshot's name.
+constexpr size_t kSnapshotSequenceDigits = 6;
 
 class SnapshotFolder
 {
@@ -21,9 +27,16 @@ public:
     // Full paths of the files named prefix + "*.xml" (not hidden), sorted
     // ascending.
     wxArrayString List(const wxString& prefix) const;
-    bool Any(const wxString& prefix) const;
-    // The path of a new snapshot taken at that time.
-    wxString SnapshotPath(const wxString& prefix, const wxDateTime& when) const;
+    bool Any(const wxString& prefix) const { return AtLeast(prefix, 1); }
+    // True when at least count such files exist.
+    bool AtLeast(const wxString& prefix, size_t count) const;
+    // The path of a new snapshot taken at that time, named after newest (the
+    // path of the newest snapshot of the list, or "" for none): its time
+    // stamp with sequence number 0, unless that would not sort after newest
+    // (the same second, or a clock set back); then newest's time stamp with
+    // the next sequence number.
+    wxString SnapshotPath(const wxString& prefix, const wxDateTime& when,
+                          const wxString& newest = wxString()) const;
     // Moves a snapshot to the other list: same folder and time stamp, the
     // prefix swapped; a file of the new name is replaced. Returns the new
     // path (also when the rename fails).

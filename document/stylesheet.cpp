@@ -329,9 +329,19 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
 
 void MyFrame::xmlToStyle(wxString outPath, wxString imageCopyDir, wxString imageUrlPrefix)
 {
-    FrameDocumentUi ui(*this);
-    DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
-        .XmlToStyle(outPath, imageCopyDir, imageUrlPrefix);
+    // The preview's generation after an edit is what makes the document
+    // unsaved; one after a load, Undo or Redo is not an edit, and an
+    // export's changes nothing.
+    const bool edit =
+        outPath.empty() && !m_historyReset && !m_undoInProgress && !m_redoInProgress;
+    bool generated;
+    {
+        FrameDocumentUi ui(*this);
+        generated = DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
+                        .XmlToStyle(outPath, imageCopyDir, imageUrlPrefix);
+    }
+    if (generated && edit)
+        MarkUnsaved();
 }
 
 wxString MyFrame::CheckBackgroundImageCss(wxString name, wxString value, wxString imageCopyDir,

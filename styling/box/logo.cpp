@@ -82,6 +82,7 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
     m_generatedStyles.RequestReload(); // the demo pages' logo files changed
     m_reloadPending = true;
     reloadURI();
+    MarkUnsaved(); // a theme document carries the custom logo
 }
 
 void MyFrame::CopyLogo(wxString logo) { box::CopyOverPageLogos(DemoFolder(*this), logo); }

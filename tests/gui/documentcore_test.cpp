@@ -2,8 +2,11 @@
 // window's gauge and status bar, messages through the prompt layer, the
 // Undo and Redo tools and the profile details reader.
 #include <cstdio>
+#include <map>
+#include <vector>
 
 #include <wx/filename.h>
+#include <wx/sstream.h>
 
 #include "tests/support/fixture.h"
 
@@ -36,7 +39,7 @@ TEST_F(DocumentCoreFrameTest, EditRoadWritesStylesheetAndSnapshots)
     MakeFrame();
     const std::string css = local("/profiles/magento/css_content.css");
     ASSERT_TRUE(FileExists(css)) << "the constructor generates the stylesheet";
-    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_UNDO)) << "a fresh load leaves no snapshot";
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_UNDO)) << "a fresh load has nothing to go back to";
 
     Align(frame, "right");
     EXPECT_NE(ReadFile(css).find(std::string(kHeader) + " {"), std::string::npos);
@@ -61,7 +64,6 @@ TEST_F(DocumentCoreFrameTest, UndoAndRedoToolsRestoreTheState)
 {
     MakeFrame();
     Align(frame, "right");
-    wxSleep(1); // snapshots of one second replace each other
     Align(frame, "center");
     ASSERT_EQ(frame->m_appHash["header_align"], "center");
 
@@ -69,7 +71,7 @@ TEST_F(DocumentCoreFrameTest, UndoAndRedoToolsRestoreTheState)
     wxCommandEvent undo(wxEVT_MENU, ID_TOOL_UNDO);
     frame->ProcessWindowEvent(undo);
     EXPECT_EQ(frame->m_appHash["header_align"], "right");
-    EXPECT_TRUE(frame->m_modified) << "the reload marks the document unsaved";
+    EXPECT_TRUE(frame->m_modified) << "Undo changes what Save writes";
     EXPECT_TRUE(frame->GetTitle().EndsWith("*"));
     EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_REDO));
 
@@ -79,6 +81,73 @@ TEST_F(DocumentCoreFrameTest, UndoAndRedoToolsRestoreTheState)
     EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_REDO));
     EXPECT_NE(ReadFile(local("/profiles/magento/css_content.css")).find("text-align:center; "),
               std::string::npos);
+}
+
+// Every effective edit since the load is one step back, however fast the
+// edits came, and the last step back is the loaded state itself: the same
+// stylesheet, working style document and configuration values, byte for
+// byte. The Undo tool is enabled only while there is a state to go back to.
+TEST_F(DocumentCoreFrameTest, UndoWalksBackToTheLoadedStateOneEditAtATime)
+{
+    MakeFrame();
+    ASSERT_TRUE(PumpUntil([this] { return !frame->m_fontControlsResync; }));
+    Pump(200);
+    const std::string cssPath = local("/profiles/magento/css_content.css");
+    // The values as they are, a missing key counting as empty.
+    auto values = [this] {
+        std::map<wxString, wxString> kept;
+        for (const auto& entry : frame->m_appHash)
+            if (!entry.second.empty())
+                kept[entry.first] = entry.second;
+        return kept;
+    };
+    auto document = [this] {
+        wxStringOutputStream out;
+        frame->m_styleDocument.Save(out, 2);
+        return std::string(out.GetString().utf8_str());
+    };
+    const std::string loadedCss = ReadFile(cssPath);
+    const std::string loadedDocument = document();
+    const auto loadedValues = values();
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_UNDO));
+
+    // Three edits in a row, within a second as a quick user makes them.
+    const char* const aligns[] = {"right", "center", "justify"};
+    std::vector<std::string> css;
+    for (const char* align : aligns)
+    {
+        Align(frame, align);
+        css.push_back(ReadFile(cssPath));
+        EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_UNDO)) << align;
+    }
+
+    wxCommandEvent undo(wxEVT_MENU, ID_TOOL_UNDO), redo(wxEVT_MENU, ID_TOOL_REDO);
+    for (int step = 1; step >= 0; --step)
+    {
+        frame->ProcessWindowEvent(undo);
+        EXPECT_EQ(frame->m_appHash["header_align"], aligns[step]);
+        EXPECT_EQ(ReadFile(cssPath), css[step]) << "undone to " << aligns[step];
+    }
+    frame->ProcessWindowEvent(undo);
+    EXPECT_TRUE(ReadFile(cssPath) == loadedCss) << "the first edit was not undone";
+    EXPECT_TRUE(document() == loadedDocument);
+    EXPECT_TRUE(values() == loadedValues);
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_UNDO));
+    EXPECT_TRUE(frame->m_modified);
+
+    // Nothing before the loaded state.
+    frame->ProcessWindowEvent(undo);
+    EXPECT_TRUE(ReadFile(cssPath) == loadedCss);
+    EXPECT_TRUE(document() == loadedDocument);
+
+    for (size_t step = 0; step < css.size(); ++step)
+    {
+        EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_REDO)) << step;
+        frame->ProcessWindowEvent(redo);
+        EXPECT_EQ(frame->m_appHash["header_align"], aligns[step]);
+        EXPECT_EQ(ReadFile(cssPath), css[step]) << "redone to " << aligns[step];
+    }
+    EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_REDO));
 }
 
 TEST_F(DocumentCoreFrameTest, CorruptedDocumentMessagesGoThroughThePromptLayer)

@@ -159,10 +159,13 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
     EXPECT_EQ(pageTitle(), "hidden");
 }
 
-TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
+// A reload shows the document and changes nothing of it: it neither reloads
+// without the flag nor touches the unsaved mark; an edit raises the mark, and
+// the title keeps one "*" however often it is shown again.
+TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndOnlyEditsMark)
 {
     MakeFrame();
-    frame->m_modified = false;
+    ASSERT_FALSE(frame->m_modified) << "the start on a profile is no unsaved work";
     frame->m_reloadPending = false;
     const wxString title = frame->GetTitle();
     // Loads the start-up left in flight are no reload of reloadURI's.
@@ -175,14 +178,25 @@ TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndTitleKeepsOneMark)
     EXPECT_EQ(frame->GetTitle(), title);
     EXPECT_FALSE(frame->m_modified);
 
-    frame->m_reloadPending = true;
-    for (int i = 0; i < 3; ++i)
-    {
-        before = loads();
-        frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
-        frame->reloadURI();
-        ASSERT_TRUE(WaitForLoad(before));
-    }
+    auto reloads = [&] {
+        frame->m_reloadPending = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            before = loads();
+            frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
+            frame->reloadURI();
+            ASSERT_TRUE(WaitForLoad(before));
+        }
+    };
+    reloads();
+    EXPECT_EQ(frame->GetTitle(), title);
+    EXPECT_FALSE(frame->m_modified);
+
+    GoToPage(1);
+    ClickTool(ID_ALIGN_RIGHT);
+    EXPECT_EQ(frame->GetTitle(), frame->m_appTitle + " - " + frame->m_fileName + "*");
+    EXPECT_TRUE(frame->m_modified);
+    reloads();
     EXPECT_EQ(frame->GetTitle(), frame->m_appTitle + " - " + frame->m_fileName + "*");
     EXPECT_TRUE(frame->m_modified);
 }

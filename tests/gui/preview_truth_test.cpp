@@ -143,6 +143,42 @@ TEST_F(PreviewTruthTest, AnEditShownInPlaceClearsTheSelection)
     EXPECT_EQ(frame->m_generatedStyles.Reloads(), 0) << "shown by a reload, not in place";
 }
 
+// Undo shows its states in the loaded page (the fast road); once back at the
+// loaded state the page must show exactly what the load showed and what a
+// fresh load of the stylesheet shows (the slow road).
+TEST_F(PreviewTruthTest, UndoBackToTheLoadedStateShowsWhatTheLoadShowed)
+{
+    MakeFrame();
+    ASSERT_TRUE(PumpUntil([this] {
+        return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0 &&
+               !frame->m_fontControlsResync;
+    }));
+    const std::string loadedCss = Stylesheet();
+    std::string loaded;
+    {
+        ScriptAnswers preview(frame->m_webView);
+        loaded = CapturedStyles(preview.Ask(CaptureScript()));
+    }
+
+    Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
+    Tool(ID_ALIGN_CENTER);
+    Tool(ID_FONT_BOLD);
+    for (int step = 0; step < 3; ++step)
+    {
+        const std::string before = Stylesheet();
+        const int shows = previewShows();
+        frame->Undo();
+        ASSERT_NE(Stylesheet(), before) << "undo " << step << " changed nothing";
+        ASSERT_TRUE(WaitForPreview(shows)) << "undo " << step << " never showed";
+    }
+    ASSERT_TRUE(PumpUntil([this] { return frame->PreviewScriptsPending() == 0; }));
+    EXPECT_TRUE(Stylesheet() == loadedCss);
+    ScriptAnswers preview(frame->m_webView);
+    const std::string undone = CapturedStyles(preview.Ask(CaptureScript()));
+    EXPECT_TRUE(undone == loaded) << FirstDifference(undone, loaded);
+    ExpectShowsTheFile("undone to the loaded state");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPage, PreviewTruthTest, ::testing::Range(0, 9),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string code = RibbonPages()[info.param].code;

@@ -40,8 +40,8 @@ TEST_F(ShellTest, WindowLayoutAndGaugeFollowTheStatusBar)
 
 TEST_F(ShellTest, StateAfterConstruction)
 {
-    // The window's title as the welcome dialog finds it, before any reload;
-    // the start on the profile then reloads the preview and marks it.
+    // The window's title as the welcome dialog finds it; the start on the
+    // profile leaves a fresh theme, which is no unsaved work.
     wxString titleAtWelcome;
     welcome = [&](wxDialog& dialog) {
         if (wxTopLevelWindow* window = wxDynamicCast(dialog.GetParent(), wxTopLevelWindow))
@@ -50,10 +50,10 @@ TEST_F(ShellTest, StateAfterConstruction)
     };
     MakeFrame();
     EXPECT_EQ(titleAtWelcome, "Corvale - Beta 8 - New");
-    EXPECT_EQ(frame->GetTitle(), "Corvale - Beta 8 - New*");
+    EXPECT_EQ(frame->GetTitle(), "Corvale - Beta 8 - New");
     EXPECT_EQ(frame->m_appTitle, "Corvale - Beta 8");
     EXPECT_DOUBLE_EQ(frame->m_version, 0.08);
-    EXPECT_TRUE(frame->m_modified);
+    EXPECT_FALSE(frame->m_modified);
     EXPECT_TRUE(frame->m_filePath.empty());
     EXPECT_EQ(frame->m_pageIndex, 0);
     EXPECT_EQ(frame->m_pageRepeatIds.size(), 10u);
@@ -100,6 +100,10 @@ TEST_F(ShellTest, UnknownStoredLanguageCountsAsSystemDefault)
 TEST_F(ShellTest, ClosingWithUnsavedChangesAsks)
 {
     MakeFrame();
+    frame->SetConfigValue("header_align", "center", false);
+    frame->modifyXML("div.header-container .header", "text-align", "center", false, "");
+    frame->xmlToStyle("", "", "");
+    ASSERT_TRUE(frame->m_modified) << "an edit is unsaved work";
     prompter->messages.push_back(wxNO);
     prompter->asked.clear();
     EXPECT_FALSE(frame->Close(false));
@@ -122,8 +126,7 @@ TEST_F(ShellTest, ClosingWithUnsavedChangesAsks)
 
 TEST_F(ShellTest, ClosingWithNothingUnsavedDoesNotAsk)
 {
-    MakeFrame();
-    frame->m_modified = false;
+    MakeFrame(); // a fresh theme: nothing unsaved
     prompter->asked.clear();
     EXPECT_TRUE(frame->Close(false));
     EXPECT_TRUE(prompter->asked.empty());

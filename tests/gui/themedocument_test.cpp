@@ -100,8 +100,8 @@ protected:
         return event.GetSetEnabled() && event.GetEnabled();
     }
 
-    // An edit through the document engine, ending in the preview update
-    // that marks the document unsaved.
+    // An edit through the document engine, which marks the document
+    // unsaved, and the preview update that shows it.
     void Align(const wxString& value)
     {
         const int before = previewShows();
@@ -133,6 +133,25 @@ protected:
             if (asked.kind == "message")
                 texts.push_back(asked.text);
         return texts;
+    }
+
+    // The history folder: every file's name and content.
+    std::map<std::string, std::string> History() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(local("/history")))
+            files[entry.path().filename().string()] = ReadFile(entry.path().string());
+        return files;
+    }
+
+    // Waits until the preview and the font controls have done what follows
+    // a load.
+    void Settle(const std::string& what)
+    {
+        EXPECT_TRUE(PumpUntil(
+            [this] { return !frame->m_fontControlsResync && !frame->m_webView->IsBusy(); }, 20000))
+            << what;
+        Pump(200);
     }
 
     TempDir documents; // where the user keeps theme documents
@@ -247,7 +266,8 @@ TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
 
     EXPECT_EQ(frame->m_fileName, "theme.qvt");
     EXPECT_EQ(frame->m_filePath, wxString::FromUTF8(path.c_str()));
-    EXPECT_EQ(frame->GetTitle(), Title("theme.qvt", true));
+    EXPECT_EQ(frame->GetTitle(), Title("theme.qvt", false));
+    EXPECT_FALSE(frame->m_modified) << "an opened document is as saved";
     EXPECT_EQ(frame->m_appHash["header_align"], "center");
     EXPECT_EQ(frame->m_appHash["common_background_image"], "/common/backgrounds/uploaded/mine.png");
     EXPECT_EQ(frame->m_appHash["header_background_image"], "/common/backgrounds/header/banner.png");
@@ -259,10 +279,14 @@ TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
     EXPECT_TRUE(FileExists(local("/temp/common_backgrounds_header_banner.png")));
     EXPECT_EQ(frame->m_gauge->GetValue(), 100);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
-    bool snapshots = false;
+    // An open starts the history afresh, from the opened state.
+    std::vector<std::string> snapshots;
     for (const auto& entry : fs::directory_iterator(local("/history")))
-        snapshots |= entry.path().extension() == ".xml";
-    EXPECT_FALSE(snapshots) << "an open starts the history afresh";
+        if (entry.path().extension() == ".xml")
+            snapshots.push_back(entry.path().filename().string());
+    ASSERT_EQ(snapshots.size(), 1u);
+    EXPECT_EQ(snapshots[0].rfind("~undo-", 0), 0u) << snapshots[0];
+    EXPECT_TRUE(SerialisedFile(local("/history/" + snapshots[0])) == savedStyle);
 }
 
 TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
@@ -506,7 +530,7 @@ TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
     EXPECT_EQ(frame->m_fileName, "New");
     EXPECT_TRUE(frame->m_filePath.empty());
     EXPECT_EQ(frame->GetTitle(), Title("New", false));
-    EXPECT_TRUE(frame->m_modified) << "closing still asks about unsaved work";
+    EXPECT_FALSE(frame->m_modified) << "the template as it ships is no unsaved work";
     EXPECT_EQ(frame->m_appHash["css_content"], "css_content.xml");
     EXPECT_EQ(Serialised(frame->m_styleDocument),
               SerialisedFile(local("/profiles/magento/css_content.xml")));
@@ -606,7 +630,7 @@ TEST_F(ThemeDocumentTest, NewMenuListsEveryProfileVersionAndStartsOnTheChosenOne
     EXPECT_EQ(frame->m_appHash["css_content"], "css_content_terracotta.xml");
     EXPECT_EQ(frame->m_appHash["export_profile"], "export_profile.xml");
     EXPECT_EQ(frame->GetTitle(), Title("New", false));
-    EXPECT_TRUE(frame->m_modified) << "the mark keeps its value";
+    EXPECT_FALSE(frame->m_modified) << "a fresh theme is no unsaved work";
     EXPECT_TRUE(frame->m_filePath.empty());
     EXPECT_EQ(frame->m_webView->GetCurrentURL(), frame->DemoPageUrl());
 
@@ -677,13 +701,15 @@ TEST_F(ThemeDocumentTest, OpenMenuListsRecentFilesWithWholePathsAndOpensTheChose
 
     // A recent file that is gone is reported, and the list keeps it; the
     // unsaved document keeps its "*".
+    Align("right");
     ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
     const wxString title = frame->GetTitle();
     prompter->asked.clear();
+    prompter->messages.push_back(wxYES); // replace the unsaved work
     prompter->messages.push_back(wxOK);
     Choose(&menu, wxID_FILE1 + 1);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], "Unable to find the file " + recent[1]);
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "Unable to find the file " + recent[1]);
     EXPECT_EQ(RecentFiles().size(), 9u);
     EXPECT_EQ(frame->GetTitle(), title);
 }
@@ -763,4 +789,160 @@ TEST_F(ThemeDocumentTest, NewMenuRefusesVersionsWhoseFoldersLeadOutside)
         SavedState::Of(frame).ExpectSame(before, c.label);
         EXPECT_EQ(frame->m_appHash["profile_folder"], folder) << c.label;
     }
+}
+
+// Open replaces the document: with unsaved work it asks first, on both of its
+// roads, as New does. No leaves everything as it was; a document without
+// unsaved changes is replaced without a question.
+TEST_F(ThemeDocumentTest, OpenAsksBeforeReplacingUnsavedWork)
+{
+    MakeFrame();
+    Align("center");
+    const wxString path = wxString::FromUTF8(Document("theme.qvt").c_str());
+    frame->SaveAction(path, "theme.qvt");
+    ASSERT_FALSE(frame->m_modified);
+    wxMenu menu;
+    Fill(ID_TOOL_OPEN_FILE, &menu);
+    ASSERT_NE(menu.FindItem(wxID_FILE1), nullptr);
+
+    struct Road
+    {
+        const char* what;
+        bool tool; // the Open tool, else the first recent file
+    };
+    for (const Road& road : {Road{"the Open tool", true}, Road{"a recent file", false}})
+    {
+        SCOPED_TRACE(road.what);
+        auto open = [&] {
+            prompter->asked.clear();
+            if (road.tool)
+            {
+                prompter->files.push_back(path);
+                Command(ID_TOOL_OPEN_FILE);
+            }
+            else
+                Choose(&menu, wxID_FILE1);
+        };
+        Align(frame->m_appHash["header_align"] == "right" ? "left" : "right");
+        ASSERT_TRUE(frame->m_modified);
+        Settle("edited");
+        const SavedState before = SavedState::Of(frame);
+        const std::map<std::string, std::string> history = History();
+        const wxString url = frame->m_webView->GetCurrentURL();
+        const int shows = previewShows();
+
+        prompter->messages.push_back(wxNO);
+        open();
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_EQ(Messages()[0], "The file has not been saved, do you want to open another file?");
+        EXPECT_EQ(prompter->asked.back().caption, "Please confirm");
+        EXPECT_EQ(prompter->asked.back().style, wxYES_NO | wxICON_QUESTION);
+        Pump(300);
+        SavedState::Of(frame).ExpectSame(before, "answered No");
+        EXPECT_TRUE(History() == history) << "the undo history changed";
+        EXPECT_EQ(frame->m_webView->GetCurrentURL(), url);
+        EXPECT_EQ(previewShows(), shows) << "the preview changed";
+
+        int loaded = loads();
+        prompter->messages.push_back(wxYES);
+        open();
+        ASSERT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(WaitForLoad(loaded));
+        EXPECT_EQ(frame->m_appHash["header_align"], "center");
+        EXPECT_EQ(frame->GetTitle(), Title("theme.qvt", false));
+
+        // Just opened, it is replaced without a question.
+        Settle("opened");
+        loaded = loads();
+        open();
+        EXPECT_TRUE(Messages().empty()) << Messages()[0];
+        EXPECT_TRUE(WaitForLoad(loaded));
+        Settle("opened again");
+    }
+}
+
+// The unsaved mark follows the changes of what Save writes and nothing else:
+// after the start on a profile, Save, Open, New and a profile version the
+// title has no "*" and Open, New and Close ask nothing; reloads, page changes
+// and the help tool leave the mark alone; an edit raises it.
+TEST_F(ThemeDocumentTest, OnlyChangesMarkTheDocumentUnsaved)
+{
+    MakeFrame();
+    auto unmarked = [this](const std::string& what) {
+        Settle(what);
+        EXPECT_FALSE(frame->m_modified) << what;
+        EXPECT_EQ(frame->GetTitle().Freq('*'), 0) << what << ": " << frame->GetTitle();
+        EXPECT_FALSE(SaveEnabled()) << what;
+    };
+    auto edit = [this](const wxString& value) {
+        Align(value);
+        EXPECT_TRUE(frame->m_modified) << value;
+        EXPECT_EQ(frame->GetTitle().Freq('*'), 1) << frame->GetTitle();
+    };
+    unmarked("the start on a profile");
+
+    int before = loads();
+    frame->m_reloadPending = true;
+    frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
+    frame->reloadURI();
+    ASSERT_TRUE(WaitForLoad(before));
+    GoToPage(1);
+    GoToPage(0);
+    wxCommandEvent help(wxEVT_MENU, ID_TOOL_HELP);
+    help.SetInt(1);
+    frame->ProcessWindowEvent(help);
+    help.SetInt(0);
+    frame->ProcessWindowEvent(help);
+    unmarked("a reload, page changes and the help tool");
+
+    edit("center");
+    const wxString path = wxString::FromUTF8(Document("marks.qvt").c_str());
+    prompter->files.push_back(path);
+    Command(ID_TOOL_SAVE_FILE);
+    unmarked("Save");
+
+    edit("right");
+    before = loads();
+    prompter->messages.push_back(wxYES);
+    prompter->files.push_back(path);
+    Command(ID_TOOL_OPEN_FILE);
+    ASSERT_TRUE(WaitForLoad(before));
+    unmarked("Open");
+
+    edit("left");
+    before = loads();
+    prompter->messages.push_back(wxYES);
+    Command(ID_TOOL_NEW_FILE);
+    ASSERT_TRUE(WaitForLoad(before));
+    unmarked("New");
+
+    wxMenu menu;
+    Fill(ID_TOOL_NEW_FILE, &menu);
+    const int harbour = menu.FindItem("Magento 1.9 - Harbour");
+    ASSERT_NE(harbour, wxNOT_FOUND);
+    edit("justify");
+    before = loads();
+    prompter->messages.push_back(wxYES);
+    Choose(&menu, harbour);
+    ASSERT_TRUE(WaitForLoad(before));
+    unmarked("a profile version");
+
+    // Nothing is unsaved, so nothing is asked (an unexpected question fails
+    // the test).
+    prompter->asked.clear();
+    before = loads();
+    prompter->files.push_back(path);
+    Command(ID_TOOL_OPEN_FILE);
+    ASSERT_TRUE(WaitForLoad(before));
+    unmarked("Open without a question");
+    before = loads();
+    Command(ID_TOOL_NEW_FILE);
+    ASSERT_TRUE(WaitForLoad(before));
+    unmarked("New without a question");
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_TRUE(frame->Close(false));
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    MyFrame* closing = frame;
+    frame = nullptr;
+    EXPECT_TRUE(WaitUntilDeleted(closing));
 }

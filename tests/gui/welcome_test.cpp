@@ -473,9 +473,9 @@ TEST_F(StartupTest, ChoosingAVersionOfAnotherProfileStartsANewThemeOnIt)
     EXPECT_TRUE(FileExists(local("/profiles/" + second + "/css_content.css")));
     ASSERT_TRUE(PumpUntil([&] { return frame->m_webView->GetCurrentURL() == frame->DemoPageUrl(); }));
     EXPECT_TRUE(frame->m_webView->GetCurrentURL().Contains("/profiles/" + second + "/"));
-    // A new theme is unsaved work.
-    EXPECT_TRUE(frame->m_modified);
-    EXPECT_TRUE(frame->GetTitle().EndsWith("*"));
+    // A fresh theme is no unsaved work until it is edited.
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_FALSE(frame->GetTitle().EndsWith("*"));
 }
 
 TEST_F(StartupTest, ChoosingARecentFileOpensIt)

@@ -1,6 +1,7 @@
 // What a French user reads: the texts the program shows go through the
 // French catalog the build compiles, including the preview's start page.
 #include <set>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -77,4 +78,19 @@ TEST_F(French, ImageRefusalReadsInFrench)
 {
     EXPECT_EQ(S(_("The file is not a PNG, JPEG or GIF image.")),
               "Le fichier n'est pas une image PNG, JPEG ou GIF.");
+}
+
+// The questions asked before unsaved work is thrown away, one per road.
+TEST_F(French, UnsavedWorkQuestionsReadInFrench)
+{
+    const std::pair<const char*, const char*> questions[] = {
+        {"The file has not been saved, do you want to create a new file?",
+         "Le fichier n'a pas été enregistré, voulez-vous créer un nouveau fichier ?"},
+        {"The file has not been saved, do you want to open another file?",
+         "Le fichier n'a pas été enregistré, voulez-vous ouvrir un autre fichier ?"},
+        {"The file has not been saved, do you want to quit the application?",
+         "Le fichier n'a pas été enregistré, voulez-vous quitter l'application ?"},
+    };
+    for (const auto& [english, french] : questions)
+        EXPECT_EQ(S(wxGetTranslation(english)), french) << english;
 }

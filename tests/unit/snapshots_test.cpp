@@ -1,6 +1,7 @@
 // Undo and redo snapshots: names, ordering, the limit, the wipe after a load
 // and the states that Undo and Redo bring back.
 #include <filesystem>
+#include <functional>
 
 #include <wx/filename.h>
 
@@ -11,6 +12,17 @@ namespace
 wxString Stamp(int second)
 {
     return wxString::Format("200001010000%02d", second);
+}
+
+// The file name of the snapshot number sequence taken at that second.
+wxString Name(const char* prefix, int second, int sequence = 0)
+{
+    return prefix + Stamp(second) + wxString::Format("-%06d.xml", sequence);
+}
+
+std::function<wxDateTime()> At(int second)
+{
+    return [second] { return wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, second); };
 }
 
 std::string StateDocument(const std::string& width)
@@ -34,10 +46,7 @@ protected:
     bool Edit(const std::string& width, int second)
     {
         DocumentCore core = Core();
-        core.SetClock([second] {
-            wxDateTime when(1, wxDateTime::Jan, 2000, 0, 0, second);
-            return when;
-        });
+        core.SetClock(At(second));
         core.SetConfigValue("page_width", wxString::FromUTF8(width.c_str()), false);
         core.ModifyXml("body", "width", wxString::FromUTF8((width + "px").c_str()), false, "");
         return core.XmlToStyle("", "", "");
@@ -53,6 +62,21 @@ protected:
 
     std::string Width() { return std::string(store.config["page_width"].utf8_str()); }
 
+    // The generation that follows a load of the document, at that second.
+    bool Loaded(const std::string& xml, int second = 0)
+    {
+        UseDocument(xml);
+        store.historyReset = true;
+        DocumentCore core = Core();
+        core.SetClock(At(second));
+        return core.XmlToStyle("", "", "");
+    }
+
+    std::string Snapshot(const wxString& name) const
+    {
+        return ReadFile(local + "/history/" + std::string(name.utf8_str()));
+    }
+
     // Undo or Redo and the generation that follows them.
     bool Step(bool undo)
     {
@@ -66,17 +90,19 @@ protected:
     wxString history;
 };
 
-TEST_F(SnapshotTest, FirstGenerationAfterALoadWipesTheHistory)
+TEST_F(SnapshotTest, FirstGenerationAfterALoadStartsTheHistoryFromTheLoadedState)
 {
-    WriteFile(local + "/history/~undo-20000101000001.xml", "<css/>");
-    WriteFile(local + "/history/~redo-20000101000002.xml", "<css/>");
+    WriteFile(local + "/history/~undo-20000101000001-000000.xml", "<css/>");
+    WriteFile(local + "/history/~redo-20000101000002-000000.xml", "<css/>");
     WriteFile(local + "/history/notes.xml", "<x/>");
     WriteFile(local + "/history/keep.txt", "not xml");
-    UseDocument(StateDocument("1000"));
     ASSERT_TRUE(store.historyReset);
-    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    ASSERT_TRUE(Loaded(StateDocument("1000"), 7));
     EXPECT_FALSE(store.historyReset);
-    EXPECT_TRUE(Names(kUndoPrefix).empty());
+    // The old history is gone; the loaded state is the one snapshot, the
+    // state Undo comes back to.
+    EXPECT_EQ(Names(kUndoPrefix), wxArrayString(1, Name(kUndoPrefix, 7)));
+    EXPECT_EQ(Snapshot(Name(kUndoPrefix, 7)), SavedText(store.styleDocument));
     EXPECT_TRUE(Names(kRedoPrefix).empty());
     EXPECT_FALSE(FileExists(local + "/history/notes.xml"));
     EXPECT_TRUE(FileExists(local + "/history/keep.txt"));
@@ -85,47 +111,47 @@ TEST_F(SnapshotTest, FirstGenerationAfterALoadWipesTheHistory)
 
 TEST_F(SnapshotTest, EachEditWritesOneNamedSnapshot)
 {
-    UseDocument(StateDocument("1000"));
-    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    ASSERT_TRUE(Loaded(StateDocument("1000")));
     Edit("900", 5);
-    EXPECT_EQ(Names(kUndoPrefix), wxArrayString(1, "~undo-" + Stamp(5) + ".xml"));
+    EXPECT_EQ(Names(kUndoPrefix), (wxArrayString{Name(kUndoPrefix, 0), Name(kUndoPrefix, 5)}));
     // The snapshot holds the document indented by two.
-    EXPECT_EQ(ReadFile(local + "/history/~undo-" + std::string(Stamp(5).utf8_str()) + ".xml"),
-              SavedText(store.styleDocument));
+    EXPECT_EQ(Snapshot(Name(kUndoPrefix, 5)), SavedText(store.styleDocument));
     EXPECT_NE(SavedText(store.styleDocument).find("\n  <tag>"), std::string::npos);
 
-    // A second edit within the same second replaces it.
+    // A second edit within the same second is a step of its own, named
+    // after the first.
     Edit("800", 5);
-    EXPECT_EQ(Names(kUndoPrefix).size(), 1u);
-    EXPECT_NE(ReadFile(local + "/history/~undo-" + std::string(Stamp(5).utf8_str()) + ".xml")
-                  .find("800px"),
-              std::string::npos);
+    EXPECT_EQ(Names(kUndoPrefix), (wxArrayString{Name(kUndoPrefix, 0), Name(kUndoPrefix, 5),
+                                                 Name(kUndoPrefix, 5, 1)}));
+    EXPECT_NE(Snapshot(Name(kUndoPrefix, 5)).find("900px"), std::string::npos);
+    EXPECT_NE(Snapshot(Name(kUndoPrefix, 5, 1)).find("800px"), std::string::npos);
 
     // An edit that changes nothing writes nothing.
     EXPECT_FALSE(Edit("800", 6));
-    EXPECT_EQ(Names(kUndoPrefix).size(), 1u);
+    EXPECT_EQ(Names(kUndoPrefix).size(), 3u);
 }
 
 TEST_F(SnapshotTest, LimitKeepsAtMostFiftyOneUndoSnapshots)
 {
-    for (int i = 0; i < 51; ++i)
+    auto old = [this](int i) {
         WriteFile(local + "/history/~undo-1999010100" + (i < 10 ? "000" : "00") +
-                      std::to_string(i) + ".xml",
+                      std::to_string(i) + "-000000.xml",
                   "<css/>");
+    };
+    for (int i = 0; i < 51; ++i)
+        old(i);
     store.historyReset = false;
     UseDocument(StateDocument("1000"));
     Edit("900", 1);
     const wxArrayString names = Names(kUndoPrefix);
     ASSERT_EQ(names.size(), 51u);
-    EXPECT_EQ(names.front(), "~undo-19990101000001.xml") << "the oldest went first";
-    EXPECT_EQ(names.back(), "~undo-" + Stamp(1) + ".xml");
+    EXPECT_EQ(names.front(), "~undo-19990101000001-000000.xml") << "the oldest went first";
+    EXPECT_EQ(names.back(), Name(kUndoPrefix, 1));
 
     // With exactly fifty before the write, nothing is deleted.
     SnapshotFolder(history).DeleteAll("~undo-1999");
     for (int i = 0; i < 49; ++i)
-        WriteFile(local + "/history/~undo-1999010100" + (i < 10 ? "000" : "00") +
-                      std::to_string(i) + ".xml",
-                  "<css/>");
+        old(i);
     ASSERT_EQ(Names(kUndoPrefix).size(), 50u);
     Edit("800", 2);
     EXPECT_EQ(Names(kUndoPrefix).size(), 51u);
@@ -133,18 +159,19 @@ TEST_F(SnapshotTest, LimitKeepsAtMostFiftyOneUndoSnapshots)
 
 TEST_F(SnapshotTest, UndoAndRedoWalkTheStatesInOrder)
 {
-    UseDocument(StateDocument("1000"));
-    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    ASSERT_TRUE(Loaded(StateDocument("1000")));
+    const std::string loadedCss = Stylesheet();
+    const std::string loadedXml = SavedText(store.styleDocument);
     Edit("900", 1);
     Edit("800", 2);
-    Edit("700", 3);
+    Edit("700", 2); // within the same second: a step of its own
     ASSERT_EQ(Width(), "700");
 
     ASSERT_TRUE(Step(true));
     EXPECT_EQ(Width(), "800") << "variables bring the setting back";
     EXPECT_EQ(Stylesheet(), "body {width:800px;  }\n");
-    EXPECT_EQ(Names(kUndoPrefix).size(), 2u);
-    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, "~redo-" + Stamp(3) + ".xml"));
+    EXPECT_EQ(Names(kUndoPrefix).size(), 3u);
+    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, Name(kRedoPrefix, 2, 1)));
     EXPECT_FALSE(store.undoInProgress) << "the generation's snapshot step lowered it";
     EXPECT_FALSE(store.historyReset);
 
@@ -152,51 +179,86 @@ TEST_F(SnapshotTest, UndoAndRedoWalkTheStatesInOrder)
     EXPECT_EQ(Width(), "900");
     EXPECT_EQ(Names(kRedoPrefix).size(), 2u);
 
-    // Redo brings back the oldest redo snapshot first.
+    // The last step back is the loaded state, byte for byte; there is
+    // nothing before it.
+    ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "1000");
+    EXPECT_EQ(Stylesheet(), loadedCss);
+    EXPECT_TRUE(SavedText(store.styleDocument) == loadedXml);
+    EXPECT_EQ(Names(kUndoPrefix), wxArrayString(1, Name(kUndoPrefix, 0)));
+    EXPECT_FALSE(Step(true));
+    EXPECT_EQ(Width(), "1000");
+    EXPECT_EQ(Names(kRedoPrefix).size(), 3u);
+
+    // Redo brings back the oldest redo snapshot first, one at a time.
+    ASSERT_TRUE(Step(false));
+    EXPECT_EQ(Width(), "900");
     ASSERT_TRUE(Step(false));
     EXPECT_EQ(Width(), "800");
-    EXPECT_EQ(Names(kUndoPrefix).size(), 2u);
-    EXPECT_EQ(Names(kUndoPrefix).back(), "~undo-" + Stamp(2) + ".xml");
-    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, "~redo-" + Stamp(3) + ".xml"));
+    EXPECT_EQ(Names(kUndoPrefix).size(), 3u);
+    EXPECT_EQ(Names(kUndoPrefix).back(), Name(kUndoPrefix, 2));
+    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, Name(kRedoPrefix, 2, 1)));
     EXPECT_FALSE(store.redoInProgress);
 
-    // A new edit after Undo makes Redo impossible.
-    Edit("650", 4);
+    // A new edit after Undo makes Redo impossible, and is named after the
+    // state it follows.
+    Edit("650", 2);
     EXPECT_TRUE(Names(kRedoPrefix).empty());
+    EXPECT_EQ(Names(kUndoPrefix).back(), Name(kUndoPrefix, 2, 1));
     EXPECT_FALSE(Step(false));
     EXPECT_EQ(Width(), "650");
+    ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "800");
 }
 
-TEST_F(SnapshotTest, UndoWithOneSnapshotKeepsTheDocument)
+TEST_F(SnapshotTest, UndoOfTheFirstEditGoesBackToTheLoadedState)
 {
-    UseDocument(StateDocument("1000"));
-    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    ASSERT_TRUE(Loaded(StateDocument("1000")));
+    const std::string loadedCss = Stylesheet();
     Edit("900", 1);
     ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "1000");
+    EXPECT_EQ(Stylesheet(), loadedCss);
+    EXPECT_EQ(Names(kUndoPrefix), wxArrayString(1, Name(kUndoPrefix, 0)));
+    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, Name(kRedoPrefix, 1)));
+    // From the files alone, as after the memory let go.
+    ASSERT_TRUE(Step(false));
     EXPECT_EQ(Width(), "900");
-    EXPECT_TRUE(Names(kUndoPrefix).empty());
-    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, "~redo-" + Stamp(1) + ".xml"));
+    store.styleMemory.Forget();
+    ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "1000");
+    EXPECT_EQ(Stylesheet(), loadedCss);
 }
 
 TEST_F(SnapshotTest, NothingToUndoRaisesNothing)
 {
-    UseDocument(StateDocument("1000"));
-    store.historyReset = false;
-    store.regeneratePending = false;
-    store.reloadPending = false;
-    store.fontControlsResync = false;
-    DocumentCore core = Core();
-    EXPECT_FALSE(core.Undo());
-    EXPECT_FALSE(core.Redo());
-    EXPECT_FALSE(store.undoInProgress || store.redoInProgress || store.historyReset ||
-                 store.regeneratePending || store.reloadPending || store.fontControlsResync);
+    // No snapshot, or only the current state's: nowhere to go back to.
+    for (const bool current : {false, true})
+    {
+        if (current)
+            WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 1).utf8_str()),
+                      StateDocument("1000"));
+        UseDocument(StateDocument("1000"));
+        store.historyReset = false;
+        store.regeneratePending = false;
+        store.reloadPending = false;
+        store.fontControlsResync = false;
+        DocumentCore core = Core();
+        EXPECT_FALSE(core.Undo()) << current;
+        EXPECT_FALSE(core.Redo()) << current;
+        EXPECT_FALSE(store.undoInProgress || store.redoInProgress || store.historyReset ||
+                     store.regeneratePending || store.reloadPending || store.fontControlsResync)
+            << current;
+        EXPECT_EQ(Names(kUndoPrefix).size(), current ? 1u : 0u);
+        EXPECT_TRUE(Names(kRedoPrefix).empty());
+    }
 }
 
 TEST_F(SnapshotTest, UndoRaisesTheLoadFlags)
 {
-    WriteFile(local + "/history/~undo-" + std::string(Stamp(1).utf8_str()) + ".xml",
+    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 1).utf8_str()),
               StateDocument("900"));
-    WriteFile(local + "/history/~undo-" + std::string(Stamp(2).utf8_str()) + ".xml",
+    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 2).utf8_str()),
               StateDocument("800"));
     UseDocument(StateDocument("800"));
     store.historyReset = false;
@@ -210,15 +272,15 @@ TEST_F(SnapshotTest, UndoRaisesTheLoadFlags)
 
 TEST_F(SnapshotTest, UnreadableSnapshotEndsUndoAfterItsRename)
 {
-    WriteFile(local + "/history/~undo-" + std::string(Stamp(1).utf8_str()) + ".xml", "<css><tag>");
-    WriteFile(local + "/history/~undo-" + std::string(Stamp(2).utf8_str()) + ".xml",
+    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 1).utf8_str()), "<css><tag>");
+    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 2).utf8_str()),
               StateDocument("800"));
     UseDocument(StateDocument("800"));
     store.historyReset = false;
     EXPECT_FALSE(Core().Undo());
     EXPECT_FALSE(store.undoInProgress);
     EXPECT_NE(SavedText(store.styleDocument).find("800px"), std::string::npos);
-    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, "~redo-" + Stamp(2) + ".xml"));
+    EXPECT_EQ(Names(kRedoPrefix), wxArrayString(1, Name(kRedoPrefix, 2)));
 }
 
 TEST_F(SnapshotTest, UnwritableHistoryIsReportedAndTheStylesheetStillWritten)
@@ -236,20 +298,64 @@ TEST_F(SnapshotTest, UnwritableHistoryIsReportedAndTheStylesheetStillWritten)
 TEST(SnapshotNames, SwapKeepsFolderAndStamp)
 {
     TempDir dir;
-    const std::string from = dir.path() + "/~undo-20240102030405.xml";
+    const std::string from = dir.path() + "/~undo-20240102030405-000003.xml";
     WriteFile(from, "a");
-    WriteFile(dir.path() + "/~redo-20240102030405.xml", "replaced");
+    WriteFile(dir.path() + "/~redo-20240102030405-000003.xml", "replaced");
     const wxString to =
         SnapshotFolder::Swap(wxString::FromUTF8(from.c_str()), kUndoPrefix, kRedoPrefix);
-    EXPECT_EQ(to, wxString::FromUTF8((dir.path() + "/~redo-20240102030405.xml").c_str()));
-    EXPECT_EQ(ReadFile(dir.path() + "/~redo-20240102030405.xml"), "a");
+    EXPECT_EQ(to, wxString::FromUTF8((dir.path() + "/~redo-20240102030405-000003.xml").c_str()));
+    EXPECT_EQ(ReadFile(dir.path() + "/~redo-20240102030405-000003.xml"), "a");
     EXPECT_FALSE(FileExists(from));
 
     const SnapshotFolder folder(wxString::FromUTF8((dir.path() + "/").c_str()));
     EXPECT_TRUE(folder.Any(kRedoPrefix));
+    EXPECT_FALSE(folder.AtLeast(kRedoPrefix, 2));
     EXPECT_FALSE(folder.Any(kUndoPrefix));
-    EXPECT_EQ(folder.SnapshotPath(kUndoPrefix, wxDateTime(9, wxDateTime::Feb, 2031, 7, 8, 9)),
-              wxString::FromUTF8((dir.path() + "/~undo-20310209070809.xml").c_str()));
+}
+
+// However fast snapshots come, and wherever the clock stands, a new name
+// sorts after the newest one, so the name order stays the time order.
+TEST(SnapshotNames, NewNamesSortAfterTheNewest)
+{
+    const wxString folder = "/h/";
+    const wxDateTime when(9, wxDateTime::Feb, 2031, 7, 8, 9);
+    struct Case
+    {
+        const char* what;
+        const char* newest; // file name in folder, "" for none
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the first", "", "~undo-20310209070809-000000.xml"},
+        {"an earlier second", "~undo-20310209070808-000041.xml", "~undo-20310209070809-000000.xml"},
+        {"the same second", "~undo-20310209070809-000000.xml", "~undo-20310209070809-000001.xml"},
+        {"the same second, ninth", "~undo-20310209070809-000009.xml",
+         "~undo-20310209070809-000010.xml"},
+        {"a clock set back", "~undo-20310209070910-000002.xml", "~undo-20310209070910-000003.xml"},
+    };
+    const SnapshotFolder history(folder);
+    for (const Case& c : cases)
+    {
+        const wxString newest = *c.newest ? folder + c.newest : wxString();
+        const wxString name = history.SnapshotPath(kUndoPrefix, when, newest);
+        EXPECT_EQ(name, folder + c.expected) << c.what;
+        if (!newest.empty())
+            EXPECT_GT(name, newest) << c.what;
+    }
+
+    // A burst of edits within one second: listed in the order taken.
+    TempDir dir;
+    const SnapshotFolder real(wxString::FromUTF8((dir.path() + "/").c_str()));
+    std::vector<wxString> taken;
+    for (int i = 0; i < 25; ++i)
+    {
+        taken.push_back(real.SnapshotPath(kUndoPrefix, when, taken.empty() ? wxString() : taken.back()));
+        WriteFile(std::string(taken.back().utf8_str()), std::to_string(i));
+    }
+    const wxArrayString listed = real.List(kUndoPrefix);
+    EXPECT_EQ(std::vector<wxString>(listed.begin(), listed.end()), taken);
+    EXPECT_TRUE(real.AtLeast(kUndoPrefix, 25));
+    EXPECT_FALSE(real.AtLeast(kUndoPrefix, 26));
 }
 
 TEST_F(SnapshotTest, SnapshotsOfABigThemeAreReadBack)
@@ -262,8 +368,7 @@ TEST_F(SnapshotTest, SnapshotsOfABigThemeAreReadBack)
         xml += "<rule-" + std::to_string(i) +
                "><css_entry><color>#123</color><margin>0</margin></css_entry></rule-" +
                std::to_string(i) + ">";
-    UseDocument(xml + "</class></css>");
-    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    ASSERT_TRUE(Loaded(xml + "</class></css>"));
     Edit("900", 1);
     Edit("800", 2);
     store.styleMemory.Forget(); // the state comes from its file

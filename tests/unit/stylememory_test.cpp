@@ -307,14 +307,14 @@ TEST(StyleMemory, UndoAndRedoReadNoSnapshotWhileTheMemoryHoldsTheStates)
     // Spoil the files the file road would read: the memory does not need
     // them.
     const std::string history = engine.local + "/history/";
-    WriteFile(history + "~undo-20000101000002.xml", "<css><tag>");
+    WriteFile(history + "~undo-20000101000002-000000.xml", "<css><tag>");
     ASSERT_TRUE(engine.Run({S::Undo}, false));
     EXPECT_NE(SavedText(engine.store.styleDocument).find("800px"), std::string::npos);
-    WriteFile(history + "~redo-20000101000003.xml", "<css><tag>");
+    WriteFile(history + "~redo-20000101000003-000000.xml", "<css><tag>");
     ASSERT_TRUE(engine.Run({S::Redo}, false));
     EXPECT_NE(SavedText(engine.store.styleDocument).find("700px"), std::string::npos);
     EXPECT_EQ(engine.store.styleMemory.CurrentSnapshot(),
-              wxString::FromUTF8((history + "~undo-20000101000003.xml").c_str()));
+              wxString::FromUTF8((history + "~undo-20000101000003-000000.xml").c_str()));
 }
 
 TEST(StyleMemory, FilesChangedBehindItsBackAreReadInstead)
@@ -324,7 +324,7 @@ TEST(StyleMemory, FilesChangedBehindItsBackAreReadInstead)
     ThreeWidths(engine);
     // The newest snapshot is gone: undo takes the one before the newest
     // left, from its file, as the engine without memory does.
-    std::filesystem::remove(engine.local + "/history/~undo-20000101000003.xml");
+    std::filesystem::remove(engine.local + "/history/~undo-20000101000003-000000.xml");
     ASSERT_TRUE(engine.Run({S::Undo}, false));
     const std::string text = SavedText(engine.store.styleDocument);
     EXPECT_NE(text.find("900px"), std::string::npos) << text;
