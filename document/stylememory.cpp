@@ -28,6 +28,7 @@ void StyleMemory::Forget()
     m_rules.clear();
     m_pending.clear();
     m_steps.clear();
+    m_stepFrom.clear();
     m_current.clear();
 }
 
@@ -102,6 +103,7 @@ void StyleMemory::HistoryCleared()
     for (auto& step : m_steps)
         Discard(step.second);
     m_steps.clear();
+    m_stepFrom.clear();
     Discard(m_pending);
     m_current.clear();
 }
@@ -144,7 +146,10 @@ void StyleMemory::Snapshotted(const wxXmlDocument& document, const wxString& pat
     {
         DropStep(path);
         if (!m_current.empty() && m_current == previousNewest)
+        {
             m_steps[path] = std::move(m_pending);
+            m_stepFrom[path] = previousNewest;
+        }
         else
             Discard(m_pending);
         m_pending.clear();
@@ -159,6 +164,7 @@ void StyleMemory::Snapshotted(const wxXmlDocument& document, const wxString& pat
             continue;
         }
         Discard(it->second);
+        m_stepFrom.erase(it->first);
         it = m_steps.erase(it);
     }
 }
@@ -171,7 +177,7 @@ bool StyleMemory::Undo(wxXmlDocument& document, const wxString& newest,
         return false;
     const bool onlyOne = load == newestAsRedo;
     auto found = m_steps.find(newest);
-    if (!onlyOne && found == m_steps.end())
+    if (!onlyOne && (found == m_steps.end() || m_stepFrom[newest] != load))
         return false;
     if (!RevertPending())
         return false;
@@ -196,7 +202,8 @@ bool StyleMemory::Redo(wxXmlDocument& document, const wxString& oldest, const wx
     else
     {
         auto found = m_steps.find(oldest);
-        if (m_current != newestUndo || found == m_steps.end() || !RevertPending() ||
+        if (m_current != newestUndo || found == m_steps.end() ||
+            m_stepFrom[oldest] != newestUndo || !RevertPending() ||
             !Swap(found->second))
             return false;
     }
@@ -269,6 +276,7 @@ void StyleMemory::DropStep(const wxString& path)
         return;
     Discard(found->second);
     m_steps.erase(found);
+    m_stepFrom.erase(path);
 }
 
 void StyleMemory::Rename(const wxString& from, const wxString& to)
@@ -279,7 +287,10 @@ void StyleMemory::Rename(const wxString& from, const wxString& to)
     if (found == m_steps.end())
         return;
     Step step = std::move(found->second);
+    const wxString stepFrom = m_stepFrom[from];
     m_steps.erase(found);
+    m_stepFrom.erase(from);
     DropStep(to);
     m_steps[to] = std::move(step);
+    m_stepFrom[to] = stepFrom;
 }

@@ -134,5 +134,9 @@ private:
     std::vector<Rule> m_rules;
     Step m_pending;                // states at the last snapshot of what changed since
     std::map<wxString, Step> m_steps; // by snapshot file: its difference from the one before
+    // By snapshot file: the snapshot its step starts from. A step serves
+    // only while that one is still the snapshot before it (a file removed
+    // behind the memory's back breaks the chain).
+    std::map<wxString, wxString> m_stepFrom;
     wxString m_current;            // the snapshot equal to the tree save m_pending
 };

@@ -2,6 +2,7 @@
 // and the states that Undo and Redo bring back.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 
 #include <wx/filename.h>
 
@@ -18,6 +19,14 @@ wxString Stamp(int second)
 wxString Name(const char* prefix, int second, int sequence = 0)
 {
     return prefix + Stamp(second) + wxString::Format("-%06d.xml", sequence);
+}
+
+wxArrayString Listed(std::initializer_list<wxString> names)
+{
+    wxArrayString listed;
+    for (const wxString& name : names)
+        listed.Add(name);
+    return listed;
 }
 
 std::function<wxDateTime()> At(int second)
@@ -113,7 +122,7 @@ TEST_F(SnapshotTest, EachEditWritesOneNamedSnapshot)
 {
     ASSERT_TRUE(Loaded(StateDocument("1000")));
     Edit("900", 5);
-    EXPECT_EQ(Names(kUndoPrefix), (wxArrayString{Name(kUndoPrefix, 0), Name(kUndoPrefix, 5)}));
+    EXPECT_EQ(Names(kUndoPrefix), Listed({Name(kUndoPrefix, 0), Name(kUndoPrefix, 5)}));
     // The snapshot holds the document indented by two.
     EXPECT_EQ(Snapshot(Name(kUndoPrefix, 5)), SavedText(store.styleDocument));
     EXPECT_NE(SavedText(store.styleDocument).find("\n  <tag>"), std::string::npos);
@@ -121,7 +130,7 @@ TEST_F(SnapshotTest, EachEditWritesOneNamedSnapshot)
     // A second edit within the same second is a step of its own, named
     // after the first.
     Edit("800", 5);
-    EXPECT_EQ(Names(kUndoPrefix), (wxArrayString{Name(kUndoPrefix, 0), Name(kUndoPrefix, 5),
+    EXPECT_EQ(Names(kUndoPrefix), Listed({Name(kUndoPrefix, 0), Name(kUndoPrefix, 5),
                                                  Name(kUndoPrefix, 5, 1)}));
     EXPECT_NE(Snapshot(Name(kUndoPrefix, 5)).find("900px"), std::string::npos);
     EXPECT_NE(Snapshot(Name(kUndoPrefix, 5, 1)).find("800px"), std::string::npos);

@@ -95,7 +95,7 @@ TEST_F(StylesheetTest, GaugeStepsPerGroup)
     EXPECT_EQ(ui.ended, 1);
 
     // An empty root: one empty line, gauge from 0 straight to 100, and
-    // still a snapshot.
+    // still a snapshot, after the loaded state's of the first generation.
     ui = RecordingUi();
     store.historyReset = false;
     UseDocument("<css/>");
@@ -103,7 +103,7 @@ TEST_F(StylesheetTest, GaugeStepsPerGroup)
     EXPECT_EQ(Stylesheet(), "\n");
     EXPECT_EQ(ui.progress, (std::vector<int>{0, 100}));
     EXPECT_EQ(SnapshotFolder(wxString::FromUTF8((local + "/history/").c_str())).List(kUndoPrefix).size(),
-              1u);
+              2u);
 }
 
 TEST_F(StylesheetTest, LoweredFlagDoesNothing)
