@@ -416,7 +416,8 @@ TEST_F(ThemeDocumentTest, SaveAsCompletesABareName)
         }
         else
             EXPECT_TRUE(messages.empty()) << c.what;
-        EXPECT_FALSE(FileExists(Document(c.typed))) << c.what << ": written under the bare name";
+        if (std::string(c.typed) != c.written)
+            EXPECT_FALSE(FileExists(Document(c.typed))) << c.what << ": written under the bare name";
 
         if (!*c.written)
         {

@@ -182,6 +182,8 @@ TEST_F(TypographyTest, CombosFollowTheStoredValues)
     };
     const std::string css = Stylesheet();
     const bool modified = frame->m_modified;
+    const bool regenerate = frame->m_regeneratePending;
+    const int pending = frame->m_pendingChanges;
     for (const Case& c : cases)
     {
         frame->m_appHash["header_font-family"] = c.family;
@@ -193,7 +195,8 @@ TEST_F(TypographyTest, CombosFollowTheStoredValues)
         EXPECT_EQ(frame->m_appHash["header_font-family"], c.family) << c.what;
         EXPECT_EQ(frame->m_appHash["header_font-size"], c.size) << c.what;
         EXPECT_EQ(Stylesheet(), css) << c.what;
-        EXPECT_FALSE(frame->m_regeneratePending) << c.what;
+        EXPECT_EQ(frame->m_regeneratePending, regenerate) << c.what;
+        EXPECT_EQ(frame->m_pendingChanges, pending) << c.what;
         EXPECT_EQ(frame->m_modified, modified) << c.what;
     }
 }
