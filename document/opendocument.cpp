@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "app/gaugerun.h"
 #include "app/prompts.h"
 #include "document/styledocument.h"
 #include "document/themedocument.h"
@@ -44,6 +45,7 @@ std::function<void(size_t, size_t)> MyFrame::EntryProgress()
 
 void MyFrame::OpenFileAction(wxString path)
 {
+    const GaugeRun gauge(m_gauge);
     if (!wxFileName::FileExists(path))
     {
         ShowMessage(_("Unable to find the file ") + path, this);
@@ -56,7 +58,6 @@ void MyFrame::OpenFileAction(wxString path)
     m_historyReset = false;
     wxBusyCursor busy;
     SetStatusText(_("Opening file.."));
-    m_gauge->SetValue(0);
 
     const wxString localDir = GetLocalDirUsed();
     const themedoc::ThemeDirs dirs = themedoc::MakeThemeDirs(localDir, m_appHash["profile_folder"]);
@@ -85,7 +86,6 @@ void MyFrame::OpenFileAction(wxString path)
             message += "\n" + opened.error;
         ShowMessage(message, this);
         SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));
-        m_gauge->SetValue(100);
         SetStatusText(wxEmptyString);
         return;
     }
@@ -124,6 +124,5 @@ void MyFrame::OpenFileAction(wxString path)
     CheckBackgroundTilePosition();
     SaveFileHistory(path);
 
-    m_gauge->SetValue(100);
     SetStatusText(wxEmptyString);
 }

@@ -5,11 +5,13 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include "app/gaugerun.h"
 #include "app/prompts.h"
 #include "document/themedocument.h"
 
 void MyFrame::SaveAction(wxString path, wxString name)
 {
+    const GaugeRun gauge(m_gauge);
     const themedoc::ThemeDirs dirs =
         themedoc::MakeThemeDirs(GetLocalDirUsed(), m_appHash["profile_folder"]);
     themedoc::VersionValues values;
@@ -23,7 +25,6 @@ void MyFrame::SaveAction(wxString path, wxString name)
     if (saved)
     {
         wxBusyCursor busy;
-        m_gauge->SetValue(0);
         SetStatusText(_("Saving file... "));
         AddText("File: " + path);
 
@@ -39,8 +40,6 @@ void MyFrame::SaveAction(wxString path, wxString name)
                     m_gauge->SetValue(50);
             },
             &error);
-
-        m_gauge->SetValue(100);
         SetStatusText(wxEmptyString);
     }
     if (!saved)
@@ -60,12 +59,22 @@ void MyFrame::SaveAction(wxString path, wxString name)
 
 void MyFrame::SaveFileAsAction()
 {
-    const wxString path =
+    const wxString typed =
         Prompts().AskFile(this, _("Save File As _?"), wxEmptyString, m_fileName,
                           _("Corvale (*.qvt,*.qvx)|*.qvt"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (path.empty())
+    if (typed.empty())
         return;
-    SaveAction(path, wxFileName(path).GetFullName());
+    // A document without the extension would be hidden by the Open
+    // dialog's filter. The dialog asked about replacing the name as typed
+    // only, so a completed name that exists is asked about here.
+    const wxString path = themedoc::WithDocumentExtension(typed);
+    const wxString name = wxFileName(path).GetFullName();
+    if (path != typed && wxFileExists(path) &&
+        Prompts().Message(
+            wxString::Format(_("The file %s already exists, do you want to replace it?"), name),
+            _("Please confirm"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    SaveAction(path, name);
 }
 
 void MyFrame::ToolSaveFile(wxCommandEvent& event)

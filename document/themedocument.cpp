@@ -224,6 +224,14 @@ bool IsInsideFolder(const wxString& folder, const wxString& path)
     return pathrules::IsInsideFolder(folder, path);
 }
 
+wxString WithDocumentExtension(const wxString& path)
+{
+    const wxFileName file(path);
+    if (!file.HasName() || file.HasExt())
+        return path;
+    return path + ".qvt";
+}
+
 std::string TextEntryBytes(const std::string& content)
 {
     std::string out;

@@ -49,6 +49,10 @@ std::string TextEntryBytes(const std::string& content);
 
 // ---- Saving ---------------------------------------------------------------
 
+// path with ".qvt" added when its file name has no extension; unchanged
+// otherwise (a name ending in "." counts as having one).
+wxString WithDocumentExtension(const wxString& path);
+
 // One entry of the archive to write, read from a file.
 struct ArchiveSource
 {

@@ -5,6 +5,7 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include "app/gaugerun.h"
 #include "app/language.h"
 #include "app/prompts.h"
 #include "document/preferences.h"
@@ -125,6 +126,7 @@ void MyFrame::GetNotifications()
 
 bool MyFrame::ExtractToApplication(wxString archive)
 {
+    const GaugeRun gauge(m_gauge);
     if (!wxFileExists(archive))
     {
         ShowMessage(_("Unable to find the file ") + archive, this);
@@ -136,8 +138,6 @@ bool MyFrame::ExtractToApplication(wxString archive)
     {
         wxBusyCursor busy;
         SetStatusText(_("Processing file..."));
-        if (m_gauge)
-            m_gauge->SetValue(0);
         ok = ExtractArchive(
             archive, GetLocalDirUsed(), [this](const wxString& line) { AddText(line); }, &error,
             EntryProgress());
@@ -145,8 +145,6 @@ bool MyFrame::ExtractToApplication(wxString archive)
             m_gauge->SetValue(50);
         SetStatusText(wxEmptyString);
     }
-    if (m_gauge)
-        m_gauge->SetValue(100);
     // A refused archive changed nothing; the user must know why rather than
     // be asked to restart into it.
     if (!ok)

@@ -33,6 +33,13 @@ wxArrayString CssFontStacks()
     return list;
 }
 
+int FontBoxEntry(const wxArrayString& entries, const wxString& stored, int unset)
+{
+    if (stored.empty())
+        return unset;
+    return entries.Index(stored, false);
+}
+
 wxArrayString MyFrame::GetFontList()
 {
     return CssFontStacks();

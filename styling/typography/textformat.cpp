@@ -8,6 +8,8 @@
 #include <wx/textentry.h>
 
 #include "app/prompts.h"
+#include "app/ribbontable.h"
+#include "styling/typography/fontlist.h"
 #include "styling/typography/textselectors.h"
 #include "styling/typography/typographyrules.h"
 
@@ -67,24 +69,23 @@ void TextEdit(MyFrame& frame, const wxString& suffix, const wxString& property,
     frame.reloadURI();
 }
 
-// Selects the entry equal to the page's stored value (letter case
-// ignored) when it is not selected already, and applies it again. False
-// when nothing moved.
-bool ResyncCombo(MyFrame& frame, wxEvent& event, const wxString& suffix,
-                 const wxString& property)
+// Shows in a box the value that the document stores for the page the box
+// stands on (each page has its own boxes, and a load, Undo or Redo may
+// change the values of every page). Only the selection moves: showing a
+// value is no edit of the document.
+void ShowStoredValue(MyFrame& frame, wxEvent& event, const wxString& suffix, int unset)
 {
     wxItemContainer* entries = ComboEntries(event);
-    if (!entries)
-        return false;
-    const wxString stored = frame.m_appHash[frame.GetCurrentPageCode() + suffix];
-    if (stored.empty())
-        return false;
-    const int index = entries->FindString(stored, false);
-    if (index == wxNOT_FOUND || index == entries->GetSelection())
-        return false;
-    entries->SetSelection(index);
-    TextEdit(frame, suffix, property, ComboText(event));
-    return true;
+    wxWindow* box = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!entries || !box)
+        return;
+    wxWindow* page = box;
+    while (page && !wxDynamicCast(page, wxRibbonPage))
+        page = page->GetParent();
+    const wxString code = page ? PageCodeForId(page->GetId()) : frame.GetCurrentPageCode();
+    const int index = FontBoxEntry(entries->GetStrings(), frame.m_appHash[code + suffix], unset);
+    if (index != entries->GetSelection())
+        entries->SetSelection(index);
 }
 }
 
@@ -140,16 +141,12 @@ void MyFrame::OnFontSizeChange(wxCommandEvent& event)
 
 void MyFrame::OnFontUpdateUI(wxUpdateUIEvent& event)
 {
-    ResyncCombo(*this, event, "_font-family", "font-family");
+    ShowStoredValue(*this, event, "_font-family", 0); // the first stack, as the box was made
 }
 
 void MyFrame::OnFontSizeUpdateUI(wxUpdateUIEvent& event)
 {
-    // Only the first update after a document load brings the size back.
-    if (!m_historyReset && !m_fontControlsResync)
-        return;
-    ResyncCombo(*this, event, "_font-size", "font-size");
-    m_fontControlsResync = false;
+    ShowStoredValue(*this, event, "_font-size", kDefaultFontSizeIndex);
 }
 
 wxString MyFrame::CheckFontProperty(wxString current, wxString word)

@@ -215,7 +215,7 @@ TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
     EXPECT_EQ(frame->m_fileName, "theme.qvt");
     EXPECT_EQ(frame->m_filePath, wxString::FromUTF8(path.c_str()));
     EXPECT_FALSE(SaveEnabled());
-    EXPECT_EQ(frame->m_gauge->GetValue(), 100);
+    EXPECT_EQ(frame->m_gauge->GetValue(), 0) << "the gauge stayed up after the save";
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
     ASSERT_FALSE(RecentFiles().empty());
     EXPECT_EQ(RecentFiles()[0], wxString::FromUTF8(path.c_str()));
@@ -255,8 +255,6 @@ TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
     prompter->asked.clear();
     prompter->files.push_back(wxString::FromUTF8(path.c_str()));
     Command(ID_TOOL_OPEN_FILE);
-    // Taken at once: once events run, the font controls may apply their
-    // values to the document again.
     EXPECT_TRUE(Serialised(frame->m_styleDocument) == savedStyle);
     ASSERT_FALSE(prompter->asked.empty());
     EXPECT_EQ(prompter->asked[0].text, "Choose a file to open");
@@ -277,7 +275,7 @@ TEST_F(ThemeDocumentTest, SaveThenOpenRestoresTheTheme)
     EXPECT_EQ(ReadFile(local("/common/backgrounds/header/banner.png")), banner);
     EXPECT_TRUE(FileExists(local("/temp/common_backgrounds_uploaded_mine.png")));
     EXPECT_TRUE(FileExists(local("/temp/common_backgrounds_header_banner.png")));
-    EXPECT_EQ(frame->m_gauge->GetValue(), 100);
+    EXPECT_EQ(frame->m_gauge->GetValue(), 0) << "the gauge stayed up after the open";
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "");
     // An open starts the history afresh, from the opened state.
     std::vector<std::string> snapshots;
@@ -368,6 +366,7 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
         EXPECT_EQ(messages[0], "Unable to save the file " + target) << c.what;
         EXPECT_EQ(prompter->asked.back().caption, "Message") << c.what;
         SavedState::Of(frame).ExpectSame(before, c.what);
+        EXPECT_EQ(frame->m_gauge->GetValue(), 0) << c.what << ": the gauge stayed up";
         EXPECT_TRUE(SaveEnabled()) << c.what;
         EXPECT_EQ(ReadFile(Document("kept.qvt")), good) << c.what;
         EXPECT_EQ(RecentFiles(), recent) << c.what;
@@ -396,6 +395,70 @@ TEST_F(ThemeDocumentTest, SaveAsCancelledChangesNothing)
     SavedState::Of(frame).ExpectSame(before, "cancelled");
     EXPECT_TRUE(SaveEnabled());
     EXPECT_TRUE(RecentFiles().empty());
+}
+
+// A name typed without an extension is saved with ".qvt", so that the Open
+// dialog's filter shows it; the dialog asked about the name as typed only,
+// so a completed name that exists is replaced only when the user says so.
+TEST_F(ThemeDocumentTest, SaveAsCompletesABareName)
+{
+    MakeFrame();
+    Align("center");
+    WriteFile(Document("kept.qvt"), "an earlier file");
+    const wxString question = "The file kept.qvt already exists, do you want to replace it?";
+    struct Case
+    {
+        const char* what;
+        const char* typed;
+        const char* written; // the file the document is saved to; empty: none
+        int answer;          // to the question; 0: none asked
+    };
+    const Case cases[] = {
+        {"a bare name", "bare", "bare.qvt", 0},
+        {"an existing completed name, No", "kept", "", wxNO},
+        {"an existing completed name, Yes", "kept", "kept.qvt", wxYES},
+        {"a name with its own extension", "mine.theme", "mine.theme", 0},
+    };
+    for (const Case& c : cases)
+    {
+        Align(frame->m_appHash["header_align"] == "center" ? "right" : "center");
+        const SavedState before = SavedState::Of(frame);
+        const wxArrayString recent = RecentFiles();
+        prompter->asked.clear();
+        prompter->files.push_back(wxString::FromUTF8(Document(c.typed).c_str()));
+        if (c.answer)
+            prompter->messages.push_back(c.answer);
+        Command(ID_TOOL_SAVE_FILE_AS);
+
+        const std::vector<wxString> messages = Messages();
+        if (c.answer)
+        {
+            ASSERT_EQ(messages.size(), 1u) << c.what;
+            EXPECT_EQ(messages[0], question) << c.what;
+            EXPECT_EQ(prompter->asked.back().caption, "Please confirm") << c.what;
+            EXPECT_EQ(prompter->asked.back().style & wxYES_NO, wxYES_NO) << c.what;
+        }
+        else
+            EXPECT_TRUE(messages.empty()) << c.what;
+        if (std::string(c.typed) != c.written)
+            EXPECT_FALSE(FileExists(Document(c.typed))) << c.what << ": written under the bare name";
+
+        if (!*c.written)
+        {
+            SavedState::Of(frame).ExpectSame(before, c.what);
+            EXPECT_EQ(ReadFile(Document("kept.qvt")), "an earlier file") << c.what;
+            EXPECT_EQ(RecentFiles(), recent) << c.what;
+            continue;
+        }
+        const wxString path = wxString::FromUTF8(Document(c.written).c_str());
+        std::vector<ZipListing> entries;
+        EXPECT_TRUE(ListZip(Document(c.written), &entries)) << c.what;
+        EXPECT_EQ(frame->m_fileName, c.written) << c.what;
+        EXPECT_EQ(frame->m_filePath, path) << c.what;
+        EXPECT_EQ(frame->GetTitle(), Title(c.written, false)) << c.what;
+        ASSERT_FALSE(RecentFiles().empty()) << c.what;
+        EXPECT_EQ(RecentFiles()[0], path) << c.what;
+    }
 }
 
 TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
@@ -455,9 +518,6 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         WriteFile(profile + "/keep.html", "shipped");
         frame->m_modified = true;
         frame->reloadURI();
-        // The font controls re-apply their values once after a load; let
-        // that edit happen before the state is taken.
-        EXPECT_TRUE(PumpUntil([this] { return !frame->m_fontControlsResync; }, 10000));
         Pump(50);
         const SavedState before = SavedState::Of(frame);
         prompter->asked.clear();
@@ -469,7 +529,7 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         EXPECT_TRUE(Messages()[0].StartsWith("Unable to open the file\n")) << Messages()[0];
         EXPECT_GT(Messages()[0].length(), wxString("Unable to open the file\n").length());
         SavedState::Of(frame).ExpectSame(before, c.what);
-        EXPECT_EQ(frame->m_gauge->GetValue(), 100) << c.what;
+        EXPECT_EQ(frame->m_gauge->GetValue(), 0) << c.what << ": the gauge stayed up";
         EXPECT_EQ(ReadFile(profile + "/keep.html"), "shipped") << c.what;
         EXPECT_EQ(ReadFile(profile + "/profile_details.xml"), details) << c.what;
         // Nothing beside the local directory, nor at its top.
@@ -503,7 +563,7 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         ASSERT_EQ(Messages().size(), 1u) << tool;
         EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
         SavedState::Of(frame).ExpectSame(before, tool ? "missing file, Open tool" : "missing file");
-        EXPECT_EQ(frame->m_gauge->GetValue(), 30);
+        EXPECT_EQ(frame->m_gauge->GetValue(), 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // Typography in the real window: the "Text Format" combo boxes and tools,
 // the forms, buttons and links pop-ups and the headings pop-up, each ending
 // in the rules of the generated stylesheet, and their check marks.
+#include <filesystem>
 #include <set>
 
 #include <glib.h>
@@ -95,6 +96,22 @@ protected:
         combo->ProcessWindowEvent(event);
     }
 
+    // The text a box shows: its selected entry, or nothing.
+    static wxString Shown(wxItemContainer* box)
+    {
+        const int selection = box->GetSelection();
+        return selection == wxNOT_FOUND ? wxString() : box->GetString(selection);
+    }
+
+    // Snapshots (and any other file) in the history folder.
+    size_t HistoryFiles() const
+    {
+        size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(local("/history")))
+            count += entry.is_regular_file();
+        return count;
+    }
+
     bool Checked(int id)
     {
         wxUpdateUIEvent event(id);
@@ -146,37 +163,127 @@ TEST_F(TypographyTest, CombosFollowTheStoredValues)
     auto* size = PageControl<wxComboBox>(ID_FONT_SIZE);
     ASSERT_TRUE(family && size);
 
-    // A stored family in other letter case: the entry is selected and its
-    // own spelling stored and written.
-    frame->m_appHash["header_font-family"] = "georgia, SERIF";
-    ComboUpdate<wxOwnerDrawnComboBox>(ID_FONT_FAMILY);
-    EXPECT_EQ(family->GetString(family->GetSelection()), "Georgia, serif");
-    EXPECT_EQ(frame->m_appHash["header_font-family"], "Georgia, serif");
-    EXPECT_TRUE(RuleHas(kHeader, "font-family:Georgia, serif")) << Rule(kHeader);
-
-    // A stored family outside the list leaves the selection alone.
-    frame->m_appHash["header_font-family"] = "Papyrus";
-    ComboUpdate<wxOwnerDrawnComboBox>(ID_FONT_FAMILY);
-    EXPECT_EQ(family->GetString(family->GetSelection()), "Georgia, serif");
-
-    // The size follows only right after a document load.
-    frame->m_historyReset = false;
-    frame->m_fontControlsResync = false;
-    frame->m_appHash["header_font-size"] = "24px";
-    ComboUpdate<wxComboBox>(ID_FONT_SIZE);
-    EXPECT_NE(size->GetString(size->GetSelection()), "24px");
-
-    // As after a load: the stored value is unchanged, so only the
-    // selection moves and the stylesheet is not rewritten.
+    // The boxes show what the page stores, whenever they update; showing
+    // it is no edit: the stored values, the stylesheet and the unsaved
+    // mark stay as they are.
+    struct Case
+    {
+        const char* what;
+        const char* family;
+        const char* size;
+        const char* shownFamily; // empty: the box shows nothing
+        const char* shownSize;
+    };
+    const Case cases[] = {
+        {"other letter case", "georgia, SERIF", "24PX", "Georgia, serif", "24px"},
+        {"no entry of the list", "Papyrus", "13px", "", ""},
+        {"nothing stored: as the boxes were made", "", "", "Arial, Helvetica, sans-serif",
+         "12px"},
+    };
     const std::string css = Stylesheet();
-    frame->m_fontControlsResync = true;
-    ComboUpdate<wxComboBox>(ID_FONT_SIZE);
-    EXPECT_EQ(size->GetString(size->GetSelection()), "24px");
-    EXPECT_FALSE(frame->m_fontControlsResync);
-    EXPECT_EQ(Stylesheet(), css);
-    EXPECT_FALSE(frame->m_regeneratePending);
-    ComboUpdate<wxComboBox>(ID_FONT_SIZE);
-    EXPECT_EQ(frame->m_appHash["header_font-size"], "24px");
+    const bool modified = frame->m_modified;
+    const bool regenerate = frame->m_regeneratePending;
+    const int pending = frame->m_pendingChanges;
+    for (const Case& c : cases)
+    {
+        frame->m_appHash["header_font-family"] = c.family;
+        frame->m_appHash["header_font-size"] = c.size;
+        ComboUpdate<wxOwnerDrawnComboBox>(ID_FONT_FAMILY);
+        ComboUpdate<wxComboBox>(ID_FONT_SIZE);
+        EXPECT_EQ(Shown(family), c.shownFamily) << c.what;
+        EXPECT_EQ(Shown(size), c.shownSize) << c.what;
+        EXPECT_EQ(frame->m_appHash["header_font-family"], c.family) << c.what;
+        EXPECT_EQ(frame->m_appHash["header_font-size"], c.size) << c.what;
+        EXPECT_EQ(Stylesheet(), css) << c.what;
+        EXPECT_EQ(frame->m_regeneratePending, regenerate) << c.what;
+        EXPECT_EQ(frame->m_pendingChanges, pending) << c.what;
+        EXPECT_EQ(frame->m_modified, modified) << c.what;
+    }
+}
+
+// After Undo, Redo, New and Open the boxes of every page show the values
+// the document now holds for that page, not those of the last edit.
+TEST_F(TypographyTest, FontBoxesShowTheDocumentOnEveryPage)
+{
+    MakeFrame();
+    TempDir documents;
+    const wxString saved = wxString::FromUTF8((documents.path() + "/boxes.qvt").c_str());
+    // Three edits a second apart, each its own undo step.
+    GoToPage(1);
+    ChooseInCombo<wxOwnerDrawnComboBox>(ID_FONT_FAMILY, "Georgia, serif");
+    wxSleep(1);
+    ChooseInCombo<wxComboBox>(ID_FONT_SIZE, "24px");
+    wxSleep(1);
+    GoToPage(2);
+    ChooseInCombo<wxOwnerDrawnComboBox>(ID_FONT_FAMILY, "Verdana, Geneva, sans-serif");
+    frame->SaveAction(saved, "boxes.qvt");
+    ASSERT_FALSE(frame->m_modified);
+    GoToPage(0);
+
+    auto command = [this](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame);
+        frame->ProcessWindowEvent(event);
+    };
+    // Whatever question stands before replacing the document is answered Yes.
+    auto replacing = [this](std::function<void()> act) {
+        if (frame->m_modified)
+            prompter->messages.push_back(wxYES);
+        act();
+        prompter->messages.clear();
+    };
+    struct Shows
+    {
+        int page;
+        const char* family;
+        const char* size;
+    };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Shows> pages;
+    };
+    const char* const arial = "Arial, Helvetica, sans-serif";
+    const Step steps[] = {
+        {"Undo", [&] { command(ID_TOOL_UNDO); },
+         {{0, arial, "14px"}, {1, "Georgia, serif", "24px"}, {2, arial, "12px"}}},
+        {"Undo again", [&] { command(ID_TOOL_UNDO); },
+         {{1, "Georgia, serif", "12px"}, {2, arial, "12px"}, {0, arial, "14px"}}},
+        {"Redo", [&] { command(ID_TOOL_REDO); },
+         {{2, arial, "12px"}, {1, "Georgia, serif", "24px"}}},
+        {"New", [&] { replacing([&] { command(ID_TOOL_NEW_FILE); }); },
+         {{1, arial, "12px"}, {2, arial, "12px"}, {4, arial, "14px"}, {0, arial, "14px"}}},
+        {"Open", [&] { replacing([&] { frame->OpenFileAction(saved); }); },
+         {{0, arial, "14px"},
+          {1, "Georgia, serif", "24px"},
+          {2, "Verdana, Geneva, sans-serif", "12px"}}},
+    };
+    for (const Step& step : steps)
+    {
+        const int before = previewShows();
+        step.act();
+        ASSERT_TRUE(WaitForPreview(before)) << step.what;
+        const std::string css = Stylesheet();
+        const bool modified = frame->m_modified;
+        const size_t snapshots = HistoryFiles();
+        for (const Shows& shows : step.pages)
+        {
+            const std::string where = std::string(step.what) + ", page " + std::to_string(shows.page);
+            GoToPage(shows.page);
+            auto* family = PageControl<wxOwnerDrawnComboBox>(ID_FONT_FAMILY);
+            auto* size = PageControl<wxComboBox>(ID_FONT_SIZE);
+            ASSERT_TRUE(family && size) << where;
+            PumpUntil([&] { return Shown(family) == shows.family && Shown(size) == shows.size; },
+                      5000);
+            EXPECT_EQ(Shown(family), shows.family) << where;
+            EXPECT_EQ(Shown(size), shows.size) << where;
+        }
+        // Showing the values edited nothing.
+        EXPECT_EQ(Stylesheet(), css) << step.what;
+        EXPECT_EQ(frame->m_modified, modified) << step.what;
+        EXPECT_EQ(HistoryFiles(), snapshots) << step.what;
+    }
 }
 
 TEST_F(TypographyTest, BoldItalicUnderlineToggle)

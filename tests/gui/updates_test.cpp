@@ -90,6 +90,7 @@ protected:
     std::vector<wxString> notificationTitles; // notification dialogs shown
     std::function<int(NotificationDialog&)> onNotification;
     std::function<int(DownloadDialog&)> onDownload;
+    int gaugeAtWelcome = -1; // the main window's gauge when the welcome dialog came
 
     MyFrame* Start()
     {
@@ -107,6 +108,9 @@ protected:
                 ADD_FAILURE() << "unexpected download dialog";
                 return wxID_CANCEL;
             }
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* main = dynamic_cast<MyFrame*>(window))
+                    gaugeAtWelcome = main->m_gauge->GetValue();
             return StartOnDefaultProfile(dialog);
         };
         return MakeFrame();
@@ -317,6 +321,7 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
             gaugeAtEnd = dialog.GetGauge()->GetValue();
             return result;
         };
+        gaugeAtWelcome = -1;
         Start();
 
         const std::string target = platform::DocumentsDir().ToStdString() + "/temp_corvale.zip";
@@ -342,7 +347,6 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
             EXPECT_FALSE(FileExists(env->localDir() + "/../outside.txt"));
             EXPECT_EQ(MessagesWith(*prompter, restart), 1);
             EXPECT_EQ(MessagesWith(*prompter, problem), 0);
-            EXPECT_EQ(frame->m_gauge->GetValue(), 100);
         }
         else
         {
@@ -352,6 +356,9 @@ TEST_F(UpdatesTest, ExtractUpdateDownloadsWithProgressAndUnpacks)
             EXPECT_FALSE(FileExists(env->localDir() + "/../outside.txt"));
             EXPECT_EQ(FileExists(target), c.outcome == Refused);
         }
+        // Unpacked or refused, the installation ended: the gauge is back.
+        if (c.outcome != NotDownloaded)
+            EXPECT_EQ(gaugeAtWelcome, 0) << "the gauge stayed up after the installation";
         EXPECT_TRUE(frame->IsShown());
 
         // The next case's window installs its own locale, which must not

@@ -194,6 +194,23 @@ TEST(ThemeTextEntry, EveryLineEndsWithOneLineFeed)
         EXPECT_EQ(TextEntryBytes(in), out) << in;
 }
 
+// Save As completes a name typed without an extension; only the file
+// name counts, and any extension the user typed is kept.
+TEST(ThemeNames, ABareNameGetsTheDocumentExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/theme", "/d/theme.qvt"},
+        {"/d/theme.qvt", "/d/theme.qvt"},
+        {"/d/theme.QVT", "/d/theme.QVT"},
+        {"/d/theme.zip", "/d/theme.zip"},
+        {"/d/theme.", "/d/theme."},         // an empty extension was typed
+        {"/d.v2/theme", "/d.v2/theme.qvt"}, // a dot in a folder is no extension
+        {"/d/.theme", "/d/.theme.qvt"},     // nor the dot of a hidden name
+    };
+    for (const auto& [typed, saved] : cases)
+        EXPECT_EQ(WithDocumentExtension(typed), saved) << typed;
+}
+
 TEST(ThemeNames, ComponentsDecideWhatLiesInsideAFolder)
 {
     struct Case
