@@ -15,6 +15,7 @@
 #include "document/documentcore.h"
 #include "document/pathrules.h"
 #include "document/stylememory.h"
+#include "document/stylevalues.h"
 #include "document/xmllimits.h"
 
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path,
@@ -36,7 +37,19 @@ bool LoadXmlDocument(wxXmlDocument& document, const wxString& path,
 
 bool LoadStyleDocument(wxXmlDocument& document, const wxString& path)
 {
-    return LoadXmlDocument(document, path, xmllimits::kStyleXml);
+    // Whatever the document comes from (a profile, an update, a snapshot),
+    // its rules reach the stylesheet only when every value keeps its form.
+    wxXmlDocument loaded;
+    if (!LoadXmlDocument(loaded, path, xmllimits::kStyleXml))
+        return false;
+    const wxString why = stylevalues::RefuseStyleValues(loaded);
+    if (!why.empty())
+    {
+        wxLogError("%s: %s", path, why);
+        return false;
+    }
+    TakeOverXmlDocument(document, loaded);
+    return true;
 }
 
 void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source)
@@ -472,11 +485,16 @@ int ModifyStyleDocument(wxXmlDocument& document, MyFrame::AppHash& config,
                 {
                     if (element->GetType() != wxXML_ELEMENT_NODE || element->GetName() != property)
                         continue;
+                    if (toggle && ElementText(element) == current)
+                        current = alternative;
+                    // A value out of form (from a setting a document
+                    // restored) is not written: the document stays one that
+                    // loads again, from a save or a snapshot.
+                    if (!stylevalues::IsAcceptedValue(property, current))
+                        continue;
                     if (memory)
                         memory->BeforeChange(document, place.group, place.index, place.rank,
                                              selector);
-                    if (toggle && ElementText(element) == current)
-                        current = alternative;
                     const wxString variable = element->GetAttribute(kVariableName);
                     if (!variable.empty())
                         RebindVariable(element, variable, config[variable]);

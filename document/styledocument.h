@@ -25,7 +25,8 @@ void AppendUtf8(std::string& out, const wxString& text);
 bool LoadXmlDocument(wxXmlDocument& document, const wxString& path,
                      const xmllimits::SizeLimits& limits = xmllimits::kGeneralXml);
 // The same for a style document (a profile's, a snapshot), whose limits are
-// wider.
+// wider. A document holding a selector, property or value out of form
+// (stylevalues.h) is refused whole and reported in the error log.
 bool LoadStyleDocument(wxXmlDocument& document, const wxString& path);
 
 // Moves source's tree, version and encoding into target, leaving source
@@ -90,7 +91,8 @@ void SetElementText(wxXmlNode* element, const wxString& text);
 // Sets property to value in every rule named by one of the selector paths;
 // with toggle, a property already holding value switches the value to
 // alternative for the rest of the call. A bound property (variable_name)
-// gets variable_value from config. Creates nothing. Returns the number of
+// gets variable_value from config. Creates nothing, and writes no value out
+// of form for the property (stylevalues.h). Returns the number of
 // tokens that found the document without its "css" root (each of which the
 // caller reports). memory, when given, hears of every selector element
 // before it changes.

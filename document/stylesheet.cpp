@@ -13,6 +13,7 @@
 #include "document/documentcore.h"
 #include "document/pathrules.h"
 #include "document/styledocument.h"
+#include "document/stylevalues.h"
 #include "export/exportarchive.h"
 #include "styling/background/backgroundrules.h"
 
@@ -110,7 +111,10 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
                                      const wxString& imageCopyDir, const wxString& imageUrlPrefix,
                                      std::vector<StyleAddress>* addresses)
 {
-    if (value.empty())
+    // A value out of form never reaches the CSS, whichever road it came by:
+    // the loaders refuse such documents, and this keeps any other from
+    // leaving its declaration.
+    if (value.empty() || !stylevalues::IsAcceptedValue(name, value))
         return;
     if (name != kBackgroundImage || imageCopyDir.empty() || imageUrlPrefix.empty() ||
         value == wxS("none"))
@@ -294,8 +298,14 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
                               std::vector<StyleMemory::Variable>& variables, bool& closingBlock,
                               std::vector<StyleAddress>* addresses)
 {
-    AppendUtf8(css, StyleSelectorPath(prefix, selector));
+    const wxString path = StyleSelectorPath(prefix, selector);
     const wxString alternative = selector->GetAttribute(kAlternative);
+    // A selector out of form would close the rule or open another: the
+    // rule is left out whole.
+    if (!stylevalues::IsAcceptedSelector(path) ||
+        (!alternative.empty() && !stylevalues::IsAcceptedSelector(alternative)))
+        return;
+    AppendUtf8(css, path);
     if (!alternative.empty())
     {
         css.append(", ");
@@ -315,8 +325,15 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
             const wxString text = ElementText(property);
             wxString variable;
             if (property->GetAttribute(kVariableName, &variable) && !variable.empty())
+            {
+                // The tools write CSS from the settings again: a setting out
+                // of form is not restored.
+                const wxString bound = property->GetAttribute(kVariableValue);
                 variables.push_back(
-                    {variable, property->GetAttribute(kVariableValue), !IsProfileKey(variable)});
+                    {variable, bound,
+                     !IsProfileKey(variable) &&
+                         stylevalues::IsAcceptedVariableValue(property->GetName(), bound)});
+            }
             if (isSelect && property->GetName() == wxS("border-radius") && !text.empty() &&
                 text != wxS("0px") && text != wxS("none"))
                 closingBlock = true;

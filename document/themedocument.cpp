@@ -29,6 +29,7 @@
 #include "document/profiles.h"
 #include "document/xmllimits.h"
 #include "document/styledocument.h"
+#include "document/stylevalues.h"
 #include "styling/background/backgroundrules.h"
 
 namespace themedoc
@@ -623,6 +624,8 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     wxXmlDocument document;
     if (!LoadStagedXml(styleEntry->staged, "css", &document))
         return refuse(_("The style entry is not a style document."));
+    if (const wxString why = stylevalues::RefuseStyleValues(document); !why.empty())
+        return refuse(why);
     if (detailsEntry)
     {
         wxXmlDocument details;

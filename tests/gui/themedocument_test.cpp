@@ -567,6 +567,89 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
     }
 }
 
+TEST_F(ThemeDocumentTest, AStyleValueThatLeavesItsDeclarationRefusesTheDocument)
+{
+    // A document whose style values or selectors would close their
+    // declaration or rule is refused whole, with the rule and the value
+    // named, before anything of it is written (not even its image); the
+    // open document and its stylesheet stay as they were.
+    MakeFrame();
+    Align("center");
+    const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
+    frame->SaveAction(kept, "kept.qvt");
+    Align("right");
+    const std::string style = ReadFile(local("/temp/save/css_content.xml"));
+    const std::string version = ReadFile(local("/temp/save/version.xml"));
+    ASSERT_NE(style.find("<tag>"), std::string::npos);
+
+    struct Case
+    {
+        const char* what;
+        std::string rule;                // put first into the "tag" group
+        std::vector<std::string> named;  // what the message names
+    };
+    const Case cases[] = {
+        {"a colour",
+         "<body><css_entry><color>red;} body{background:url(http://evil.example/x.png)} x{"
+         "</color></css_entry></body>",
+         {"body", "color", "red;} body{background:url(http://evil.example/x.png)} x{"}},
+        {"a font family",
+         "<p><css_entry><font-family>Arial;} * {display:none</font-family></css_entry></p>",
+         {"p", "font-family", "Arial;} * {display:none"}},
+        {"a font size",
+         "<p><css_entry><font-size>12px}&lt;/style&gt;&lt;script&gt;</font-size></css_entry></p>",
+         {"p", "font-size", "12px}</style><script>"}},
+        {"a selector",
+         "<a predecessors=\"a{}&lt;/style&gt;&lt;script&gt;\"><css_entry><color>#000</color>"
+         "</css_entry></a>",
+         {"a{}</style><script> a"}},
+        {"an image from elsewhere",
+         "<body><css_entry><background-image>url(http://evil.example/x.png)</background-image>"
+         "</css_entry></body>",
+         {"body", "background-image", "url(http://evil.example/x.png)"}},
+        {"a setting",
+         "<body><css_entry><color variable_name=\"common_link_color\" "
+         "variable_value=\"#000;}x{\">#000</color></css_entry></body>",
+         {"body", "color", "#000;}x{"}},
+    };
+    std::vector<std::pair<std::string, ZipEntries>> zips;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        zips.emplace_back(Document("values" + std::to_string(i) + ".qvt"),
+                          ZipEntries{{"css_content.xml",
+                                      ReplaceAll(style, "<tag>", "<tag>" + cases[i].rule)},
+                                     {"version.xml", version},
+                                     {"images/common/backgrounds/uploaded/fresh.png",
+                                      "would be restored"}});
+    ASSERT_TRUE(MakeZips(zips));
+    const std::string profile = local("/profiles/magento");
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        frame->m_modified = true;
+        frame->reloadURI();
+        EXPECT_TRUE(PumpUntil([this] { return !frame->m_fontControlsResync; }, 10000));
+        Pump(50);
+        const SavedState before = SavedState::Of(frame);
+        const std::string stylesheet = ReadFile(profile + "/css_content.css");
+        const std::string staged = ReadFile(local("/temp/save/css_content.xml"));
+        prompter->asked.clear();
+        prompter->messages.push_back(wxOK);
+        frame->OpenFileAction(wxString::FromUTF8(zips[i].first.c_str()));
+        Pump(50);
+
+        ASSERT_EQ(Messages().size(), 1u) << c.what;
+        const wxString message = Messages()[0];
+        EXPECT_TRUE(message.StartsWith("Unable to open the file\n")) << message;
+        for (const std::string& text : c.named)
+            EXPECT_NE(message.find(wxString::FromUTF8(text.c_str())), wxString::npos)
+                << c.what << ": " << message << "\nshould name: " << text;
+        SavedState::Of(frame).ExpectSame(before, c.what);
+        EXPECT_EQ(ReadFile(profile + "/css_content.css"), stylesheet) << c.what;
+        EXPECT_EQ(ReadFile(local("/temp/save/css_content.xml")), staged) << c.what;
+        EXPECT_FALSE(FileExists(local("/common/backgrounds/uploaded/fresh.png"))) << c.what;
+    }
+}
+
 TEST_F(ThemeDocumentTest, NewAsksAboutUnsavedWorkAndRestartsFromTheTemplate)
 {
     MakeFrame();

@@ -148,10 +148,30 @@ TEST_F(ModifyXmlTest, ToggleSwitchesToTheAlternativeForTheRestOfTheCall)
 
     // Italic-style toggle with an empty alternative: a second application
     // empties the value.
-    Modify("body", "color", "italic", true, "");
-    EXPECT_EQ(PropertyText(store.styleDocument, "body", "color"), "italic");
-    Modify("body", "color", "italic", true, "");
-    EXPECT_EQ(PropertyText(store.styleDocument, "body", "color"), "");
+    Modify("body", "text-align", "justify", true, "");
+    EXPECT_EQ(PropertyText(store.styleDocument, "body", "text-align"), "justify");
+    Modify("body", "text-align", "justify", true, "");
+    EXPECT_EQ(PropertyText(store.styleDocument, "body", "text-align"), "");
+}
+
+TEST_F(ModifyXmlTest, ValuesOutOfFormAreNotWritten)
+{
+    // A setting a document restored may be anything the tools then write:
+    // a value that would leave its declaration never enters the document,
+    // nor does its setting, so the document still loads from a save or a
+    // snapshot. Values in form next to it are written.
+    store.config["header_border_radius"] = "3px;} body{background:url(http://evil)";
+    const std::string before = SavedText(store.styleDocument);
+    Modify("body|#logo", "color", "red;} body{background:url(http://evil)} x{");
+    Modify("div.header-container .header", "border-radius", "3px;} body{background:red");
+    Modify("body", "text-align", "left</style><script>", true, "right");
+    EXPECT_EQ(SavedText(store.styleDocument), before);
+    // A toggle whose alternative is out of form leaves the match alone.
+    Modify("a:hover", "text-decoration", "underline", true, "none;}x{");
+    EXPECT_EQ(PropertyText(store.styleDocument, "a:hover", "text-decoration"), "underline");
+    Modify("body", "color", "#123456");
+    EXPECT_EQ(PropertyText(store.styleDocument, "body", "color"), "#123456");
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(ModifyXmlTest, SameElementThroughTwoTokensIsSetTwice)

@@ -183,6 +183,40 @@ TEST_F(StylesheetTest, VariablesRestoreSettingsButNeverProfileKeys)
     EXPECT_TRUE(FileExists(local + "/profiles/magento/css_content.css"));
 }
 
+TEST_F(StylesheetTest, ValuesAndSelectorsOutOfFormNeverReachTheStylesheet)
+{
+    // A document that reached the engine without the loaders' check: the
+    // writer still leaves out every declaration and rule out of form, for
+    // the file, the live page and an export alike.
+    UseDocument(R"(<css><tag>
+      <body><css_entry><color>red;} body{background:url(http://evil)} x{</color><background-color>#FFFFFF</background-color></css_entry></body>
+      <p><css_entry><font-family>Arial;} * {display:none</font-family><font-size>12px}&lt;/style&gt;&lt;script&gt;</font-size><background-image>url(http://evil.example/x.png)</background-image><margin>0</margin></css_entry></p>
+      <a predecessors="a{}&lt;/style&gt;&lt;script&gt;"><css_entry><color>#000</color></css_entry></a>
+      <b alternative="i{}"><css_entry><color>#000</color></css_entry></b>
+      <em><css_entry><color variable_name="em_colour" variable_value="red;}x{">#123</color><text-align variable_name="em_align" variable_value="left">left</text-align></css_entry></em>
+    </tag></css>)");
+    ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+    const std::string expected =
+        "body {background-color:#FFFFFF;  }p {margin:0;  }em {color:#123; text-align:left;  }\n";
+    EXPECT_EQ(Stylesheet(), expected);
+    // A setting out of form is not restored: the tools would write it.
+    EXPECT_EQ(store.config.count("em_colour"), 0u);
+    EXPECT_EQ(store.config["em_align"], "left");
+
+    // The live page takes these rules, and only these.
+    EXPECT_EQ(store.generatedStyles.css(), expected);
+    const wxString live = StyleTakeOverScript(store.generatedStyles);
+    EXPECT_NE(live.find(ScriptStringLiteral(expected)), wxString::npos) << live;
+    EXPECT_EQ(live.find("evil"), wxString::npos) << live;
+
+    const std::string out = local + "/temp/export/theme.css";
+    ASSERT_TRUE(Core().XmlToStyle(wxString::FromUTF8(out.c_str()),
+                                  wxString::FromUTF8((local + "/temp/export/images/").c_str()),
+                                  "images/"));
+    EXPECT_EQ(ReadFile(out), expected);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 class ExportModeTest : public EngineTest
 {
 protected:
@@ -251,7 +285,8 @@ TEST_F(ExportModeTest, SharedBackgroundsAreCopiedAndPointedAtTheCopy)
               "i {background-image:none;  }"
               "u {background-image:none;  }"
               "h1 {background-image:url(images/my_banner.png);  }"
-              "b {background-color:url(../../common/backgrounds/patterns/dots.png);  }\n");
+              // an address is no colour: out of form, left out
+              "b {  }\n");
     EXPECT_EQ(ReadFile(images() + "dots.png"),
               ReadFile(local + "/common/backgrounds/patterns/dots.png"));
     EXPECT_EQ(ReadFile(images() + "header-dots.png"),
@@ -276,19 +311,23 @@ TEST_F(ExportModeTest, WithoutPrefixOrFolderNothingIsRewritten)
 TEST_F(ExportModeTest, FilesOutsideTheSharedBackgroundsAreNeverCopied)
 {
     const std::string outside = dir.path() + "/outside.png";
-    const std::string values[] = {
-        "url(../../common/backgrounds/../../secret.png)",
-        "url(../../common/backgrounds/patterns/../../../../outside.png)",
-        "url(" + outside + ")",
-        outside,
-        "url(" + local + "/secret.png)",
-        "url(../../common/backgrounds/patterns/link.png)", // a link leading outside
-        "url(../../common/backgrounds)",                   // the folder itself
+    // Values that name no background image by its form are left out of the
+    // stylesheet; one of that form whose file leads outside stays as
+    // written, and nothing is copied for either.
+    const std::pair<std::string, bool> values[] = {
+        {"url(../../common/backgrounds/../../secret.png)", false},
+        {"url(../../common/backgrounds/patterns/../../../../outside.png)", false},
+        {"url(" + outside + ")", false},
+        {outside, false},
+        {"url(" + local + "/secret.png)", false},
+        {"url(../../common/backgrounds/patterns/link.png)", true}, // a link leading outside
+        {"url(../../common/backgrounds)", false},                  // the folder itself
     };
-    for (const std::string& value : values)
+    for (const auto& [value, kept] : values)
     {
         UseDocument("<css><tag>" + Rule("body", value) + "</tag></css>");
-        EXPECT_EQ(Export(imagesDir(), "images/"), "body {background-image:" + value + ";  }\n")
+        EXPECT_EQ(Export(imagesDir(), "images/"),
+                  kept ? "body {background-image:" + value + ";  }\n" : "body {  }\n")
             << value;
     }
     size_t copies = 0;

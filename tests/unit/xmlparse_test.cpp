@@ -360,9 +360,15 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
         WriteFile(path, doc);
         wxXmlDocument style;
         bool loaded = false;
-        const double seconds = Seconds([&] { loaded = LoadStyleDocument(style, path); });
+        const double seconds = Seconds(
+            [&] { loaded = LoadXmlDocument(style, path, xmllimits::kStyleXml); });
         EXPECT_TRUE(loaded);
         EXPECT_LT(seconds, 8.0) << "style document of " << doc.size() << " bytes";
+        // The style loader parses it as fast, then refuses its values.
+        wxLogNull quiet;
+        const double refusing = Seconds([&] { loaded = LoadStyleDocument(style, path); });
+        EXPECT_FALSE(loaded);
+        EXPECT_LT(refusing, 8.0) << "style document of " << doc.size() << " bytes";
     }
     // Profile details at the size limit.
     {

@@ -241,6 +241,37 @@ def theme_documents():
         ("version.xml", VERSION),
         ("images/common/backgrounds/header/x.png", PNG)]))
     minimal = [("version.xml", VERSION)]
+    # Every kind of value the tools write, for mutations to start from.
+    put("theme_document", "seed_style_values.txt", records([("version.xml", VERSION), (
+        "css_content.xml",
+        b"<css><tag><body alternative=\"*, *:before\"><css_entry>"
+        b"<color variable_name=\"common_link_color\" variable_value=\"#1F6FB2\">#1F6FB2</color>"
+        b"<background>transparent</background><font-family>'Trebuchet MS', Helvetica, "
+        b"sans-serif</font-family><font-size>12px</font-size>"
+        b"<background-image>url(../../common/backgrounds/patterns/dots.png)</background-image>"
+        b"<background-repeat>repeat-x</background-repeat>"
+        b"<background-position>left top</background-position>"
+        b"<box-shadow>0 0 12px rgba(0,0,0,0.12)</box-shadow><border>1px solid #ddd</border>"
+        b"<border-radius>4px 4px 0 0px</border-radius></css_entry></body></tag>"
+        b"<class><header predecessors=\"div.header-container\" pseudo=\"hover\"><css_entry>"
+        b"<background-image>url(\"../../common/backgrounds/header/my banner.png\")"
+        b"</background-image></css_entry></header></class></css>")]))
+    # Values and selectors that closed their declaration or rule, or loaded
+    # from another address, in the stylesheet and the live page.
+    breakouts = [
+        b"<css><tag><body><css_entry><color>red;} body{background:url(http://evil)} x{</color>"
+        b"</css_entry></body></tag></css>",
+        b"<css><tag><p><css_entry><font-family>Arial;} * {display:none</font-family>"
+        b"<font-size>12px}&lt;/style&gt;&lt;script&gt;</font-size></css_entry></p></tag></css>",
+        b"<css><tag><a predecessors=\"a{}&lt;/style&gt;&lt;script&gt;\"><css_entry>"
+        b"<color>#000</color></css_entry></a></tag></css>",
+        b"<css><tag><body><css_entry><background-image>url(http://evil.example/x.png)"
+        b"</background-image><color variable_name=\"common_link_color\" "
+        b"variable_value=\"#000;}x{\">#000</color></css_entry></body></tag></css>",
+    ]
+    for i, style in enumerate(breakouts):
+        put("theme_document", "repro_style_value_breakout_%d.qvt" % i,
+            zipped(minimal + [("css_content.xml", style)]))
     # 300,000 nesting levels deflate to a few KB: the tree copy overflowed
     # the stack.
     put("theme_document", "repro_style_deep.qvt",

@@ -1,0 +1,611 @@
+// The forms of style values, selectors and property names, and the check of
+// a whole style document against them.
+#include "document/stylevalues.h"
+
+#include <vector>
+
+#include <wx/intl.h>
+#include <wx/xml/xml.h>
+
+#include "document/styledocument.h"
+#include "styling/background/backgroundrules.h"
+
+namespace stylevalues
+{
+namespace
+{
+// Characters never accepted anywhere, quoted or not: they end a
+// declaration or a rule, start an at-rule or a tag, or escape.
+bool IsBreakout(wxUint32 c)
+{
+    return c == ';' || c == '{' || c == '}' || c == '<' || c == '>' || c == '@' || c == '\\';
+}
+
+// Control characters (C0, DEL, C1) and the two that end a line in older
+// script engines.
+bool IsControl(wxUint32 c)
+{
+    return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029;
+}
+
+bool IsAsciiLetter(wxUint32 c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(wxUint32 c) { return c >= '0' && c <= '9'; }
+bool IsHex(wxUint32 c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+// Letters of a plain word: ASCII letters, "_" and any printable character
+// past ASCII (a font may be named in any script).
+bool IsWordStart(wxUint32 c) { return IsAsciiLetter(c) || c == '_' || (c >= 0xa0 && !IsControl(c)); }
+bool IsWordPart(wxUint32 c) { return IsWordStart(c) || IsDigit(c) || c == '-'; }
+
+enum class Kind
+{
+    Word,     // an identifier, lower-cased in text
+    Number,   // a number with an optional unit or "%"
+    Hash,     // "#" and hex digits; text holds the digits
+    Function, // rgb(), rgba(), hsl(), hsla() of numbers
+    Comma,
+    String, // a quoted name; text holds what is between the quotes
+};
+
+struct Token
+{
+    Kind kind;
+    wxString text;
+};
+
+// Splits a value into tokens, blanks separating them; false for anything
+// outside the tokens above.
+bool Tokenise(const wxString& value, std::vector<Token>& tokens)
+{
+    const size_t n = value.length();
+    size_t i = 0;
+    auto at = [&](size_t k) -> wxUint32 { return k < n ? value[k].GetValue() : 0; };
+    while (i < n)
+    {
+        const wxUint32 c = at(i);
+        if (IsControl(c) || IsBreakout(c))
+            return false;
+        if (c == ' ')
+        {
+            ++i;
+            continue;
+        }
+        if (c == ',')
+        {
+            tokens.push_back({Kind::Comma, wxString()});
+            ++i;
+            continue;
+        }
+        if (c == '#')
+        {
+            size_t j = i + 1;
+            while (IsHex(at(j)))
+                ++j;
+            if (j == i + 1)
+                return false;
+            tokens.push_back({Kind::Hash, value.substr(i + 1, j - i - 1)});
+            i = j;
+            continue;
+        }
+        if (c == '\'' || c == '"')
+        {
+            size_t j = i + 1;
+            for (; j < n && at(j) != c; ++j)
+            {
+                const wxUint32 d = at(j);
+                if (IsControl(d) || IsBreakout(d) || d == '\'' || d == '"' ||
+                    (d == '/' && at(j + 1) == '*') || (d == '*' && at(j + 1) == '/'))
+                    return false;
+            }
+            if (j >= n || j == i + 1)
+                return false;
+            tokens.push_back({Kind::String, value.substr(i + 1, j - i - 1)});
+            i = j + 1;
+            continue;
+        }
+        const bool sign = c == '+' || c == '-';
+        const wxUint32 first = sign ? at(i + 1) : c;
+        if (IsDigit(first) || (first == '.' && IsDigit(at(i + (sign ? 2 : 1)))))
+        {
+            size_t j = i + (sign ? 1 : 0);
+            while (IsDigit(at(j)))
+                ++j;
+            if (at(j) == '.')
+            {
+                ++j;
+                if (!IsDigit(at(j)))
+                    return false;
+                while (IsDigit(at(j)))
+                    ++j;
+            }
+            if (at(j) == '%')
+                ++j;
+            else
+                while (IsAsciiLetter(at(j)))
+                    ++j;
+            tokens.push_back({Kind::Number, value.substr(i, j - i).Lower()});
+            i = j;
+            continue;
+        }
+        if (IsWordStart(c) || (c == '-' && IsWordStart(at(i + 1))))
+        {
+            size_t j = i + 1;
+            while (IsWordPart(at(j)))
+                ++j;
+            const wxString word = value.substr(i, j - i).Lower();
+            if (at(j) != '(')
+            {
+                tokens.push_back({Kind::Word, word});
+                i = j;
+                continue;
+            }
+            // Colour functions only: their arguments are numbers and commas.
+            if (word != "rgb" && word != "rgba" && word != "hsl" && word != "hsla")
+                return false;
+            size_t k = j + 1;
+            int numbers = 0;
+            bool expectNumber = true;
+            for (;; ++k)
+            {
+                const wxUint32 d = at(k);
+                if (d == ' ')
+                    continue;
+                if (d == ')' && !expectNumber)
+                    break;
+                if (d == ',' && !expectNumber)
+                {
+                    expectNumber = true;
+                    continue;
+                }
+                if (!expectNumber || !(IsDigit(d) || d == '.'))
+                    return false;
+                size_t e = k;
+                while (IsDigit(at(e)) || at(e) == '.')
+                    ++e;
+                if (at(e) == '%')
+                    ++e;
+                else if (at(e) == 'd' && at(e + 1) == 'e' && at(e + 2) == 'g')
+                    e += 3;
+                k = e - 1;
+                ++numbers;
+                expectNumber = false;
+            }
+            if (numbers < 3 || numbers > 4)
+                return false;
+            tokens.push_back({Kind::Function, word});
+            i = k + 1;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+bool IsOneOf(const wxString& word, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (word == w)
+            return true;
+    return false;
+}
+
+bool IsGlobalWord(const Token& t)
+{
+    return t.kind == Kind::Word && IsOneOf(t.text, {"inherit", "initial", "unset"});
+}
+
+// The named colours: the profiles' own ("transparent", the shadows'
+// "gray") and the sixteen basic ones.
+bool IsColour(const Token& t)
+{
+    if (t.kind == Kind::Hash)
+        return t.text.length() == 3 || t.text.length() == 6;
+    if (t.kind == Kind::Function)
+        return true;
+    return t.kind == Kind::Word &&
+           IsOneOf(t.text, {"transparent", "currentcolor", "gray", "grey", "black", "silver",
+                            "white", "maroon", "red", "purple", "fuchsia", "green", "lime",
+                            "olive", "yellow", "navy", "blue", "teal", "aqua", "orange"});
+}
+
+// A length as the tools write it: a number with its unit, or "px" alone
+// (a unit written after an empty setting).
+bool IsLength(const Token& t)
+{
+    return t.kind == Kind::Number || (t.kind == Kind::Word && t.text == "px");
+}
+
+bool IsBorderStyle(const Token& t)
+{
+    return t.kind == Kind::Word &&
+           IsOneOf(t.text, {"none", "hidden", "dotted", "dashed", "solid", "double", "groove",
+                            "ridge", "inset", "outset"});
+}
+
+bool HasComma(const std::vector<Token>& tokens)
+{
+    for (const Token& t : tokens)
+        if (t.kind == Kind::Comma)
+            return true;
+    return false;
+}
+
+bool HasString(const std::vector<Token>& tokens)
+{
+    for (const Token& t : tokens)
+        if (t.kind == Kind::String)
+            return true;
+    return false;
+}
+
+bool Single(const std::vector<Token>& tokens) { return tokens.size() == 1; }
+
+bool ColourForm(const std::vector<Token>& tokens, size_t most)
+{
+    if (Single(tokens) && IsGlobalWord(tokens[0]))
+        return true;
+    if (tokens.empty() || tokens.size() > most)
+        return false;
+    for (const Token& t : tokens)
+        if (!IsColour(t))
+            return false;
+    return true;
+}
+
+// One to most lengths, or "auto", "none", "normal" among them.
+bool LengthsForm(const std::vector<Token>& tokens, size_t most)
+{
+    if (Single(tokens) && IsGlobalWord(tokens[0]))
+        return true;
+    if (tokens.empty() || tokens.size() > most)
+        return false;
+    for (const Token& t : tokens)
+        if (!IsLength(t) &&
+            !(t.kind == Kind::Word && IsOneOf(t.text, {"auto", "none", "normal"})))
+            return false;
+    return true;
+}
+
+// Names separated by commas: each a quoted name or plain words.
+bool FontListForm(const std::vector<Token>& tokens)
+{
+    if (tokens.empty())
+        return false;
+    bool itemStart = true;
+    bool quoted = false;
+    for (const Token& t : tokens)
+    {
+        if (t.kind == Kind::Comma)
+        {
+            if (itemStart)
+                return false;
+            itemStart = true;
+            quoted = false;
+            continue;
+        }
+        if (t.kind == Kind::String)
+        {
+            if (!itemStart)
+                return false;
+            quoted = true;
+        }
+        else if (t.kind != Kind::Word || quoted)
+            return false;
+        itemStart = false;
+    }
+    return !itemStart;
+}
+
+bool FontSizeForm(const std::vector<Token>& tokens)
+{
+    if (!Single(tokens))
+        return false;
+    const Token& t = tokens[0];
+    return IsLength(t) || IsGlobalWord(t) ||
+           (t.kind == Kind::Word &&
+            IsOneOf(t.text, {"xx-small", "x-small", "small", "medium", "large", "x-large",
+                             "xx-large", "smaller", "larger"}));
+}
+
+// Shadows separated by commas: two to four lengths, at most one colour,
+// optionally "inset".
+bool ShadowForm(const std::vector<Token>& tokens)
+{
+    if (Single(tokens) && (IsGlobalWord(tokens[0]) ||
+                           (tokens[0].kind == Kind::Word && tokens[0].text == "none")))
+        return true;
+    int lengths = 0, colours = 0, insets = 0;
+    auto endShadow = [&]() {
+        const bool ok = lengths >= 2 && lengths <= 4 && colours <= 1 && insets <= 1;
+        lengths = colours = insets = 0;
+        return ok;
+    };
+    for (const Token& t : tokens)
+    {
+        if (t.kind == Kind::Comma)
+        {
+            if (!endShadow())
+                return false;
+        }
+        else if (IsLength(t))
+            ++lengths;
+        else if (IsColour(t))
+            ++colours;
+        else if (t.kind == Kind::Word && t.text == "inset")
+            ++insets;
+        else
+            return false;
+    }
+    return endShadow();
+}
+
+// A border shorthand: up to a width, a style and a colour.
+bool BorderForm(const std::vector<Token>& tokens)
+{
+    if (Single(tokens) && IsGlobalWord(tokens[0]))
+        return true;
+    if (tokens.empty() || tokens.size() > 3)
+        return false;
+    for (const Token& t : tokens)
+        if (!IsLength(t) && !IsBorderStyle(t) && !IsColour(t) &&
+            !(t.kind == Kind::Word && IsOneOf(t.text, {"thin", "medium", "thick"})))
+            return false;
+    return true;
+}
+
+bool RepeatForm(const std::vector<Token>& tokens)
+{
+    if (Single(tokens) && IsGlobalWord(tokens[0]))
+        return true;
+    if (tokens.empty() || tokens.size() > 2)
+        return false;
+    for (const Token& t : tokens)
+        if (t.kind != Kind::Word ||
+            !IsOneOf(t.text, {"repeat", "no-repeat", "repeat-x", "repeat-y", "space", "round"}))
+            return false;
+    return true;
+}
+
+bool PositionForm(const std::vector<Token>& tokens)
+{
+    if (Single(tokens) && IsGlobalWord(tokens[0]))
+        return true;
+    if (tokens.empty() || tokens.size() > 4)
+        return false;
+    for (const Token& t : tokens)
+        if (!IsLength(t) &&
+            !(t.kind == Kind::Word && IsOneOf(t.text, {"left", "right", "center", "top", "bottom"})))
+            return false;
+    return true;
+}
+
+// Words, numbers, lengths and colours, with commas between groups.
+bool PlainForm(const std::vector<Token>& tokens)
+{
+    return !tokens.empty() && !HasString(tokens);
+}
+
+// url() of a background image value exactly as the program writes it, the
+// image's name holding none of the characters that end a declaration.
+bool ImageForm(const wxString& value)
+{
+    if (value == "none" || value == "inherit")
+        return true;
+    wxString image;
+    if (!background::ImageValueFromCss(value, &image) || image == "none" ||
+        !background::IsBackgroundValueForm(image) || background::CssImageUrl(image) != value)
+        return false;
+    // The name itself never holds a backslash (the quoting adds them).
+    for (wxUniChar c : image)
+        if (IsControl(c.GetValue()) || IsBreakout(c.GetValue()))
+            return false;
+    return true;
+}
+
+bool EndsWith(const wxString& text, const char* end)
+{
+    return text.EndsWith(end);
+}
+
+bool StartsWith(const wxString& text, const char* start)
+{
+    return text.StartsWith(start);
+}
+
+bool IsLengthProperty(const wxString& p)
+{
+    if (IsOneOf(p, {"margin", "padding", "width", "height", "min-width", "max-width",
+                    "min-height", "max-height", "line-height", "letter-spacing", "word-spacing",
+                    "text-indent", "top", "left", "right", "bottom", "border-width",
+                    "border-radius", "outline-width", "border-spacing"}))
+        return true;
+    return StartsWith(p, "margin-") || StartsWith(p, "padding-") ||
+           (StartsWith(p, "border-") && (EndsWith(p, "-width") || EndsWith(p, "-radius")));
+}
+
+bool ValueHasForm(const wxString& property, const wxString& value)
+{
+    if (property == "background-image")
+        return ImageForm(value);
+    std::vector<Token> tokens;
+    if (!Tokenise(value, tokens))
+        return false;
+    if (property == "font-family")
+        return (Single(tokens) && IsGlobalWord(tokens[0])) || FontListForm(tokens);
+    if (HasString(tokens))
+        return false;
+    if (property == "font-size")
+        return FontSizeForm(tokens);
+    if (property == "color" || property == "background" || EndsWith(property, "-color"))
+        return ColourForm(tokens, property == "border-color" ? 4 : 1);
+    if (property == "box-shadow" || property == "text-shadow")
+        return ShadowForm(tokens);
+    if (IsOneOf(property, {"border", "border-top", "border-right", "border-bottom",
+                           "border-left", "outline"}))
+        return BorderForm(tokens);
+    if (property == "background-repeat")
+        return RepeatForm(tokens);
+    if (property == "background-position")
+        return PositionForm(tokens);
+    if (IsLengthProperty(property))
+        return LengthsForm(tokens, 4);
+    return PlainForm(tokens);
+}
+
+// A value as the message shows it: control characters made visible, cut
+// short when long.
+wxString Shown(const wxString& text)
+{
+    const size_t kShownLength = 80;
+    wxString out;
+    for (wxUniChar c : text.substr(0, kShownLength))
+        out += IsControl(c.GetValue()) ? wxUniChar('?') : c;
+    if (text.length() > kShownLength)
+        out += "...";
+    return out;
+}
+}
+
+bool IsAcceptedPropertyName(const wxString& name)
+{
+    if (name.empty() || name.length() > kMaxPropertyNameLength)
+        return false;
+    size_t i = name[0] == '-' ? 1 : 0;
+    if (i >= name.length() || !(name[i] >= 'a' && name[i] <= 'z'))
+        return false;
+    for (; i < name.length(); ++i)
+    {
+        const wxUint32 c = name[i].GetValue();
+        if (!((c >= 'a' && c <= 'z') || IsDigit(c) || c == '-'))
+            return false;
+    }
+    return true;
+}
+
+bool IsAcceptedValue(const wxString& property, const wxString& value)
+{
+    if (value.empty())
+        return true;
+    if (value.length() > kMaxStyleValueLength || !IsAcceptedPropertyName(property))
+        return false;
+    return ValueHasForm(property, value);
+}
+
+bool IsAcceptedVariableValue(const wxString& property, const wxString& value)
+{
+    if (value.empty() || IsAcceptedValue(property, value))
+        return true;
+    if (value.length() > kMaxStyleValueLength)
+        return false;
+    // A number the tools write with its unit ("5" for "5px").
+    bool digits = true;
+    for (wxUniChar c : value)
+        digits = digits && IsDigit(c.GetValue());
+    if (digits)
+        return true;
+    // An image's setting is the background image value the galleries name.
+    if (property != "background-image" || !background::IsBackgroundValueForm(value))
+        return false;
+    for (wxUniChar c : value)
+        if (IsControl(c.GetValue()) || IsBreakout(c.GetValue()))
+            return false;
+    return true;
+}
+
+bool IsAcceptedSelector(const wxString& selector)
+{
+    if (selector.empty() || selector.length() > kMaxSelectorLength)
+        return false;
+    // Parentheses and brackets must close in order: an open one would hold
+    // the rule's "{" inside it.
+    std::vector<wxUint32> open;
+    bool blank = true;
+    for (wxUniChar ch : selector)
+    {
+        const wxUint32 c = ch.GetValue();
+        if (c == '(' || c == '[')
+            open.push_back(c == '(' ? ')' : ']');
+        else if (c == ')' || c == ']')
+        {
+            if (open.empty() || open.back() != c)
+                return false;
+            open.pop_back();
+        }
+        else if (!(IsWordPart(c) || c == '.' || c == '#' || c == ':' || c == ' ' || c == ',' ||
+                   c == '*' || c == '>' || c == '+' || c == '~' || c == '='))
+            return false;
+        if (c != ' ')
+            blank = false;
+    }
+    return open.empty() && !blank;
+}
+
+wxString RefuseStyleValues(const wxXmlDocument& document)
+{
+    wxString why;
+    const wxString kCssEntry("css_entry");
+    const wxString kVariableValue("variable_value");
+    ForEachStyleSelector(document, [&](wxXmlNode*, size_t, size_t, const wxString& prefix,
+                                       wxXmlNode* selector) {
+        if (!why.empty())
+            return;
+        const wxString path = StyleSelectorPath(prefix, selector);
+        if (!IsAcceptedSelector(path))
+        {
+            why = wxString::Format(_("The style document is refused: the selector \"%s\" is not "
+                                     "one a stylesheet may hold."),
+                                   Shown(path));
+            return;
+        }
+        const wxString alternative = selector->GetAttribute("alternative");
+        if (!alternative.empty() && !IsAcceptedSelector(alternative))
+        {
+            why = wxString::Format(_("The style document is refused: the selector \"%s\" is not "
+                                     "one a stylesheet may hold."),
+                                   Shown(alternative));
+            return;
+        }
+        for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+        {
+            if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
+                continue;
+            for (const wxXmlNode* property = entry->GetChildren(); property;
+                 property = property->GetNext())
+            {
+                if (property->GetType() != wxXML_ELEMENT_NODE)
+                    continue;
+                const wxString& name = property->GetName();
+                if (!IsAcceptedPropertyName(name))
+                {
+                    why = wxString::Format(_("The style document is refused: the rule \"%s\" has "
+                                             "a property named \"%s\"."),
+                                           Shown(path), Shown(name));
+                    return;
+                }
+                const wxString value = ElementText(property);
+                if (!IsAcceptedValue(name, value))
+                {
+                    why = wxString::Format(_("The style document is refused: in the rule \"%s\", "
+                                             "%s has the value \"%s\", which is not a value the "
+                                             "editor writes."),
+                                           Shown(path), name, Shown(value));
+                    return;
+                }
+                wxString bound;
+                if (property->GetAttribute(kVariableValue, &bound) &&
+                    !IsAcceptedVariableValue(name, bound))
+                {
+                    why = wxString::Format(_("The style document is refused: in the rule \"%s\", "
+                                             "%s keeps the setting \"%s\", which is not a value "
+                                             "the editor writes."),
+                                           Shown(path), name, Shown(bound));
+                    return;
+                }
+            }
+        }
+    });
+    return why;
+}
+}
