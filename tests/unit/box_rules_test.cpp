@@ -556,9 +556,13 @@ TEST_F(LogoFilesTest, WritesOnlyPageLogosOfAShippedDemoFolder)
     EXPECT_EQ(Read("/home/deeper/logo.png"), "custom");
     EXPECT_EQ(Read("/logo.png"), "demo");
 
-    // The shipped demo folder: its three pages, not the link, not the
-    // logo a sub-folder link leads to.
-    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png"), 3);
+    // The shipped demo folder: its pages, not the link, not the logo a
+    // sub-folder link leads to, and not "home/logo.png", which is the own
+    // logo of the demo folder "html_demo/home".
+    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png"), 2);
+    EXPECT_EQ(Read("/product/logo.png"), "custom");
+    EXPECT_EQ(Read("/cart/logo.png"), "custom");
+    EXPECT_EQ(Read("/home/logo.png"), "old-home");
     EXPECT_EQ(Read("/logo.png"), "demo");
     EXPECT_EQ(ReadFile(outside + "/logo.png"), "outside");
     EXPECT_EQ(ReadFile(dir.path() + "/direct_copy/skin/logo.png"), "export file");

@@ -680,12 +680,14 @@ TEST_F(ThemeArchiveTest, EveryStyleDocumentNameAVersionAcceptsSavesAndReopens)
         EXPECT_FALSE(StageThemeFiles(dirs, {"html_demo", "direct_copy", "export_profile.xml", name},
                                      Parse(kStyle), Parse(kDetails), &error));
         EXPECT_FALSE(error.empty());
-        // and the open's reading of a version record.
+        // and the open's reading of a version record (which XML cannot
+        // even carry with a control character).
         wxString why;
-        ResolveVersionRecord(true, VersionRecordText({"html_demo", "direct_copy",
-                                                      "export_profile.xml", name}),
-                             DefaultVersionValues(), &why);
-        EXPECT_FALSE(why.empty());
+        const VersionValues read = ResolveVersionRecord(
+            true, VersionRecordText({"html_demo", "direct_copy", "export_profile.xml", name}),
+            DefaultVersionValues(), &why);
+        EXPECT_NE(read.cssContent, name);
+        EXPECT_TRUE(!why.empty() || wxString(name).find('\x01') != wxString::npos);
     }
     // A refused save leaves the staged record of the last good one.
     EXPECT_EQ(ReadFile(local + "/temp/save/version.xml").find("<css_content><![CDATA[version.xml"),
