@@ -3,12 +3,17 @@
 // folder and file name taken from them is checked before it is used.
 #include "document/profiles.h"
 
+#include <algorithm>
+
+#include <sys/stat.h>
+
 #include <wx/intl.h>
 
 #include "app/corvale.h"
 #include "app/prompts.h"
 #include "document/pathrules.h"
 #include "document/styledocument.h"
+#include "document/themedocument.h"
 
 bool IsPlainName(const wxString& name) { return pathrules::IsSafeFileName(name); }
 
@@ -133,13 +138,133 @@ wxString RefuseVersionNames(const wxString& profileDir, const wxString& demoDir,
         // and "sub/css.xml" stay inside.
         if (name->empty() && name != &cssContent)
             continue;
-        wxString why = pathrules::RefuseNameLeadingOutside(profileDir, *name);
-        if (why.empty() && name == &cssContent && pathrules::NormalisedRelativeName(*name).empty())
-            why = _("it names the profile folder itself");
+        // The style document's name must also be one a document can be
+        // saved and opened again under.
+        wxString why = name == &cssContent ? RefuseStyleDocumentName(*name) : wxString();
+        if (why.empty())
+            why = pathrules::RefuseNameLeadingOutside(profileDir, *name);
         if (!why.empty())
             return wxString::Format("%s \"%s\": %s", element, *name, why);
     }
     return wxString();
+}
+
+wxString RefuseStyleDocumentName(const wxString& name)
+{
+    wxString why = pathrules::RefuseClimbingName(name);
+    if (!why.empty())
+        return why;
+    const std::vector<wxString> parts = pathrules::SplitSlash(name);
+    const wxString last = parts.back();
+    const wxString plain = pathrules::NormalisedRelativeName(name);
+    if (plain.empty() || last.empty() || last == "." || last == "..")
+        return _("it names no file");
+    why = pathrules::RefuseRelativeName(plain);
+    if (!why.empty())
+        return why;
+    // The archive's other two text entries, and staged files of their names.
+    for (const char* reserved : {"version.xml", "profile_details.xml"})
+        if (plain == reserved || plain.StartsWith(wxString(reserved) + "/"))
+            return wxString::Format(_("it is the name of the entry \"%s\""), reserved);
+    return wxString();
+}
+
+namespace
+{
+void AddUnique(std::vector<wxString>& list, const wxString& value)
+{
+    if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+bool Listed(const std::vector<wxString>& list, const wxString& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Why name, joined to profileDir, is no shipped folder (folder) or file.
+wxString RefuseUnshippedName(const wxString& profileDir, const wxString& name, bool folder)
+{
+    const wxString why = pathrules::RefuseNameLeadingOutside(profileDir, name);
+    if (!why.empty())
+        return why;
+    struct stat st;
+    const std::string path = pathrules::FsName(profileDir + "/" + name);
+    if (stat(path.c_str(), &st) != 0 || (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)))
+        return folder ? _("no such folder ships with the profile")
+                      : _("no such file ships with the profile");
+    return wxString();
+}
+}
+
+ShippedProfile ReadShippedProfile(const wxString& profileDir)
+{
+    ShippedProfile shipped;
+    wxXmlDocument details;
+    if (LoadProfileDetails(details, profileDir + "/profile_details.xml") ==
+        ProfileDetailsLoad::Loaded)
+    {
+        for (const ProfileVersion& version : ProfileVersions(details))
+        {
+            AddUnique(shipped.demoDirs, version.demoDir);
+            AddUnique(shipped.exportDirs, version.exportDir);
+            AddUnique(shipped.exportProfiles, version.exportProfile);
+            AddUnique(shipped.cssContents, version.cssContent);
+        }
+        for (const auto& [key, value] : ProfileConfigurationValues(details))
+            if (key.StartsWith("demo_") && !value.empty())
+                AddUnique(shipped.demoPages, value);
+    }
+    if (shipped.demoDirs.empty())
+    {
+        const themedoc::VersionValues defaults = themedoc::DefaultVersionValues();
+        shipped.demoDirs.push_back(defaults.htmlDemo);
+        shipped.exportDirs.push_back(defaults.directCopy);
+        shipped.exportProfiles.push_back(defaults.exportProfile);
+        shipped.cssContents.push_back(defaults.cssContent);
+    }
+    return shipped;
+}
+
+wxString RefuseUnshippedVersion(const ShippedProfile& shipped, const wxString& profileDir,
+                                const wxString& demoDir, const wxString& exportDir,
+                                const wxString& exportProfile, const wxString& cssContent)
+{
+    struct Name
+    {
+        const char* element;
+        const wxString& name;
+        const std::vector<wxString>& declared;
+        bool folder;
+        bool style;
+    };
+    const Name names[] = {
+        {"demo_dir", demoDir, shipped.demoDirs, true, false},
+        {"export_dir", exportDir, shipped.exportDirs, true, false},
+        {"export_profile", exportProfile, shipped.exportProfiles, false, false},
+        {"css_content", cssContent, shipped.cssContents, false, true},
+    };
+    for (const Name& n : names)
+    {
+        wxString why;
+        if (!Listed(n.declared, n.name))
+            why = _("the profile ships no version of that name");
+        else if (n.style)
+            why = RefuseStyleDocumentName(n.name);
+        if (why.empty())
+            why = RefuseUnshippedName(profileDir, n.name, n.folder);
+        if (!why.empty())
+            return wxString::Format("%s \"%s\": %s", n.element, n.name, why);
+    }
+    return wxString();
+}
+
+wxString RefuseUnshippedDemoPage(const ShippedProfile& shipped, const wxString& profileDir,
+                                 const wxString& page)
+{
+    if (!Listed(shipped.demoPages, page))
+        return _("the profile ships no such page");
+    return RefuseUnshippedName(profileDir, page, false);
 }
 
 wxString ProfileVersionLabel(const wxString& name, const wxString& code, size_t index)

@@ -58,6 +58,47 @@ wxString RefuseProfileVersion(const wxString& profilesDir, const wxString& folde
                               const wxString& demoDir, const wxString& exportDir,
                               const wxString& exportProfile, const wxString& cssContent);
 
+// The one rule for the working style document's name, on every road that
+// takes one: a profile version chosen, a document saved, a document opened.
+// A document archives the name in its plain spelling beside
+// "profile_details.xml" and "version.xml", and the open finds it there by
+// that spelling; so the name stays inside its folder, names a file (no
+// trailing "/", "." or ".."), keeps the rule for entry names once plain (no
+// backslash, no control character) and is neither of those two entries nor
+// lies below one. Empty when the name may be used, otherwise why not.
+wxString RefuseStyleDocumentName(const wxString& name);
+
+// What a profile ships, as the details document in its own folder declares
+// it. No theme document writes into a profile folder, and a profile's own
+// details are never written at all, so these names are the profile's own
+// (or an update's). A profile whose details declare no version (or cannot
+// be read) ships what the New menu gives such a profile: the four default
+// names.
+struct ShippedProfile
+{
+    std::vector<wxString> demoDirs;       // the versions' demo_dir
+    std::vector<wxString> exportDirs;     // export_dir
+    std::vector<wxString> exportProfiles; // export_profile
+    std::vector<wxString> cssContents;    // css_content
+    std::vector<wxString> demoPages;      // the "demo_" pages of its configuration
+};
+ShippedProfile ReadShippedProfile(const wxString& profileDir);
+
+// Why a version record's four names cannot be used with the profile at
+// profileDir: each must be one the profile ships (as spelt there) and name,
+// links followed, an existing folder (demo, direct-copy) or file (export
+// profile, style template) inside the profile folder. Empty when all four
+// may be used.
+wxString RefuseUnshippedVersion(const ShippedProfile& shipped, const wxString& profileDir,
+                                const wxString& demoDir, const wxString& exportDir,
+                                const wxString& exportProfile, const wxString& cssContent);
+
+// Why a demo page that a document's profile details name cannot be shown:
+// it must be a page the profile ships and name, links followed, an existing
+// file inside the profile folder. Empty when it may be shown.
+wxString RefuseUnshippedDemoPage(const ShippedProfile& shipped, const wxString& profileDir,
+                                 const wxString& page);
+
 // The label of a profile version in the welcome dialog's pop-up and the New
 // menu: its name, else its code, else its position counted from 1 (index
 // counts from 0). The toolkit refuses a menu entry without text.

@@ -102,92 +102,6 @@ bool Exists(const wxString& path)
     return lstat(FsName(path).c_str(), &st) == 0;
 }
 
-// What an entry routed to the profile folder may never touch. The profile
-// ships its details, style templates and export profiles, its logo, demo
-// pages that the preview runs whenever they are shown, and the files every
-// export copies; an open that changed any of them would change every later
-// session and export. So the open refuses, for every version in force and
-// every version the profile's details list: the named files, the logos,
-// anything inside the demo and export folders (new files too), and any
-// file the profile already holds. A saved document carries none of these:
-// its entries go to the staging folder and the background folders.
-struct ProfileGuard
-{
-    std::vector<wxString> files;   // resolved paths of named files
-    std::vector<wxString> folders; // resolved paths of guarded folders
-};
-
-ProfileGuard GuardedProfilePaths(const ThemeDirs& dirs, const std::vector<VersionValues>& inForce)
-{
-    std::vector<wxString> files{"profile_details.xml", "logo_profile.png", "custom_logo.png"};
-    std::vector<wxString> folders{"html_demo", "direct_copy", "direct_copy_legacy"};
-    auto addVersion = [&](const wxString& demo, const wxString& exportDir,
-                          const wxString& exportProfile, const wxString& css) {
-        files.push_back(css);
-        files.push_back(exportProfile);
-        folders.push_back(demo);
-        folders.push_back(exportDir);
-        // An export profile kept in a folder of its own guards that folder.
-        if (exportProfile.Find('/') != wxNOT_FOUND)
-            folders.push_back(exportProfile.BeforeLast('/'));
-    };
-    for (const VersionValues& values : inForce)
-        addVersion(values.htmlDemo, values.directCopy, values.exportProfile, values.cssContent);
-    wxXmlDocument details;
-    if (LoadProfileDetails(details, dirs.profileDir + "/profile_details.xml") ==
-        ProfileDetailsLoad::Loaded)
-    {
-        for (const ProfileVersion& version : ProfileVersions(details))
-            addVersion(version.demoDir, version.exportDir, version.exportProfile,
-                       version.cssContent);
-        // The demo pages the configuration names ("demo_header": a page
-        // inside the demo folder) guard their folders too.
-        for (const auto& [key, value] : ProfileConfigurationValues(details))
-            if (key.StartsWith("demo_") && value.Find('/') != wxNOT_FOUND)
-                folders.push_back(value.BeforeFirst('/'));
-    }
-    ProfileGuard guard;
-    // Names as the versions give them: any that stays inside the profile
-    // folder, in whatever spelling.
-    const auto inside = [](const wxString& name) {
-        return pathrules::RefuseClimbingName(name).empty();
-    };
-    for (const wxString& name : files)
-        if (!name.empty() && inside(name))
-            guard.files.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
-    for (const wxString& name : folders)
-    {
-        // An empty folder name is the profile folder itself: all of it is guarded.
-        if (name.empty())
-            guard.folders.push_back(pathrules::ResolvedPath(dirs.profileDir));
-        else if (inside(name))
-            guard.folders.push_back(pathrules::ResolvedPath(dirs.profileDir + "/" + name));
-    }
-    return guard;
-}
-
-// Why target may not be written (empty when it may). A file that is there
-// is never replaced, whatever it is; a new one is judged by where it
-// resolves, links followed, so no spelling reaches a guarded name.
-wxString GuardedBy(const wxString& target, const ProfileGuard& guard, const wxString& shown)
-{
-    const wxString resolved = pathrules::ResolvedPath(target);
-    const wxString replaces = wxString::Format(
-        _("The entry \"%s\" would replace a file that ships with the profile."), shown);
-    if (Exists(target) || resolved.empty())
-        return replaces;
-    for (const wxString& path : guard.files)
-        if (resolved == path)
-            return replaces;
-    for (const wxString& folder : guard.folders)
-        if (!folder.empty() && pathrules::IsInsideFolder(folder, resolved))
-            return wxString::Format(
-                _("The entry \"%s\" would write among the demo pages or export files that "
-                  "ship with the profile."),
-                shown);
-    return wxString();
-}
-
 bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* document)
 {
     // The limits check also refuses document type declarations, so no
@@ -279,8 +193,8 @@ VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
     // outside is refused and takes its default.
     auto take = [refused](const wxString& element, const wxString& text, bool file,
                           const wxString& fallback) {
-        const bool ok = pathrules::RefuseClimbingName(text).empty() &&
-                        (!file || !pathrules::NormalisedRelativeName(text).empty());
+        const bool ok = file ? RefuseStyleDocumentName(text).empty()
+                             : pathrules::RefuseClimbingName(text).empty();
         if (ok)
             return text;
         if (refused && refused->empty())
@@ -315,14 +229,20 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
                      const wxXmlDocument& styleDocument, const wxXmlDocument& profileDocument,
                      wxString* error)
 {
+    // The open's rule: a document is only saved under a name it can be
+    // opened again by.
+    const wxString refused = RefuseStyleDocumentName(values.cssContent);
+    if (!refused.empty())
+    {
+        *error = "the style document's name \"" + values.cssContent + "\" is refused: " + refused;
+        return false;
+    }
     // A nested style document name gets its folders in the staging folder.
     const wxString styleName = pathrules::NormalisedRelativeName(values.cssContent);
-    if (!pathrules::RefuseClimbingName(values.cssContent).empty() || styleName.empty() ||
-        !pathrules::MakeFoldersInside(dirs.stagingDir,
+    if (!pathrules::MakeFoldersInside(dirs.stagingDir,
                                       wxFileName(dirs.stagingDir + "/" + styleName).GetPath()))
     {
-        *error = "the style document's name leads outside the staging folder: " +
-                 values.cssContent;
+        *error = "cannot make the folders of " + dirs.stagingDir + "/" + styleName;
         return false;
     }
     if (!WriteWholeFile(dirs.stagingDir + "/version.xml", VersionRecordText(values)))
@@ -555,10 +475,8 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     // and, as before, under the name in force when the open began.
     std::vector<wxString> styleNames{styleName};
     const wxString currentStyle = pathrules::NormalisedRelativeName(current.cssContent);
-    if (currentStyle != styleName && !currentStyle.empty() &&
-        pathrules::RefuseClimbingName(current.cssContent).empty())
+    if (currentStyle != styleName && RefuseStyleDocumentName(current.cssContent).empty())
         styleNames.push_back(currentStyle);
-    const ProfileGuard profileGuard = GuardedProfilePaths(dirs, {current, result.values});
 
     struct Move
     {
@@ -599,12 +517,15 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         if (route.kind == EntryKind::Image && !pathrules::ResolvesInside(dirs.localDir, route.target))
             return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
                                            shown));
+        // A document writes its three text entries into the staging folder
+        // and background images into their folders, nothing else: whatever
+        // lies in a profile folder is what ships with it, so no record can
+        // name a page, template or export profile a document put there.
         if (route.kind == EntryKind::ProfileFile)
-        {
-            const wxString why = GuardedBy(route.target, profileGuard, shown);
-            if (!why.empty())
-                return refuse(why);
-        }
+            return refuse(wxString::Format(
+                _("The entry \"%s\" is refused: a theme document may not add to what ships "
+                  "with the profile."),
+                shown));
         if (route.kind == EntryKind::Image && Exists(route.target))
             continue; // images already present are kept as they are
         if (pathrules::IsLink(route.target) || wxDirExists(route.target))
@@ -626,12 +547,52 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         return refuse(_("The style entry is not a style document."));
     if (const wxString why = stylevalues::RefuseStyleValues(document); !why.empty())
         return refuse(why);
+    // The profile the document lands on: the one in force, or the one its
+    // details move to.
+    wxString profileDir = dirs.profileDir;
+    std::vector<std::pair<wxString, wxString>> configuration;
     if (detailsEntry)
     {
         wxXmlDocument details;
         if (!LoadStagedXml(detailsEntry->staged, "corvale", &details))
             return refuse(_("The profile details of the document are not readable."));
         result.profileDetailsStaged = true;
+        configuration = ProfileConfigurationValues(details);
+        wxString folder;
+        for (const auto& [key, value] : configuration)
+            if (key == "profile_folder")
+                folder = value;
+        if (!folder.empty())
+        {
+            profileDir = dirs.localDir + "/profiles/" + folder;
+            wxXmlDocument own;
+            if (!wxDirExists(profileDir) ||
+                !pathrules::ResolvesInside(dirs.localDir + "/profiles", profileDir) ||
+                LoadProfileDetails(own, profileDir + "/profile_details.xml") !=
+                    ProfileDetailsLoad::Loaded)
+                return refuse(wxString::Format(
+                    _("The document's profile \"%s\" is not installed."), folder));
+        }
+    }
+    // Every page, template, export profile and folder the records name is
+    // one the profile ships: read from its own details, never from the
+    // document's.
+    const ShippedProfile shipped = ReadShippedProfile(profileDir);
+    {
+        const VersionValues& v = result.values;
+        const wxString why = RefuseUnshippedVersion(shipped, profileDir, v.htmlDemo, v.directCopy,
+                                                    v.exportProfile, v.cssContent);
+        if (!why.empty())
+            return refuse(_("The version record is refused: ") + why);
+    }
+    for (const auto& [key, value] : configuration)
+    {
+        if (!key.StartsWith("demo_") || value.empty())
+            continue;
+        const wxString why = RefuseUnshippedDemoPage(shipped, profileDir, value);
+        if (!why.empty())
+            return refuse(wxString::Format(_("The demo page %s \"%s\" is refused: %s"), key,
+                                           zipstage::Printable(value), why));
     }
 
     for (const Move& move : moves)

@@ -97,7 +97,7 @@ enum class EntryKind
     ProfileDetails, // "profile_details.xml", into the staging folder
     VersionRecord,  // "version.xml", into the staging folder
     Style,          // the working style document, into the staging folder
-    ProfileFile,    // any other name, into the profile folder
+    ProfileFile,    // any other name: the profile folder's, which the open refuses
     Refused         // a name that breaks the rule for outside names, or a bad image name
 };
 
@@ -157,10 +157,13 @@ struct OpenResult
 // Reads the archive at path, all or nothing: every entry goes into a fresh
 // folder first and is judged by its stored name; the version record, the
 // style entry (root "css") and the profile details (root "corvale") must
-// parse; no entry may replace or add a file of what ships with the profile
-// (any file it holds, its logos, its demo and export folders). Only then
-// are the files moved into place (images already present are kept) and
-// the style document put in *style. current: the version values in force.
+// parse; no entry may go into the profile folder (what lies there ships
+// with the profile); the records' names (the version record's four, the
+// details' profile folder and demo pages) must be ones the profile ships,
+// by its own details, and resolve to existing files and folders of it.
+// Only then are the files moved into place (images already present are
+// kept) and the style document put in *style. current: the version values
+// in force.
 // progress(done, total), when given, is told as the entries are read.
 OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                             const VersionValues& current, wxXmlDocument* style,

@@ -13,10 +13,9 @@
 
 namespace
 {
-wxString DemoFolder(MyFrame& frame)
+wxString ProfileFolder(MyFrame& frame)
 {
-    return frame.GetLocalDirUsed() + "/profiles/" + frame.m_appHash["profile_folder"] + "/" +
-           frame.m_appHash["html_demo"];
+    return frame.GetLocalDirUsed() + "/profiles/" + frame.m_appHash["profile_folder"];
 }
 
 wxString CustomLogoPath(MyFrame& frame)
@@ -85,9 +84,12 @@ void MyFrame::CreateLogo(wxString source, wxString customLogo)
     MarkUnsaved(); // a theme document carries the custom logo
 }
 
-void MyFrame::CopyLogo(wxString logo) { box::CopyOverPageLogos(DemoFolder(*this), logo); }
+void MyFrame::CopyLogo(wxString logo)
+{
+    box::CopyOverPageLogos(ProfileFolder(*this), m_appHash["html_demo"], logo);
+}
 
 void MyFrame::DeleteCustomLogo()
 {
-    box::RestoreDemoLogos(DemoFolder(*this), CustomLogoPath(*this));
+    box::RestoreDemoLogos(ProfileFolder(*this), m_appHash["html_demo"], CustomLogoPath(*this));
 }

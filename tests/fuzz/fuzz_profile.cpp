@@ -8,28 +8,44 @@
 #include "document/profiles.h"
 #include "document/themedocument.h"
 #include "export/exportarchive.h"
+#include "styling/box/logofiles.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    fuzz::Reset({"local/profiles/shop/direct_copy/skin", "local/temp/export/images"});
+    fuzz::Reset({"local/profiles/shop/direct_copy/skin", "local/profiles/shop/html_demo/header",
+                 "local/temp/export/images"});
     const std::string root = fuzz::ScratchDir() + "/local";
     const std::string profile = root + "/profiles/shop";
     fuzz::WriteBytes(profile + "/profile_details.xml", data, size);
     fuzz::WriteBytes(profile + "/export_profile.xml", data, size);
     const std::string css = "body {color:red; }\n";
+    for (const char* logo : {"/html_demo/logo.png", "/html_demo/header/logo.png"})
+        fuzz::WriteBytes(profile + logo, reinterpret_cast<const uint8_t*>(css.data()), css.size());
     fuzz::WriteBytes(profile + "/direct_copy/skin/a.css",
                      reinterpret_cast<const uint8_t*>(css.data()), css.size());
 
     const wxString details = wxString::FromUTF8((profile + "/profile_details.xml").c_str());
     wxXmlDocument document;
+    const wxString profileDir = wxString::FromUTF8(profile.c_str());
     if (LoadProfileDetails(document, details) == ProfileDetailsLoad::Loaded)
     {
-        ProfileConfigurationValues(document);
+        // The same details as the profile's own: what it ships, checked
+        // against the names a document's records would give.
+        const ShippedProfile shipped = ReadShippedProfile(profileDir);
+        for (const auto& [key, value] : ProfileConfigurationValues(document))
+            if (key.StartsWith("demo_"))
+                RefuseUnshippedDemoPage(shipped, profileDir, value);
         for (const ProfileVersion& version : ProfileVersions(document))
-            RefuseVersionNames(wxString::FromUTF8(profile.c_str()), version.demoDir, version.exportDir,
+        {
+            RefuseVersionNames(profileDir, version.demoDir, version.exportDir,
+                               version.exportProfile, version.cssContent);
+            RefuseStyleDocumentName(version.cssContent);
+            RefuseUnshippedVersion(shipped, profileDir, version.demoDir, version.exportDir,
                                    version.exportProfile, version.cssContent);
+            box::PageLogoTargets(profileDir, version.demoDir);
+        }
     }
     themedoc::ReadProfileMenuInfo("shop", details);
 

@@ -5,6 +5,8 @@
 // which must stay one closed rule that loads nothing from elsewhere.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <wx/xml/xml.h>
@@ -14,6 +16,7 @@
 #include "document/styledocument.h"
 #include "document/themedocument.h"
 #include "styling/background/backgroundrules.h"
+#include "styling/box/logofiles.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace
@@ -66,6 +69,36 @@ void CheckRule(const std::string& rule)
     }
     if (quote || opened != 1 || rule.back() != '}')
         Broken(rule, "is not closed");
+// The profile as it ships: the records of a document name its versions'
+// folders and files and its demo pages, which must lie there.
+const char kShippedDetails[] =
+    "<corvale><configuration><profile_directory>shop</profile_directory>"
+    "<demo_header>html_demo/header/index.html</demo_header>"
+    "<demo_footer>html_demo/footer/index.html</demo_footer></configuration><versions>"
+    "<version><demo_dir>html_demo</demo_dir><export_dir>direct_copy</export_dir>"
+    "<export_profile>export_profile.xml</export_profile><css_content>css_content.xml"
+    "</css_content></version>"
+    "<version><demo_dir>html_demo</demo_dir><export_dir>direct_copy_legacy</export_dir>"
+    "<export_profile>export_profile_legacy.xml</export_profile><css_content>./styles/dark.xml"
+    "</css_content></version></versions></corvale>";
+
+void Ship(const std::string& profile)
+{
+    auto put = [](const std::string& path, const std::string& text) {
+        fuzz::WriteBytes(path, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    };
+    put(profile + "/profile_details.xml", kShippedDetails);
+    for (const char* name : {"/css_content.xml", "/styles/dark.xml"})
+        put(profile + name, "<css/>");
+    for (const char* name : {"/export_profile.xml", "/export_profile_legacy.xml"})
+        put(profile + name, "<export/>");
+    for (const char* page : {"/html_demo/header", "/html_demo/footer"})
+    {
+        put(profile + page + "/index.html", "<html/>");
+        put(profile + page + "/logo.png", "page logo");
+    }
+    put(profile + "/html_demo/logo.png", "demo logo");
+    put(profile + "/custom_logo.png", "custom logo");
 }
 }
 
@@ -73,9 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
     fuzz::Reset({"local/temp/save", "local/profiles/shop", "local/profiles/shop/html_demo/header",
-                 "local/profiles/shop/direct_copy/skin", "local/common/backgrounds/uploaded",
+                 "local/profiles/shop/html_demo/footer", "local/profiles/shop/styles",
+                 "local/profiles/shop/direct_copy/skin", "local/profiles/shop/direct_copy_legacy",
+                 "local/profiles/other", "local/common/backgrounds/uploaded",
                  "local/common/backgrounds/header", "local/common/backgrounds/footer",
                  "local/common/backgrounds/patterns", "local/history"});
+    Ship(fuzz::ScratchDir() + "/local/profiles/shop");
     const std::string archive = fuzz::ScratchDir() + "/document.qvt";
     fuzz::WriteArchiveInput(archive, data, size);
 
@@ -93,6 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!opened.ok)
         return 0;
+    // The logo writer as the open calls it, on the demo folder the record
+    // names: only the shipped page logos may change.
+    box::CopyOverPageLogos(dirs.profileDir, opened.values.htmlDemo,
+                           dirs.profileDir + "/custom_logo.png");
+    std::ifstream original(dirs.profileDir.ToStdString() + "/html_demo/logo.png");
+    const std::string kept((std::istreambuf_iterator<char>(original)),
+                           std::istreambuf_iterator<char>());
+    if (kept != "demo logo")
+        __builtin_trap(); // the original every page logo is restored from
+
     DocumentStore store;
     store.config["profile_folder"] = "shop";
     TakeOverXmlDocument(store.styleDocument, style); // as the open hands the tree over

@@ -1089,3 +1089,90 @@ TEST_F(ThemeDocumentTest, OnlyChangesMarkTheDocumentUnsaved)
     frame = nullptr;
     EXPECT_TRUE(WaitUntilDeleted(closing));
 }
+
+// A document's records name only what the profile ships: a page planted in
+// the profile folder (by this document or an earlier one) is never shown
+// as a demo page, a planted export profile never drives an export, and a
+// demo folder of "." never aims the custom logo at the demo folder's own
+// logo. Each such document is refused whole with its reason; the profile
+// folder stays byte for byte as it was. A document as saved still opens
+// and puts the custom logo on the demo pages only.
+TEST_F(ThemeDocumentTest, RecordsNameOnlyWhatTheProfileShips)
+{
+    MakeFrame();
+    Align("center");
+    const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
+    frame->SaveAction(kept, "kept.qvt");
+    const std::string style = ReadFile(local("/temp/save/css_content.xml"));
+    const std::string version = ReadFile(local("/temp/save/version.xml"));
+    const std::string details = ReadFile(local("/temp/save/profile_details.xml"));
+    const std::string profile = local("/profiles/magento");
+    WriteFile(profile + "/custom_logo.png", "custom logo");
+    WriteFile(profile + "/planted.html", "<script>document.title='planted'</script>");
+    WriteFile(profile + "/planted_export.xml", "<export/>");
+    auto snapshot = [&profile] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(profile))
+            if (entry.is_regular_file() && entry.path().extension() != ".css")
+                files[entry.path().string()] = ReadFile(entry.path().string());
+        return files;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        const char* reason; // a piece of the message
+    };
+    const std::string header = "html_demo/header/index.html";
+    const Case cases[] = {
+        {"a demo folder of \".\"",
+         {{"css_content.xml", style}, {"version.xml", ReplaceAll(version, "html_demo]]", ".]]")}},
+         "demo_dir"},
+        {"a planted page named as a demo page",
+         {{"css_content.xml", style},
+          {"profile_details.xml", ReplaceAll(details, header, "planted.html")},
+          {"version.xml", version}},
+         "demo_header"},
+        {"a page planted and named by one document",
+         {{"css_content.xml", style},
+          {"profile_details.xml", ReplaceAll(details, header, "mine.html")},
+          {"version.xml", version},
+          {"mine.html", "<script>document.title='mine'</script>"}},
+         "mine.html"},
+        {"a planted export profile named by the version record",
+         {{"css_content.xml", style},
+          {"version.xml", ReplaceAll(version, "export_profile.xml]]", "planted_export.xml]]")}},
+         "export_profile"},
+    };
+    std::vector<std::pair<std::string, ZipEntries>> zips;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        zips.emplace_back(Document("records" + std::to_string(i) + ".qvt"), cases[i].entries);
+    ASSERT_TRUE(MakeZips(zips));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const auto before = snapshot();
+        const wxString page = frame->DemoPageUrl();
+        const SavedState state = SavedState::Of(frame);
+        prompter->asked.clear();
+        prompter->messages.push_back(wxOK);
+        frame->OpenFileAction(wxString::FromUTF8(zips[i].first.c_str()));
+        ASSERT_EQ(Messages().size(), 1u) << c.what;
+        EXPECT_TRUE(Messages()[0].StartsWith("Unable to open the file\n")) << Messages()[0];
+        EXPECT_NE(Messages()[0].Find(c.reason), wxNOT_FOUND) << c.what << ": " << Messages()[0];
+        SavedState::Of(frame).ExpectSame(state, c.what);
+        EXPECT_EQ(frame->m_appHash["export_profile"], "export_profile.xml") << c.what;
+        EXPECT_EQ(frame->DemoPageUrl(), page) << c.what;
+        EXPECT_TRUE(snapshot() == before) << c.what << ": the profile folder changed";
+    }
+
+    // The document as saved opens; the custom logo goes over the page
+    // logos, never over the demo folder's own.
+    const std::string original = ReadFile(profile + "/html_demo/logo.png");
+    prompter->asked.clear();
+    frame->OpenFileAction(kept);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(frame->m_filePath, kept);
+    EXPECT_EQ(ReadFile(profile + "/html_demo/header/logo.png"), "custom logo");
+    EXPECT_EQ(ReadFile(profile + "/html_demo/logo.png"), original);
+}

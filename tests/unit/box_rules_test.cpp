@@ -2,6 +2,7 @@
 // edits of a region box and the rules they leave in the stylesheet, the
 // region box calls of every page, the width rules, the dialogs' start
 // values and the demo pages' logo files.
+#include <filesystem>
 #include <map>
 
 #include "styling/background/backgroundrules.h"
@@ -475,7 +476,7 @@ protected:
 
 TEST_F(LogoFilesTest, CopyReplacesOnlyExistingPageLogos)
 {
-    EXPECT_EQ(box::CopyOverPageLogos(demo, dir.path() + "/custom_logo.png"), 3);
+    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png"), 3);
     for (const char* page : {"/home", "/product", "/cart"})
         EXPECT_EQ(Read(std::string(page) + "/logo.png"), "custom") << page;
     EXPECT_EQ(Read("/logo.png"), "demo");
@@ -486,16 +487,16 @@ TEST_F(LogoFilesTest, CopyReplacesOnlyExistingPageLogos)
 
 TEST_F(LogoFilesTest, MissingLogoOrFolderChangesNothing)
 {
-    EXPECT_EQ(box::CopyOverPageLogos(demo, dir.path() + "/nothing.png"), 0);
-    EXPECT_EQ(box::CopyOverPageLogos(dir.path() + "/no-such-demo", dir.path() + "/custom_logo.png"),
+    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "html_demo", dir.path() + "/nothing.png"), 0);
+    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "no-such-demo", dir.path() + "/custom_logo.png"),
               0);
     EXPECT_EQ(Read("/home/logo.png"), "old-home");
 }
 
 TEST_F(LogoFilesTest, RestorePutsTheDemoLogoBackAndDeletesTheCustomOne)
 {
-    box::CopyOverPageLogos(demo, dir.path() + "/custom_logo.png");
-    box::RestoreDemoLogos(demo, dir.path() + "/custom_logo.png");
+    box::CopyOverPageLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png");
+    box::RestoreDemoLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png");
     for (const char* page : {"/home", "/product", "/cart"})
         EXPECT_EQ(Read(std::string(page) + "/logo.png"), "demo") << page;
     EXPECT_FALSE(FileExists(dir.path() + "/custom_logo.png"));
@@ -504,6 +505,66 @@ TEST_F(LogoFilesTest, RestorePutsTheDemoLogoBackAndDeletesTheCustomOne)
 
     // Without a custom logo it still restores.
     WriteFile(demo + "/cart/logo.png", "changed");
-    box::RestoreDemoLogos(demo, dir.path() + "/custom_logo.png");
+    box::RestoreDemoLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png");
     EXPECT_EQ(Read("/cart/logo.png"), "demo");
+}
+
+// The logo writer writes only page logos of a demo folder the profile
+// ships: a demo folder of "." (the profile folder, whose sub-folders are
+// the demo and export folders), one the profile does not declare, or a
+// page logo that is a link never gets the custom logo, and the demo
+// folder's own logo, the original every page is restored from, stays.
+TEST_F(LogoFilesTest, WritesOnlyPageLogosOfAShippedDemoFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string outside = dir.path() + "/../" + fs::path(dir.path()).filename().string() +
+                                "-outside";
+    WriteFile(outside + "/logo.png", "outside");
+    fs::create_directory_symlink(outside, demo + "/away");
+    WriteFile(demo + "/linked/index.html", "<html/>");
+    fs::create_symlink("../logo.png", demo + "/linked/logo.png");
+    WriteFile(dir.path() + "/direct_copy/skin/logo.png", "export file");
+    WriteFile(dir.path() + "/other_demo/page/logo.png", "other page");
+    WriteFile(dir.path() + "/profile_details.xml",
+              "<corvale><versions>"
+              "<version><demo_dir>html_demo</demo_dir><export_dir>direct_copy</export_dir></version>"
+              "<version><demo_dir>.</demo_dir></version>"
+              "<version><demo_dir>html_demo/home</demo_dir></version>"
+              "</versions></corvale>");
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const std::string& root : {dir.path(), outside})
+            for (auto it = fs::recursive_directory_iterator(root);
+                 it != fs::recursive_directory_iterator(); ++it)
+                if (it->is_regular_file() && !it->is_symlink())
+                    files[it->path().string()] = ReadFile(it->path().string());
+        return files;
+    };
+    const auto before = snapshot();
+    for (const char* demoDir : {".", "", "./", "other_demo", "./html_demo", "../html_demo",
+                                "direct_copy"})
+    {
+        EXPECT_EQ(box::CopyOverPageLogos(dir.path(), demoDir, dir.path() + "/custom_logo.png"), 0)
+            << demoDir;
+        box::RestoreDemoLogos(dir.path(), demoDir, dir.path() + "/no_custom_logo.png");
+        EXPECT_EQ(snapshot(), before) << demoDir;
+    }
+    // A declared demo folder inside another one: the outer one's logo is
+    // an original, never a page logo.
+    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "html_demo/home", dir.path() + "/custom_logo.png"),
+              1);
+    EXPECT_EQ(Read("/home/deeper/logo.png"), "custom");
+    EXPECT_EQ(Read("/logo.png"), "demo");
+
+    // The shipped demo folder: its pages, not the link, not the logo a
+    // sub-folder link leads to, and not "home/logo.png", which is the own
+    // logo of the demo folder "html_demo/home".
+    EXPECT_EQ(box::CopyOverPageLogos(dir.path(), "html_demo", dir.path() + "/custom_logo.png"), 2);
+    EXPECT_EQ(Read("/product/logo.png"), "custom");
+    EXPECT_EQ(Read("/cart/logo.png"), "custom");
+    EXPECT_EQ(Read("/home/logo.png"), "old-home");
+    EXPECT_EQ(Read("/logo.png"), "demo");
+    EXPECT_EQ(ReadFile(outside + "/logo.png"), "outside");
+    EXPECT_EQ(ReadFile(dir.path() + "/direct_copy/skin/logo.png"), "export file");
+    fs::remove_all(outside);
 }

@@ -153,6 +153,19 @@ std::vector<CraftEntry> Document(std::vector<CraftEntry> extra)
     return entries;
 }
 
+// A document whose version record holds values.
+std::vector<CraftEntry> Record(const VersionValues& values)
+{
+    return {{"css_content.xml", kStyle}, {"version.xml", VersionRecordText(values)}};
+}
+
+// Profile details with configuration children of its own.
+std::string Details(const std::string& configuration)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<corvale><configuration>" +
+           configuration + "</configuration></corvale>\n";
+}
+
 std::vector<CraftEntry> Many(size_t count, const char* suffix)
 {
     std::vector<CraftEntry> entries;
@@ -229,8 +242,7 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
          false, "outside its folder"},
         {"an image through a \"..\" name",
          Document({{"images/common/backgrounds/../../../outside/x.png", "x"}})},
-        {"two entries of one name", Document({{"extra.html", "a"}, {"extra.html", "b"}}), false,
-         "twice"},
+        {"two entries of one name", Document({{"css_content.xml", kStyle}}), false, "twice"},
         {"a folder that does not exist", Document({{"nowhere/keep.html", "x"}})},
         {"100,000 entries", Document(Many(100000, ".html")), false, "entries"},
         {"one entry past its cap (a zip bomb)",
@@ -247,8 +259,7 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
          {{"css_content.xml", EntityBomb("css")}, {"extra.html", "x"}}},
         {"profile details with entity expansion",
          Document({{"profile_details.xml", EntityBomb("corvale")}})},
-        {"a style entry that is no XML", {{"css_content.xml", "<css><tag>"}, {"extra.html", "x"}},
-         false, "style"},
+        {"a style entry that is no XML", {{"css_content.xml", "<css><tag>"}}, false, "style"},
         {"a version record leading out",
          {{"css_content.xml", kStyle},
           {"version.xml", VersionRecordText({"../../../outside", "direct_copy",
@@ -261,7 +272,7 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
                                              "css_content.xml"})}},
          false, "outside"},
         {"an HTML page", {}, true, "zip"},
-        {"no style entry", {{"extra.html", "x"}}, false, "style"},
+        {"no style entry", {{"images/common/backgrounds/uploaded/x.png", "x"}}, false, "style"},
         {"a bomb under the total cap",
          Document({{"extra.html", "", ThemeLimits().maxEntryBytes * 3 / 2, false, false, true}}),
          false, "more than"},
@@ -286,6 +297,43 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
          Document({{"images/common/backgrounds/patterns/evil.png", "x"}}), false, "outside"},
         {"a link entry in a zip64 archive", Document({{"extra.html", "/etc/passwd", 0, true}}),
          false, "damaged", true},
+        // Nothing a document writes is run or read as a page, template or
+        // export profile: a document may not plant a file in the profile
+        // folder, and its records name only what the profile ships, even a
+        // file that an older version let an earlier document plant.
+        {"a new page planted in the profile folder", Document({{"planted_now.html", "<script>"}}),
+         false, "ships with the profile"},
+        {"a new export profile planted in the profile folder",
+         Document({{"my_export.xml", "<export/>"}}), false, "ships with the profile"},
+        {"a planted page named as a demo page",
+         Document({{"profile_details.xml", Details("<demo_header>planted.html</demo_header>")}}),
+         false, "demo_header"},
+        {"a planted page named as a demo page through \"..\"",
+         Document({{"profile_details.xml",
+                    Details("<demo_header>html_demo/../planted.html</demo_header>")}}),
+         false, "demo_header"},
+        {"a planted export profile named by the version record",
+         Record({"html_demo", "direct_copy", "planted_export.xml", "css_content.xml"}), false,
+         "export_profile"},
+        {"a planted style template named by the version record",
+         {{"planted.xml", kStyle},
+          {"version.xml",
+           VersionRecordText({"html_demo", "direct_copy", "export_profile.xml", "planted.xml"})}},
+         false, "css_content"},
+        {"a demo folder that ships no demo (the profile folder)",
+         Record({".", "direct_copy", "export_profile.xml", "css_content.xml"}), false, "demo_dir"},
+        {"a demo folder the profile does not declare",
+         Record({"planted_demo", "direct_copy", "export_profile.xml", "css_content.xml"}), false,
+         "demo_dir"},
+        {"an export folder the profile does not declare",
+         Record({"html_demo", "html_demo", "export_profile.xml", "css_content.xml"}), false,
+         "export_dir"},
+        {"a declared name in another spelling",
+         Record({"./html_demo", "direct_copy", "export_profile.xml", "css_content.xml"}), false,
+         "demo_dir"},
+        {"details moving to a profile that is not installed",
+         Document({{"profile_details.xml", Details("<profile_directory>ghost</profile_directory>")}}),
+         false, "ghost"},
         {"two names of one entry in a zip64 archive",
          Document({{"extra.html", "x", 0, false, false, false, "other.html"}}), false, "damaged",
          true},
@@ -299,6 +347,14 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
                                             "<export_profile>export_profile.xml</export_profile>"
                                             "<css_content>css_dark.xml</css_content></version>"));
     WriteFile(local + "/profiles/atelier/css_dark.xml", kStyle);
+    // Files an earlier document planted in the profile folder, when
+    // documents could still add files there.
+    WriteFile(local + "/profiles/atelier/planted.html", "<script>planted()</script>");
+    WriteFile(local + "/profiles/atelier/planted_export.xml",
+              "<export><file_copy><location type=\"directory\"><origin>../..</origin>"
+              "<destination>all/</destination></location></file_copy></export>");
+    WriteFile(local + "/profiles/atelier/planted.xml", kStyle);
+    WriteFile(local + "/profiles/atelier/planted_demo/page/logo.png", "planted logo");
 
     const auto before = Snapshot(scratch.path());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -416,11 +472,13 @@ TEST_F(HostileArchiveTest, TheCapsLetRealSizesThrough)
 {
     // A document and an update just under their caps still go in.
     const std::string doc = archives.path() + "/big.qvt";
-    ASSERT_TRUE(CraftZip(doc, Document({{"extra.html", "", ThemeLimits().maxEntryBytes}})));
+    ASSERT_TRUE(CraftZip(doc, Document({{"images/common/backgrounds/uploaded/big.png", "",
+                                         ThemeLimits().maxEntryBytes}})));
     wxXmlDocument style;
     const OpenResult opened = OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style);
     EXPECT_TRUE(opened.ok) << opened.error;
-    EXPECT_EQ(fs::file_size(local + "/profiles/atelier/extra.html"), ThemeLimits().maxEntryBytes);
+    EXPECT_EQ(fs::file_size(local + "/common/backgrounds/uploaded/big.png"),
+              ThemeLimits().maxEntryBytes);
 
     const std::string update = archives.path() + "/big.zip";
     ASSERT_TRUE(CraftZip(update, {{"notes.txt", "", UpdateLimits().maxEntryBytes}}));

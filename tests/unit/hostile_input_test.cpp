@@ -16,6 +16,7 @@
 #include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/support/pngcraft.h"
+#include "tests/support/shippedprofile.h"
 #include "tests/support/tempdir.h"
 #include "updates/feed.h"
 
@@ -359,6 +360,7 @@ TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
         for (const char* folder : {"/temp/save", "/profiles/shop", "/common/backgrounds/uploaded",
                                    "/common/backgrounds/header"})
             WriteFile(local + folder + "/.keep", "");
+        ShipProfile(local + "/profiles/shop");
         const std::string path = dir.path() + "/document.qvt";
         WriteFile(path, Corpus(std::string("theme_document/") + document.name));
         wxXmlDocument style;

@@ -11,7 +11,9 @@
 #include <wx/xml/xml.h>
 
 #include "app/identifiers.h"
+#include "document/profiles.h"
 #include "document/themedocument.h"
+#include "tests/support/shippedprofile.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipinspect.h"
 
@@ -450,6 +452,9 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     for (const char* folder : {"/temp/save", "/profiles/atelier", "/common/backgrounds/uploaded",
                                "/common/backgrounds/footer"})
         fs::create_directories(otherLocal + folder);
+    ShipProfile(otherLocal + "/profiles/atelier",
+                {{"html_demo", "direct_copy", "export_profile.xml", "css_content.xml"},
+                 {"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"}});
     const ThemeDirs otherDirs = MakeThemeDirs(otherLocal, "atelier");
     wxXmlDocument style;
     const OpenResult opened =
@@ -470,7 +475,7 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     EXPECT_EQ(opened.images[0].kind, "uploaded");
     EXPECT_EQ(opened.images[1].file, "old_c.gif");
     // The style entry went to the stage, not over a template of the profile.
-    EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/css_dark.xml"));
+    EXPECT_EQ(ReadFile(otherLocal + "/profiles/atelier/css_dark.xml"), "<css/>");
 
     // A second open finds the images in place and neither writes nor lists them.
     WriteFile(otherLocal + "/common/backgrounds/uploaded/a.png", "edited by the user");
@@ -499,6 +504,9 @@ TEST_F(ThemeArchiveTest, NestedAndDottedVersionNamesRoundTrip)
     const std::string otherLocal = other.path() + "/Resources";
     for (const char* folder : {"/temp/save", "/profiles/atelier"})
         fs::create_directories(otherLocal + folder);
+    ShipProfile(otherLocal + "/profiles/atelier",
+                {{"./html_demo", "copy/../direct_copy", "export_profile.xml",
+                  "./styles/css_v3.xml"}});
     wxXmlDocument style;
     const OpenResult opened =
         OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(), &style);
@@ -508,7 +516,7 @@ TEST_F(ThemeArchiveTest, NestedAndDottedVersionNamesRoundTrip)
     EXPECT_EQ(opened.values.cssContent, values.cssContent);
     EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
     EXPECT_TRUE(FileExists(otherLocal + "/temp/save/styles/css_v3.xml"));
-    EXPECT_FALSE(FileExists(otherLocal + "/profiles/atelier/styles/css_v3.xml"));
+    EXPECT_EQ(ReadFile(otherLocal + "/profiles/atelier/styles/css_v3.xml"), "<css/>");
 
     // Staging refuses a style document name that climbs out, or names the
     // staging folder itself, and writes nothing outside.
@@ -619,6 +627,7 @@ TEST_F(ThemeArchiveTest, ImageNamesWithBlanksAndAccentsRoundTripIntoAFreshLocalD
     for (const char* folder : {"/temp/save", "/profiles/atelier", "/common/backgrounds/header",
                                "/common/backgrounds/footer"})
         fs::create_directories(otherLocal + folder);
+    ShipProfile(otherLocal + "/profiles/atelier");
     wxXmlDocument style;
     const OpenResult opened =
         OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(), &style);
@@ -630,4 +639,74 @@ TEST_F(ThemeArchiveTest, ImageNamesWithBlanksAndAccentsRoundTripIntoAFreshLocalD
     ASSERT_TRUE(ThumbnailForRestoredImage(wxString::FromUTF8(otherLocal), opened.images[1], &plan));
     EXPECT_EQ(plan.shown.utf8_string(),
               otherLocal + "/temp/common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png");
+}
+
+// One name rule for the working style document on every road: each name a
+// profile version may give is saved and opened again under it, and each
+// name the rule refuses is refused alike by the version choice, the save
+// and the open (no document is ever written that its own open refuses).
+TEST_F(ThemeArchiveTest, EveryStyleDocumentNameAVersionAcceptsSavesAndReopens)
+{
+    const char* const accepted[] = {
+        "css_content.xml", "./css_v2.xml",      "styles/css_v3.xml", "styles/./v4.xml",
+        "a/../css_v5.xml", "images/css_v6.xml", "Version.xml",       "version.xml.bak",
+        "profile_details.xml.old", "caf\xc3\xa9.xml",
+    };
+    for (const char* form : accepted)
+    {
+        const wxString name = wxString::FromUTF8(form);
+        SCOPED_TRACE(form);
+        EXPECT_EQ(RefuseStyleDocumentName(name), "");
+        TempDir other;
+        const std::string otherLocal = other.path() + "/Resources";
+        fs::create_directories(otherLocal + "/temp/save");
+        ShipProfile(otherLocal + "/profiles/atelier", {{"html_demo", "direct_copy",
+                                                         "export_profile.xml", form}});
+        EXPECT_EQ(RefuseVersionNames(wxString::FromUTF8(otherLocal + "/profiles/atelier"),
+                                     "html_demo", "direct_copy", "export_profile.xml", name),
+                  "");
+        const std::string path =
+            Save({}, {"html_demo", "direct_copy", "export_profile.xml", name}, "named.qvt");
+        wxXmlDocument style;
+        const OpenResult opened =
+            OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), DefaultVersionValues(),
+                             &style);
+        ASSERT_TRUE(opened.ok) << opened.error;
+        EXPECT_EQ(opened.values.cssContent, name);
+        EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle)));
+    }
+
+    const char* const refused[] = {
+        "a\\b.xml",          "version.xml",   "profile_details.xml", "./version.xml",
+        "sub/../version.xml", "version.xml/x.xml", "css.xml/",         "css.xml/.",
+        "css.xml/..",         "sub/..",        "",                    ".",
+        "../css.xml",         "/tmp/css.xml",  "a\x01.xml",
+    };
+    for (const char* form : refused)
+    {
+        const wxString name = wxString::FromUTF8(form);
+        SCOPED_TRACE(form);
+        EXPECT_NE(RefuseStyleDocumentName(name), "");
+        // The version choice,
+        WriteFile(local + "/profiles/atelier/css.xml", "<css/>");
+        EXPECT_NE(RefuseVersionNames(wxString::FromUTF8(local + "/profiles/atelier"), "", "",
+                                     "", name),
+                  "");
+        // the save,
+        wxString error;
+        EXPECT_FALSE(StageThemeFiles(dirs, {"html_demo", "direct_copy", "export_profile.xml", name},
+                                     Parse(kStyle), Parse(kDetails), &error));
+        EXPECT_FALSE(error.empty());
+        // and the open's reading of a version record (which XML cannot
+        // even carry with a control character).
+        wxString why;
+        const VersionValues read = ResolveVersionRecord(
+            true, VersionRecordText({"html_demo", "direct_copy", "export_profile.xml", name}),
+            DefaultVersionValues(), &why);
+        EXPECT_NE(read.cssContent, name);
+        EXPECT_TRUE(!why.empty() || wxString(name).find('\x01') != wxString::npos);
+    }
+    // A refused save leaves the staged record of the last good one.
+    EXPECT_EQ(ReadFile(local + "/temp/save/version.xml").find("<css_content><![CDATA[version.xml"),
+              std::string::npos);
 }

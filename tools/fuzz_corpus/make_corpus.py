@@ -319,6 +319,70 @@ def theme_documents():
                              for i in range(998)]))
 
 
+def version_record(demo, export_dir, export_profile, css):
+    return ("<version>\n  <demo_dir><![CDATA[%s]]></demo_dir>\n"
+            "  <export_dir><![CDATA[%s]]></export_dir>\n"
+            "  <export_profile><![CDATA[%s]]></export_profile>\n"
+            "  <css_content><![CDATA[%s]]></css_content>\n</version>"
+            % (demo, export_dir, export_profile, css)).encode()
+
+
+def details_naming(configuration):
+    return (b"<corvale><configuration>" + configuration + b"</configuration></corvale>")
+
+
+def record_names():
+    """Records that name paths: pages, templates, export profiles and folders
+    a document's version record or profile details point at, which must be
+    ones the profile ships (the fuzz targets ship a profile "shop")."""
+    style = b"<css><tag><body><css_entry><color>#123456</color></css_entry></body></tag></css>"
+    # Plant a page and name it as a demo page in one document.
+    put("theme_document", "records_planted_page.txt", records([
+        ("css_content.xml", style), ("version.xml", VERSION),
+        ("profile_details.xml", details_naming(b"<demo_header>planted.html</demo_header>")),
+        ("planted.html", b"<script>alert(1)</script>")]))
+    # Name an export profile the profile does not ship.
+    put("theme_document", "records_unshipped_export_profile.txt", records([
+        ("css_content.xml", style),
+        ("version.xml", version_record("html_demo", "direct_copy", "../shop/my_export.xml",
+                                       "css_content.xml"))]))
+    # A demo folder of "." aimed the logo writer at the shipped demo logo.
+    put("theme_document", "repro_demo_dir_dot.qvt", zipped([
+        ("css_content.xml", style),
+        ("version.xml", version_record(".", "direct_copy", "export_profile.xml",
+                                       "css_content.xml"))]))
+    # A style document named like the version record.
+    put("theme_document", "records_style_name_reserved.txt", records([
+        ("version.xml", version_record("html_demo", "direct_copy", "export_profile.xml",
+                                       "version.xml"))]))
+    # Details moving the document to a profile that is not installed.
+    put("theme_document", "records_profile_elsewhere.txt", records([
+        ("css_content.xml", style), ("version.xml", VERSION),
+        ("profile_details.xml", details_naming(
+            b"<profile_directory>other</profile_directory>"
+            b"<demo_header>html_demo/header/index.html</demo_header>"))]))
+    # Another shipped version, with shipped demo pages: opens.
+    put("theme_document", "document_other_version.qvt", zipped([
+        ("styles/dark.xml", style),
+        ("profile_details.xml", details_naming(
+            b"<profile_directory>shop</profile_directory>"
+            b"<demo_header>html_demo/header/index.html</demo_header>"
+            b"<demo_footer>html_demo/footer/index.html</demo_footer>")),
+        ("version.xml", version_record("html_demo", "direct_copy_legacy",
+                                       "export_profile_legacy.xml", "./styles/dark.xml"))]))
+    put("profile", "details_record_names.xml",
+        b"<corvale><configuration><profile_directory>shop</profile_directory>"
+        b"<demo_header>html_demo/header/index.html</demo_header>"
+        b"<demo_footer>html_demo/../planted.html</demo_footer></configuration><versions>"
+        + b"".join(b"<version><demo_dir>" + demo + b"</demo_dir><export_dir>direct_copy"
+                   b"</export_dir><export_profile>export_profile.xml</export_profile>"
+                   b"<css_content>" + css + b"</css_content></version>"
+                   for demo, css in [(b"html_demo", b"css_content.xml"), (b".", b"css.xml/"),
+                                     (b"", b"a\\b.xml"), (b"html_demo/header", b"version.xml"),
+                                     (b"./html_demo", b"./styles/dark.xml")])
+        + b"</versions></corvale>")
+
+
 def updates():
     put("update_unpack", "update.zip", zipped([
         ("resources/icons/new.png", PNG), ("profiles/shop/readme.txt", b"notes\n")]))
@@ -339,6 +403,7 @@ def main():
     feeds()
     profiles()
     theme_documents()
+    record_names()
     updates()
     total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CORPUS) for f in fs)
     print("corpus: %d bytes" % total)
