@@ -458,9 +458,19 @@ wxString RefuseOverlongTarget(const wxString& target)
     const std::string path = FsName(target);
     if (path.empty())
         return _("the name cannot be written in the file system's encoding");
-    const std::string folder = ExistingFolderOf(path);
-    const long nameMax = FolderLimit(folder, _PC_NAME_MAX, kMaxNameBytes);
-    const long pathMax = FolderLimit(folder, _PC_PATH_MAX, kMaxPathBytes);
+    // The entries of an archive mostly share a few folders: the limits of
+    // the last one asked are kept, so a large update asks once per folder.
+    thread_local std::string lastParent;
+    thread_local long nameMax = kMaxNameBytes, pathMax = kMaxPathBytes;
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (parent.empty() || parent != lastParent)
+    {
+        const std::string folder = ExistingFolderOf(path);
+        nameMax = FolderLimit(folder, _PC_NAME_MAX, kMaxNameBytes);
+        pathMax = FolderLimit(folder, _PC_PATH_MAX, kMaxPathBytes);
+        lastParent = parent;
+    }
     for (size_t start = 0; start <= path.size();)
     {
         size_t end = path.find('/', start);

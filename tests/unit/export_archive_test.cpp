@@ -424,7 +424,11 @@ TEST_F(ExportArchiveTest, TheNextExportSweepsWhatAnInterruptedOneLeft)
     EXPECT_EQ(names.count(".theme.zip.notes"), 1u);
     EXPECT_EQ(names.count(".other.zip.Ab3xYz"), 1u);
     EXPECT_EQ(names.count("theme.zip"), 1u);
-    EXPECT_EQ(names.size(), 5u); // with the live writer's file
+    size_t ours = 0;
+    for (const std::string& name : names)
+        ours += name.rfind(".corvale-", 0) == 0;
+    EXPECT_EQ(ours, 1u) << "the live writer's file is gone";
+    EXPECT_EQ(names.size(), 4u);
 }
 
 TEST_F(ExportArchiveTest, FailedStylesheetGenerationStopsTheExport)
