@@ -3,6 +3,8 @@
 #include "app/corvale.h"
 #include "document/startpage.h"
 
+#include <csignal>
+
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -15,6 +17,7 @@
 #include "document/pageurl.h"
 #include "document/styledocument.h"
 #include "document/preferences.h"
+#include "document/zipstage.h"
 #include "platform/platform.h"
 
 wxDEFINE_EVENT(wxEVT_FILL_MENU, wxCommandEvent);
@@ -30,6 +33,10 @@ MyFrame::MyFrame()
               wxDEFAULT_FRAME_STYLE, "frame")
 {
     SetMinSize(wxSize(1024, 768));
+
+    // A file size limit makes a write fail with EFBIG, reported like a full
+    // disk, instead of killing the program with unsaved edits.
+    signal(SIGXFSZ, SIG_IGN);
 
     wxStatusBar* statusBar = CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
     const int widths[2] = {-1, 200};
@@ -79,6 +86,8 @@ MyFrame::MyFrame()
     m_pendingChanges = 0;
 
     DeleteCustomLogo();
+    // What an interrupted open, update or write left in the local directory.
+    zipstage::SweepLocalLeftovers(GetLocalDirUsed());
 
     m_historyReset = true;
     m_fontControlsResync = true;

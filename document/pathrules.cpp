@@ -6,7 +6,9 @@
 #include <cstring>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -332,6 +334,14 @@ TempFile::TempFile(const wxString& target) : m_target(target)
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
+    if (m_fd >= 0)
+    {
+        // A second descriptor of the same open file keeps the lock past the
+        // close in Commit, until the rename is done.
+        m_lockFd = dup(m_fd);
+        if (m_lockFd >= 0)
+            flock(m_lockFd, LOCK_EX | LOCK_NB);
+    }
     if (m_fd < 0)
     {
         m_error = wxString::Format(_("cannot create a file in %s: %s"),
@@ -346,6 +356,8 @@ TempFile::~TempFile()
         close(m_fd);
     if (!m_temp.empty())
         unlink(m_temp.c_str());
+    if (m_lockFd >= 0)
+        close(m_lockFd);
 }
 
 bool TempFile::Write(const void* data, size_t size)
@@ -390,6 +402,8 @@ bool TempFile::Commit(wxString* error, bool syncFolder, Durability durability)
     if (rename(m_temp.c_str(), finalPath.c_str()) != 0)
         return fail(wxString::Format(_("rename failed: %s"), strerror(errno)));
     m_temp.clear();
+    close(m_lockFd);
+    m_lockFd = -1;
     if (syncFolder)
     {
         const int folder = open(FolderOf(finalPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -403,7 +417,7 @@ bool TempFile::Commit(wxString* error, bool syncFolder, Durability durability)
 }
 
 bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error,
-                         Durability durability)
+                         Durability durability, bool syncFolder)
 {
     TempFile file(target);
     if (!file.Write(bytes.data(), bytes.size()))
@@ -412,6 +426,36 @@ bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxStr
             *error = file.Error();
         return false;
     }
-    return file.Commit(error, false, durability);
+    return file.Commit(error, syncFolder, durability);
+}
+
+size_t SweepStaleTempFiles(const wxString& folder)
+{
+    const std::string path = FsName(folder);
+    DIR* dir = path.empty() ? nullptr : opendir(path.c_str());
+    if (!dir)
+        return 0;
+    const int dirFd = dirfd(dir);
+    static const std::string kPrefix = ".corvale-", kSuffix = ".tmp";
+    size_t swept = 0;
+    while (const dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name.size() <= kPrefix.size() + kSuffix.size() || name.compare(0, kPrefix.size(), kPrefix) ||
+            name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix))
+            continue;
+        struct stat st;
+        if (fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        // A live writer holds the lock: its file is not a leftover.
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(dirFd, name.c_str(), 0) == 0)
+            ++swept;
+        close(fd);
+    }
+    closedir(dir);
+    return swept;
 }
 }

@@ -81,9 +81,10 @@ enum class Durability
 };
 
 // A new file beside a target, created exclusively (never through a link,
-// never over an existing file) under a name of our own, then flushed and
-// renamed over the target. An uncommitted file is removed on destruction,
-// so a failure leaves the target as it was.
+// never over an existing file) under a name of our own (".corvale-*.tmp"),
+// then flushed and renamed over the target. An uncommitted file is removed
+// on destruction, so a failure leaves the target as it was. The file is
+// locked while it lives, so a sweep of leftovers never takes a live one.
 class TempFile
 {
 public:
@@ -107,10 +108,17 @@ private:
     wxString m_target;
     std::string m_temp;
     int m_fd = -1;
+    int m_lockFd = -1; // holds the lock from creation until after the rename
     wxString m_error;
 };
 
-// Writes bytes as the whole new content of target through a TempFile.
+// Writes bytes as the whole new content of target through a TempFile;
+// syncFolder also flushes the target's folder.
 bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxString* error,
-                         Durability durability = Durability::Flushed);
+                         Durability durability = Durability::Flushed, bool syncFolder = false);
+
+// Removes the temporary files of our naming (".corvale-*.tmp") that an
+// interrupted write left directly in folder: only regular files that no
+// live TempFile holds locked. Returns how many went.
+size_t SweepStaleTempFiles(const wxString& folder);
 }

@@ -20,19 +20,21 @@ void MyFrame::SaveAction(wxString path, wxString name)
     values.exportProfile = m_appHash["export_profile"];
     values.cssContent = m_appHash["css_content"];
 
+    const std::vector<wxString> images{m_appHash["common_background_image"],
+                                       m_appHash["header_background_image"],
+                                       m_appHash["footer_background_image"]};
+    // Built in memory, nothing staged in the local directory: a full or
+    // read-only local directory never stops a save to a folder with room.
     wxString error;
-    bool saved = themedoc::StageThemeFiles(dirs, values, m_styleDocument, m_profileDocument, &error);
+    std::vector<themedoc::ArchiveSource> sources;
+    bool saved = themedoc::ThemeArchiveSourcesInMemory(dirs, values, m_styleDocument,
+                                                       m_profileDocument, images, &sources, &error);
     if (saved)
     {
         wxBusyCursor busy;
         SetStatusText(_("Saving file... "));
         AddText("File: " + path);
 
-        const std::vector<wxString> images{m_appHash["common_background_image"],
-                                           m_appHash["header_background_image"],
-                                           m_appHash["footer_background_image"]};
-        const std::vector<themedoc::ArchiveSource> sources =
-            themedoc::ThemeArchiveSources(dirs, values.cssContent, images);
         saved = themedoc::WriteThemeArchive(
             path, sources,
             [this](size_t index) {
@@ -45,9 +47,10 @@ void MyFrame::SaveAction(wxString path, wxString name)
     if (!saved)
     {
         // The document keeps its name, path and unsaved mark, and the
-        // recent files are left alone: nothing was saved.
+        // recent files are left alone: nothing was saved. The old file at
+        // path is whole.
         AddText("Save failed: " + error);
-        ShowMessage(_("Unable to save the file ") + path, this);
+        ShowMessage(wxString::Format(_("Unable to save the file %s: %s"), path, error), this);
         return;
     }
 

@@ -291,19 +291,26 @@ bool SaveXmlDocument(const wxXmlDocument& document, const wxString& path, StyleM
     // every edit, and a fresh large buffer each time costs more than the
     // writing itself.
     thread_local std::string bytes;
-    bytes.clear();
-    if (!SerializeUtf8(document, bytes, memory))
-    {
-        bytes.clear();
-        wxMemoryOutputStream memory;
-        if (!document.Save(memory, 2))
-            return false;
-        bytes.resize(memory.GetLength());
-        if (!bytes.empty())
-            memory.CopyTo(&bytes[0], bytes.size());
-    }
+    if (!XmlDocumentBytes(document, &bytes, memory))
+        return false;
     wxLogNull quiet; // callers report failures in their own words
     return WriteFileBytes(path, bytes, nullptr, durability);
+}
+
+bool XmlDocumentBytes(const wxXmlDocument& document, std::string* bytes, StyleMemory* memory)
+{
+    bytes->clear();
+    if (SerializeUtf8(document, *bytes, memory))
+        return true;
+    bytes->clear();
+    wxLogNull quiet;
+    wxMemoryOutputStream stream;
+    if (!document.Save(stream, 2))
+        return false;
+    bytes->resize(stream.GetLength());
+    if (!bytes->empty())
+        stream.CopyTo(&(*bytes)[0], bytes->size());
+    return true;
 }
 
 namespace

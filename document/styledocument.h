@@ -33,6 +33,11 @@ bool LoadStyleDocument(wxXmlDocument& document, const wxString& path);
 // empty: the toolkit's copy is quadratic in the children of an element.
 void TakeOverXmlDocument(wxXmlDocument& target, wxXmlDocument& source);
 
+// The bytes SaveXmlDocument writes, in memory; false when the document
+// cannot be written out.
+bool XmlDocumentBytes(const wxXmlDocument& document, std::string* bytes,
+                      StyleMemory* memory = nullptr);
+
 // Saves with the indent step 2; false on failure, nothing logged. With
 // memory, the selector elements that did not change since its last walk are
 // written from what it kept (the bytes are the same).

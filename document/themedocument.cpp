@@ -24,6 +24,7 @@
 #include <wx/zipstrm.h>
 
 #include "app/identifiers.h"
+#include "document/boundedfile.h"
 #include "document/pathrules.h"
 #include "document/zipstage.h"
 #include "document/profiles.h"
@@ -289,60 +290,130 @@ std::vector<ArchiveSource> ThemeArchiveSources(const ThemeDirs& dirs, const wxSt
     return sources;
 }
 
-bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
-                       const std::function<void(size_t)>& onEntry, wxString* error)
+bool ThemeArchiveSourcesInMemory(const ThemeDirs& dirs, const VersionValues& values,
+                                 const wxXmlDocument& styleDocument,
+                                 const wxXmlDocument& profileDocument,
+                                 const std::vector<wxString>& imageValues,
+                                 std::vector<ArchiveSource>* sources, wxString* error)
 {
-    pathrules::TempFile temp(target);
-    if (!temp.IsOpen())
+    const wxString styleName = pathrules::NormalisedRelativeName(values.cssContent);
+    if (!pathrules::RefuseClimbingName(values.cssContent).empty() || styleName.empty())
     {
-        *error = temp.Error();
+        *error = wxString::Format(_("the style document's name leads outside its folder: %s"),
+                                  values.cssContent);
         return false;
     }
-    bool ok = true;
+    *sources = ThemeArchiveSources(dirs, values.cssContent, imageValues);
+    // The first three are the style entry, the profile details and the
+    // version record, in the form staging would have written them.
+    const wxXmlDocument* documents[2] = {&styleDocument, &profileDocument};
+    for (size_t i = 0; i < 3; ++i)
     {
-        wxLogNull quiet;
-        wxFile file(temp.Fd()); // closed by the temporary file, not here
-        wxFileOutputStream out(file);
+        ArchiveSource& source = (*sources)[i];
+        source.inMemory = true;
+        source.path.clear();
+        if (i == 2)
+            source.content = VersionRecordText(values);
+        else if (!documents[i]->IsOk() || !XmlDocumentBytes(*documents[i], &source.content))
+        {
+            *error = wxString::Format(_("the document \"%s\" cannot be written out"),
+                                      source.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BuildThemeArchive(const std::vector<ArchiveSource>& sources,
+                       const std::function<void(size_t)>& onEntry, std::string* archive,
+                       wxString* error)
+{
+    archive->clear();
+    if (sources.size() > kThemeLimits.maxEntries)
+    {
+        *error = wxString::Format(_("the document would hold more than %zu entries"),
+                                  kThemeLimits.maxEntries);
+        return false;
+    }
+    wxLogNull quiet;
+    // In memory: no write can fail under the zip writer.
+    wxMemoryOutputStream out;
+    uint64_t total = 0;
+    {
         // Names are stored as UTF-8, so that an image named "été.png"
         // reads back the same whatever the system's encoding.
         wxZipOutputStream zip(out, -1, wxConvUTF8);
-        for (size_t i = 0; ok && i < sources.size(); ++i)
+        for (size_t i = 0; i < sources.size(); ++i)
         {
             const ArchiveSource& source = sources[i];
             std::string bytes;
-            if (!ReadWholeFile(source.path, &bytes))
+            if (source.inMemory)
+                bytes = source.content;
+            else
             {
-                *error = "cannot read " + source.path;
-                ok = false;
-                break;
+                errno = 0;
+                const BoundedRead read =
+                    ReadBoundedFile(source.path, kThemeLimits.maxEntryBytes, &bytes);
+                // A file past the cap would make a document that never opens again.
+                if (read == BoundedRead::TooLarge)
+                {
+                    *error = wxString::Format(_("%s is larger than a theme document may hold"),
+                                              source.path);
+                    return false;
+                }
+                if (read != BoundedRead::Ok)
+                {
+                    *error = wxString::Format(_("cannot read %s: %s"), source.path,
+                                              strerror(errno ? errno : EIO));
+                    return false;
+                }
             }
             if (source.text)
                 bytes = TextEntryBytes(bytes);
+            total += bytes.size();
+            if (bytes.size() > kThemeLimits.maxEntryBytes || total > kThemeLimits.maxTotalBytes)
+            {
+                *error = _("the document would be larger than a theme document may hold");
+                return false;
+            }
             if (!zip.PutNextEntry(new wxZipEntry(source.name)))
             {
-                *error = "cannot begin entry " + source.name;
-                ok = false;
-                break;
+                *error = wxString::Format(_("cannot begin the entry %s"), source.name);
+                return false;
             }
             if (onEntry)
                 onEntry(i);
             if (!bytes.empty())
                 zip.Write(bytes.data(), bytes.size());
-            if (!zip.IsOk() || !out.IsOk())
+            if (!zip.IsOk())
             {
-                *error = "cannot write entry " + source.name;
-                ok = false;
+                *error = wxString::Format(_("cannot write the entry %s"), source.name);
+                return false;
             }
         }
         if (!zip.Close() || !out.IsOk())
         {
-            if (ok)
-                *error = "cannot finish the archive";
-            ok = false;
+            *error = _("cannot finish the archive");
+            return false;
         }
-        file.Detach();
     }
-    return ok && temp.Commit(error, true);
+    archive->resize(out.GetLength());
+    if (!archive->empty())
+        out.CopyTo(&(*archive)[0], archive->size());
+    return true;
+}
+
+bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
+                       const std::function<void(size_t)>& onEntry, wxString* error)
+{
+    std::string archive;
+    if (!BuildThemeArchive(sources, onEntry, &archive, error))
+        return false;
+    pathrules::SweepStaleTempFiles(wxFileName(target).GetPath().empty()
+                                       ? wxString(".")
+                                       : wxFileName(target).GetPath());
+    return pathrules::WriteFileAtomically(target, archive, error,
+                                          pathrules::Durability::Flushed, true);
 }
 
 EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
@@ -430,7 +501,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         result.images.clear();
         return result;
     };
-    const wxString stage = zipstage::MakeStageFolder(dirs.localDir + "/temp", ".open-");
+    const wxString stage = zipstage::MakeStageFolder(dirs.localDir + "/temp", zipstage::kOpenStagePrefix);
     if (stage.empty())
         return refuse(_("Cannot make a folder to read the document into."));
     const zipstage::StageFolderGuard guard{stage};
@@ -531,6 +602,9 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         if (pathrules::IsLink(route.target) || wxDirExists(route.target))
             return refuse(wxString::Format(_("The entry \"%s\" would replace a link or a folder."),
                                            shown));
+        const wxString overlong = zipstage::RefuseOverlongTarget(route.target);
+        if (!overlong.empty())
+            return refuse(wxString::Format(_("The entry \"%s\" is refused: %s."), shown, overlong));
         if (route.kind == EntryKind::Style && entry.name == styleName)
             styleEntry = &entry;
         if (route.kind == EntryKind::ProfileDetails)
@@ -595,18 +669,20 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                                            zipstage::Printable(value), why));
     }
 
+    // All or nothing: a move that fails puts back the ones made before it.
+    std::vector<zipstage::PlannedMove> planned;
     for (const Move& move : moves)
+        planned.push_back({move.staged, move.route.target});
+    wxString why, failed;
+    if (!zipstage::MoveAllIntoPlace(planned, stage, &why, &failed))
     {
-        wxString why;
-        if (!zipstage::MoveIntoPlace(move.staged, move.route.target, &why))
-        {
-            result.trace.push_back("Can not create file '" + move.route.target);
-            return refuse(why);
-        }
+        result.trace.push_back("Can not create file '" + failed);
+        return refuse(why);
+    }
+    for (const Move& move : moves)
         if (move.route.kind == EntryKind::Image)
             result.images.push_back(
                 {move.route.target, move.route.imageKind, move.route.imageFile});
-    }
     if (style)
         TakeOverXmlDocument(*style, document); // the toolkit's copy is quadratic
     result.ok = true;

@@ -53,12 +53,20 @@ std::string TextEntryBytes(const std::string& content);
 // otherwise (a name ending in "." counts as having one).
 wxString WithDocumentExtension(const wxString& path);
 
-// One entry of the archive to write, read from a file.
+// One entry of the archive to write, read from a file or held in memory.
 struct ArchiveSource
 {
+    ArchiveSource() = default;
+    ArchiveSource(const wxString& entry, const wxString& file, bool isText)
+        : name(entry), path(file), text(isText)
+    {
+    }
+
     wxString name;   // entry name
-    wxString path;   // file whose content the entry takes
+    wxString path;   // file whose content the entry takes, unless inMemory
     bool text = false; // copied through TextEntryBytes, else byte for byte
+    bool inMemory = false;
+    std::string content; // the entry's content when inMemory
 };
 
 // Folders a theme document is written from and read into.
@@ -82,10 +90,30 @@ bool StageThemeFiles(const ThemeDirs& dirs, const VersionValues& values,
 std::vector<ArchiveSource> ThemeArchiveSources(const ThemeDirs& dirs, const wxString& cssContent,
                                                const std::vector<wxString>& imageValues);
 
-// Writes the archive to a temporary file beside target, flushes it to disk
-// and renames it over target, so a failure leaves any earlier file whole.
-// onEntry is told the index of each entry as it begins. False (with a
-// reason) when anything fails; no temporary file is then left behind.
+// The same entries with the version record, the style document and the
+// profile details made in memory: a save stages nothing on disk, so a full
+// or read-only local directory cannot make it fail. False (with a reason)
+// when the style document's name leads outside, or a document is missing.
+bool ThemeArchiveSourcesInMemory(const ThemeDirs& dirs, const VersionValues& values,
+                                 const wxXmlDocument& styleDocument,
+                                 const wxXmlDocument& profileDocument,
+                                 const std::vector<wxString>& imageValues,
+                                 std::vector<ArchiveSource>* sources, wxString* error);
+
+// Builds the archive in memory, within the caps a theme document must keep
+// (so whatever is saved opens again). False with the reason when a source
+// cannot be read or a cap would be passed.
+bool BuildThemeArchive(const std::vector<ArchiveSource>& sources,
+                       const std::function<void(size_t)>& onEntry, std::string* archive,
+                       wxString* error);
+
+// Builds the archive in memory, then writes it to a temporary file beside
+// target, flushes it to disk and renames it over target, so a failure
+// leaves any earlier file whole and no failing file ever reaches the zip
+// writer. Temporary files that interrupted writes left in target's folder
+// are swept first. onEntry is told the index of each entry as it begins.
+// False (with the reason: what failed and the system's word for why) when
+// anything fails; no temporary file is then left behind.
 bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
                        const std::function<void(size_t)>& onEntry, wxString* error);
 

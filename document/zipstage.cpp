@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -371,5 +372,224 @@ bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* err
         return false;
     }
     return file.Commit(error);
+}
+
+namespace
+{
+// The deepest folder of path that exists, for asking its file system's limits.
+std::string ExistingFolderOf(std::string path)
+{
+    struct stat st;
+    for (;;)
+    {
+        const size_t slash = path.rfind('/');
+        if (slash == std::string::npos)
+            return ".";
+        path = slash == 0 ? std::string("/") : path.substr(0, slash);
+        if (path == "/" || (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+            return path;
+    }
+}
+
+long FolderLimit(const std::string& folder, int which, long fallback)
+{
+    errno = 0;
+    const long limit = pathconf(folder.c_str(), which);
+    return limit > 0 ? limit : fallback;
+}
+
+// Keeps the file at target as backup: a second name for the same file when
+// the folders share a file system, else a copy with the file's mode.
+bool KeepBackup(const wxString& target, const wxString& backup, wxString* error)
+{
+    const std::string from = FsName(target), to = FsName(backup);
+    if (link(from.c_str(), to.c_str()) == 0)
+        return true;
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st;
+    if (in < 0 || fstat(in, &st) != 0)
+    {
+        *error = wxString::Format(_("cannot read %s: %s"), target, strerror(errno));
+        if (in >= 0)
+            close(in);
+        return false;
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    int why = out >= 0 ? 0 : errno;
+    char buffer[65536];
+    for (ssize_t n; !why && (n = read(in, buffer, sizeof buffer)) != 0;)
+    {
+        if (n < 0)
+        {
+            if (errno != EINTR)
+                why = errno;
+            continue;
+        }
+        for (ssize_t done = 0; !why && done < n;)
+        {
+            const ssize_t w = write(out, buffer + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                why = w < 0 ? errno : ENOSPC;
+            else
+                done += w;
+        }
+    }
+    close(in);
+    if (out >= 0)
+    {
+        fchmod(out, st.st_mode & 07777);
+        if (close(out) != 0 && !why)
+            why = errno;
+    }
+    const bool ok = !why;
+    if (!ok)
+    {
+        unlink(to.c_str());
+        *error = wxString::Format(_("cannot keep a copy of %s: %s"), target, strerror(why));
+    }
+    return ok;
+}
+}
+
+wxString RefuseOverlongTarget(const wxString& target)
+{
+    const std::string path = FsName(target);
+    if (path.empty())
+        return _("the name cannot be written in the file system's encoding");
+    // The entries of an archive mostly share a few folders: the limits of
+    // the last one asked are kept, so a large update asks once per folder.
+    thread_local std::string lastParent;
+    thread_local long nameMax = kMaxNameBytes, pathMax = kMaxPathBytes;
+    const size_t slash = path.rfind('/');
+    const std::string parent = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (parent.empty() || parent != lastParent)
+    {
+        const std::string folder = ExistingFolderOf(path);
+        nameMax = FolderLimit(folder, _PC_NAME_MAX, kMaxNameBytes);
+        pathMax = FolderLimit(folder, _PC_PATH_MAX, kMaxPathBytes);
+        lastParent = parent;
+    }
+    for (size_t start = 0; start <= path.size();)
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (long(end - start) > nameMax)
+            return wxString::Format(
+                _("a part of its name is longer than the %ld bytes the file system allows"),
+                nameMax);
+        start = end + 1;
+    }
+    // The system's path limit counts the closing NUL.
+    if (long(path.size()) + 1 > pathMax)
+        return wxString::Format(_("its path is longer than the %ld bytes the file system allows"),
+                                pathMax);
+    return wxString();
+}
+
+bool MoveAllIntoPlace(const std::vector<PlannedMove>& moves, const wxString& backupFolder,
+                      wxString* error, wxString* failed)
+{
+    auto fail = [&](const wxString& target, const wxString& why) {
+        *error = why;
+        if (failed)
+            *failed = target;
+        return false;
+    };
+    for (const PlannedMove& move : moves)
+    {
+        const wxString why = RefuseOverlongTarget(move.target);
+        if (!why.empty())
+            return fail(move.target,
+                        wxString::Format(_("cannot write %s: %s"), Printable(move.target), why));
+    }
+    struct Done
+    {
+        wxString target;
+        wxString backup; // empty: the move made a new file
+    };
+    std::vector<Done> done;
+    // Last first, so a target written twice ends as it began.
+    auto undo = [&done]() {
+        for (auto step = done.rbegin(); step != done.rend(); ++step)
+        {
+            wxString ignored;
+            if (step->backup.empty())
+                unlink(FsName(step->target).c_str());
+            else
+                MoveIntoPlace(step->backup, step->target, &ignored);
+        }
+    };
+    for (size_t i = 0; i < moves.size(); ++i)
+    {
+        const PlannedMove& move = moves[i];
+        Done step{move.target, wxString()};
+        wxString why;
+        struct stat st;
+        if (lstat(FsName(move.target).c_str(), &st) == 0)
+        {
+            step.backup = backupFolder + wxString::Format("/backup-%zu", i);
+            if (!S_ISREG(st.st_mode))
+                why = wxString::Format(_("cannot write %s: it is not a plain file"),
+                                       Printable(move.target));
+            else
+                KeepBackup(move.target, step.backup, &why);
+        }
+        if (why.empty() && !MoveIntoPlace(move.staged, move.target, &why) && why.empty())
+            why = wxString::Format(_("cannot write %s"), Printable(move.target));
+        if (!why.empty())
+        {
+            undo();
+            return fail(move.target, why);
+        }
+        done.push_back(step);
+    }
+    return true;
+}
+
+void SweepStageFolders(const wxString& parent, const wxString& prefix)
+{
+    const std::string folder = FsName(parent), start = FsName(prefix);
+    DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        struct stat st;
+        // mkdtemp's six characters after the prefix; never a link.
+        if (name.size() == start.size() + 6 && name.compare(0, start.size(), start) == 0 &&
+            fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+            stale.push_back(folder + "/" + name);
+    }
+    closedir(dir);
+    for (const std::string& path : stale)
+        RemoveStageFolder(wxString(path.c_str(), wxConvFile));
+}
+
+void SweepLocalLeftovers(const wxString& localDir)
+{
+    SweepStageFolders(localDir + "/temp", kOpenStagePrefix);
+    SweepStageFolders(localDir, kUpdateStagePrefix);
+    const std::string root = FsName(localDir);
+    if (root.empty())
+        return;
+    std::vector<std::string> folders{root};
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(
+        root, std::filesystem::directory_options::skip_permission_denied, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator() &&
+           folders.size() < kMaxSweptFolders;
+         it.increment(error))
+    {
+        std::error_code ignored; // an entry that cannot be looked at is passed over
+        if (it->is_directory(ignored) && !it->is_symlink(ignored))
+            folders.push_back(it->path().string());
+    }
+    for (const std::string& folder : folders)
+        pathrules::SweepStaleTempFiles(wxString(folder.c_str(), wxConvFile));
 }
 }

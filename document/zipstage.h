@@ -68,6 +68,47 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
 // mode, or the mode a new file gets.
 bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error);
 
+// Fallbacks when the file system does not tell its own limits.
+constexpr long kMaxNameBytes = 255;   // bytes of one path component
+constexpr long kMaxPathBytes = 4096;  // bytes of a whole path, its NUL included
+
+// Why target cannot be named on its file system (empty when it can): a
+// component longer than its folder allows, or a path longer than the file
+// system takes. Judged before anything moves, so a long name last in an
+// archive never leaves the earlier entries in place.
+wxString RefuseOverlongTarget(const wxString& target);
+
+struct PlannedMove
+{
+    wxString staged; // the staged file
+    wxString target; // where it goes
+};
+
+// Moves every staged file over its target, all or nothing. Every target is
+// first judged by RefuseOverlongTarget; a file that a move replaces is kept
+// in backupFolder (a hard link, else a copy) until all moves are done. When
+// a move fails, those already made are undone, last first: replaced files
+// come back from their backups, new ones are removed. False with the reason
+// in *error (and *failed, when given, names the target that failed).
+bool MoveAllIntoPlace(const std::vector<PlannedMove>& moves, const wxString& backupFolder,
+                      wxString* error, wxString* failed = nullptr);
+
+// Where stagings happen: an open in "temp" of the local directory, an
+// update in the local directory itself (beside what it replaces).
+constexpr const char* kOpenStagePrefix = ".open-";
+constexpr const char* kUpdateStagePrefix = ".corvale-update-";
+
+// Removes what interrupted stagings left directly in parent: folders named
+// prefix + six characters, as MakeStageFolder makes them.
+void SweepStageFolders(const wxString& parent, const wxString& prefix);
+
+// At start: removes what interrupted opens, updates and writes left in the
+// local directory (stage folders, and the temporary files of our naming in
+// any of its folders, links not followed; at most kMaxSweptFolders
+// folders are looked at).
+constexpr size_t kMaxSweptFolders = 10000;
+void SweepLocalLeftovers(const wxString& localDir);
+
 // A name fit to be shown in a message: control characters become "?".
 wxString Printable(const wxString& name);
 }

@@ -1,5 +1,6 @@
 #include "export/exportarchive.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/strconv.h>
 #include <wx/translation.h>
 #include <wx/wfstream.h>
@@ -429,38 +431,70 @@ bool PackageTakesImage(const wxString& path) { return ReadOutsideImage(path, nul
 
 struct ArchiveWriter::Impl
 {
-    std::string target;
-    std::string temp;
-    int fd = -1;
-    std::unique_ptr<wxFile> file;
-    std::unique_ptr<wxFileOutputStream> out;
+    wxString target;
+    // Made at Open, so a target that cannot be written fails before the
+    // work; empty and locked until Commit fills it, removed when dropped.
+    std::unique_ptr<pathrules::TempFile> file;
+    // The archive is built in memory: no write that fails ever reaches the
+    // zip writer, which does not survive one.
+    std::unique_ptr<wxMemoryOutputStream> out;
     std::unique_ptr<wxZipOutputStream> zip;
     bool ok = true;
 
     void Drop()
     {
-        {
-            wxLogNull quiet;
-            zip.reset();
-            out.reset();
-            if (file)
-                file->Detach();
-            file.reset();
-        }
-        if (fd >= 0)
-        {
-            close(fd);
-            unlink(temp.c_str());
-            fd = -1;
-        }
+        wxLogNull quiet;
+        zip.reset();
+        out.reset();
+        file.reset();
     }
 };
+
+namespace
+{
+// What an export interrupted by an older build of the program left beside
+// target: "." + target's name + "." + six characters, a zip being written.
+void SweepOldExportLeftovers(const wxString& folder, const wxString& name)
+{
+    wxDir dir;
+    {
+        wxLogNull quiet;
+        if (!dir.Open(folder))
+            return;
+    }
+    const wxString start = "." + name + ".";
+    wxString file;
+    std::vector<wxString> stale;
+    for (bool more = dir.GetFirst(&file, start + "*", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&file))
+    {
+        const wxString path = folder + "/" + file;
+        struct stat st;
+        // mkstemp's six letters or digits after the name.
+        const wxString tail = file.Mid(start.length());
+        bool mkstempTail = file.StartsWith(start) && tail.length() == 6;
+        for (wxUniChar c : tail)
+            mkstempTail = mkstempTail && c.IsAscii() && isalnum(static_cast<int>(c.GetValue()));
+        if (mkstempTail && lstat(FsName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            stale.push_back(path);
+    }
+    for (const wxString& path : stale)
+    {
+        wxFFile in;
+        wxLogNull quiet;
+        char magic[2] = {0, 0};
+        // Only a zip of ours, or a file that never got its first bytes.
+        if (in.Open(path, "rb") && (in.Read(magic, 2) == 0 || (magic[0] == 'P' && magic[1] == 'K')))
+            unlink(FsName(path).c_str());
+    }
+}
+}
 
 ArchiveWriter::ArchiveWriter() : m_impl(new Impl) {}
 
 ArchiveWriter::~ArchiveWriter() { m_impl->Drop(); }
 
-bool ArchiveWriter::IsOpen() const { return m_impl->fd >= 0 && m_impl->ok; }
+bool ArchiveWriter::IsOpen() const { return m_impl->file && m_impl->ok; }
 
 bool ArchiveWriter::Open(const wxString& target)
 {
@@ -470,19 +504,23 @@ bool ArchiveWriter::Open(const wxString& target)
     wxString folder = fn.GetPath();
     if (folder.empty())
         folder = ".";
-    m_impl->target = FsName(target);
-    std::string pattern = FsName(folder + "/." + fn.GetFullName() + ".XXXXXX");
-    const int fd = pattern.empty() || fn.GetFullName().empty() ? -1 : mkstemp(pattern.data());
-    if (fd < 0)
+    if (fn.GetFullName().empty())
     {
-        m_error = wxString::Format("cannot create a file beside %s: %s", target,
-                                   strerror(errno ? errno : EINVAL));
+        m_error = wxString::Format("cannot create a file beside %s: %s", target, strerror(EINVAL));
         return false;
     }
-    m_impl->fd = fd;
-    m_impl->temp = pattern;
-    m_impl->file.reset(new wxFile(fd));
-    m_impl->out.reset(new wxFileOutputStream(*m_impl->file));
+    // Leftovers of interrupted exports to this folder go first.
+    pathrules::SweepStaleTempFiles(folder);
+    SweepOldExportLeftovers(folder, fn.GetFullName());
+    m_impl->target = target;
+    m_impl->file.reset(new pathrules::TempFile(target));
+    if (!m_impl->file->IsOpen())
+    {
+        m_error = m_impl->file->Error();
+        m_impl->file.reset();
+        return false;
+    }
+    m_impl->out.reset(new wxMemoryOutputStream);
     m_impl->zip.reset(new wxZipOutputStream(*m_impl->out, -1, wxConvLocal));
     return true;
 }
@@ -514,6 +552,13 @@ bool ArchiveWriter::AddFile(const wxString& name, const std::string& bytes)
         return false;
     }
     wxLogNull quiet;
+    if (IsOpen() && uint64_t(m_impl->out->GetLength()) + bytes.size() > kMaxPackageBytes)
+    {
+        m_impl->ok = false;
+        m_error = wxString::Format(_("the package would be larger than %zu MB"),
+                                   size_t(kMaxPackageBytes >> 20));
+        return false;
+    }
     if (!IsOpen() || !m_impl->zip->PutNextEntry(entry))
     {
         m_impl->ok = false;
@@ -545,60 +590,28 @@ bool ArchiveWriter::Commit()
         wxLogNull quiet;
         closed = m_impl->zip->Close() && m_impl->out->IsOk();
         m_impl->zip.reset();
-        m_impl->out.reset();
-        m_impl->file->Detach();
-        m_impl->file.reset();
     }
-    auto fail = [this](const wxString& what) {
-        m_error = what + ": " + strerror(errno);
+    if (!closed || uint64_t(m_impl->out->GetLength()) > kMaxPackageBytes)
+    {
+        m_error = closed ? wxString::Format(_("the package would be larger than %zu MB"),
+                                            size_t(kMaxPackageBytes >> 20))
+                         : wxString("cannot finish the archive");
         m_impl->Drop();
         return false;
-    };
-    if (!closed)
-    {
-        errno = EIO;
-        return fail("cannot finish the archive");
     }
-    // A replaced archive keeps its mode; a new one gets the usual one.
-    struct stat existing;
-    mode_t mode;
-    if (stat(m_impl->target.c_str(), &existing) == 0)
-        mode = existing.st_mode & 07777;
+    const wxStreamBuffer* buffer = m_impl->out->GetOutputStreamBuffer();
+    // A replaced archive keeps its mode; a new one gets the usual one. The
+    // folder is flushed too, so the new name survives a crash.
+    wxString why;
+    bool written = m_impl->file->Write(buffer->GetBufferStart(), m_impl->out->GetLength());
+    if (!written)
+        why = m_impl->file->Error();
     else
-    {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    fchmod(m_impl->fd, mode);
-    if (fsync(m_impl->fd) != 0)
-        return fail("cannot flush the archive");
-    const int fd = m_impl->fd;
-    m_impl->fd = -1;
-    if (close(fd) != 0)
-    {
-        const int saved = errno;
-        unlink(m_impl->temp.c_str());
-        errno = saved;
-        m_error = wxString("cannot close the archive: ") + strerror(errno);
-        return false;
-    }
-    if (rename(m_impl->temp.c_str(), m_impl->target.c_str()) != 0)
-    {
-        m_error = wxString::Format("cannot move the archive into place: %s", strerror(errno));
-        unlink(m_impl->temp.c_str());
-        return false;
-    }
-    const size_t slash = m_impl->target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".")
-                                                          : m_impl->target.substr(0, slash ? slash : 1);
-    const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0)
-    {
-        fsync(dirFd);
-        close(dirFd);
-    }
-    return true;
+        written = m_impl->file->Commit(&why, true);
+    if (!written)
+        m_error = why;
+    m_impl->Drop();
+    return written;
 }
 
 // ---- Copies ---------------------------------------------------------------

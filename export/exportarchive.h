@@ -4,6 +4,7 @@
 // the archive beside its target before it replaces it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,10 +101,15 @@ bool ReadFileBytes(const wxString& path, std::string* bytes);
 // picture the package left out.
 bool PackageTakesImage(const wxString& path);
 
-// A zip archive written to a temporary file beside its target, flushed and
-// renamed over the target only by Commit; dropped without a trace when it
-// is not committed. Entries are deflated at the default level, their names
-// confined by ConfineEntryName.
+// The largest package an export builds; the archive is built in memory.
+constexpr uint64_t kMaxPackageBytes = 256ull << 20;
+
+// A zip archive built in memory, then written to a temporary file beside
+// its target (made at Open, so an unwritable target fails early), flushed
+// and renamed over the target only by Commit; dropped without a trace when
+// it is not committed. Open first sweeps the temporary files interrupted
+// exports left in the target's folder. Entries are deflated at the default
+// level, their names confined by ConfineEntryName.
 class ArchiveWriter
 {
 public:

@@ -1,7 +1,6 @@
 #include "updates/archive.h"
 
 #include <set>
-#include <utility>
 #include <vector>
 
 #include <wx/filefn.h>
@@ -72,7 +71,7 @@ bool ExtractArchive(const wxString& archive, const wxString& localDir,
             *error = why;
         return false;
     };
-    const wxString stage = zipstage::MakeStageFolder(localDir, ".corvale-update-");
+    const wxString stage = zipstage::MakeStageFolder(localDir, zipstage::kUpdateStagePrefix);
     if (stage.empty())
         return fail(_("Cannot make a folder to unpack the update into."));
     const zipstage::StageFolderGuard guard{stage};
@@ -86,7 +85,7 @@ bool ExtractArchive(const wxString& archive, const wxString& localDir,
 
     // Every entry is judged before the first file is replaced: a refused
     // archive changes nothing.
-    std::vector<std::pair<wxString, wxString>> moves; // staged file, target
+    std::vector<zipstage::PlannedMove> moves;
     std::set<wxString> seen;
     for (const zipstage::Entry& entry : staged.entries)
     {
@@ -108,18 +107,20 @@ bool ExtractArchive(const wxString& archive, const wxString& localDir,
         if (pathrules::IsLink(target) || wxDirExists(target))
             return fail(wxString::Format(_("The entry \"%s\" would replace a link or a folder."),
                                          entry.name));
-        moves.emplace_back(entry.staged, target);
+        const wxString overlong = zipstage::RefuseOverlongTarget(target);
+        if (!overlong.empty())
+            return fail(wxString::Format(_("The entry \"%s\" is refused: %s."),
+                                         zipstage::Printable(entry.name), overlong));
+        moves.push_back({entry.staged, target});
     }
     if (moves.empty())
         return fail(_("The archive holds no files to install."));
-    for (const auto& [from, to] : moves)
+    // All or nothing: a move that fails puts back the ones made before it.
+    wxString why, failed;
+    if (!zipstage::MoveAllIntoPlace(moves, stage, &why, &failed))
     {
-        wxString why;
-        if (!zipstage::MoveIntoPlace(from, to, &why))
-        {
-            trace("Can not create file '" + to);
-            return fail(why);
-        }
+        trace("Can not create file '" + failed);
+        return fail(why);
     }
     return true;
 }

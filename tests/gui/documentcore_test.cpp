@@ -1,14 +1,20 @@
 // The document engine through the main window: the edit road with the
 // window's gauge and status bar, messages through the prompt layer, the
 // Undo and Redo tools and the profile details reader.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <vector>
+#include <sys/resource.h>
 
 #include <wx/filename.h>
 #include <wx/sstream.h>
 
 #include "tests/support/fixture.h"
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -190,6 +196,50 @@ TEST_F(DocumentCoreFrameTest, ProfileDetailsBecomeConfigurationValues)
     ASSERT_EQ(prompter->asked.size(), 1u);
     EXPECT_EQ(prompter->asked[0].text, "Your main xml file has been corrupted!");
     EXPECT_EQ(frame->m_appHash["profile_title"], "Shop");
+}
+
+// A file size limit during an edit: the writes past it fail like writes to
+// a full disk (the program is not killed), each is reported, the earlier
+// stylesheet stays whole, the edit itself stands, and the next edit without
+// the limit writes everything again.
+TEST_F(DocumentCoreFrameTest, AFileSizeLimitDuringAnEditIsReportedNotFatal)
+{
+    MakeFrame();
+    const std::string css = local("/profiles/magento/css_content.css");
+    const std::string earlier = ReadFile(css);
+    ASSERT_GT(earlier.size(), 1024u);
+
+    prompter->asked.clear();
+    prompter->messages.push_back(wxOK); // the undo snapshot
+    prompter->messages.push_back(wxOK); // the stylesheet
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit limited = old;
+    limited.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    Align(frame, "center");
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    std::vector<wxString> texts;
+    for (const auto& asked : prompter->asked)
+        if (asked.kind == "message")
+            texts.push_back(asked.text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "Unable to save backup files.");
+    EXPECT_TRUE(texts[1].StartsWith("Unable to write the style sheet " +
+                                    wxString::FromUTF8(css.c_str()) + "\n"))
+        << texts[1];
+    EXPECT_NE(texts[1].Find(wxString(strerror(EFBIG))), wxNOT_FOUND) << texts[1];
+    EXPECT_EQ(ReadFile(css), earlier);
+    EXPECT_EQ(frame->m_appHash["header_align"], "center");
+    for (const auto& entry : fs::directory_iterator(local("/profiles/magento")))
+        EXPECT_FALSE(entry.path().filename().string().rfind(".corvale-", 0) == 0)
+            << entry.path() << " was left behind";
+
+    prompter->asked.clear();
+    Align(frame, "right");
+    EXPECT_TRUE(prompter->asked.empty());
+    EXPECT_NE(ReadFile(css).find("text-align:right; "), std::string::npos);
 }
 
 // The stylesheet cannot be written (a folder stands where it goes): the user

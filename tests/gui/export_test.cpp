@@ -13,6 +13,7 @@
 
 #include "export/vorndialogexport.h"
 #include "tests/support/fixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/zipinspect.h"
 
 namespace fs = std::filesystem;
@@ -305,6 +306,35 @@ TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
     for (const auto& item : fs::directory_iterator(out.path()))
         files += 1;
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+}
+
+// An export to a full disk: the editor says why and carries on, the
+// earlier package stays byte for byte, and nothing is left beside it.
+TEST_F(ExportTest, AnExportToAFullDiskSaysWhyAndKeepsTheEarlierPackage)
+{
+    TinyDisk disk(out.path() + "/full");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string target = out.path() + "/full/theme.zip";
+    WriteFile(target, "earlier package");
+    ASSERT_TRUE(disk.Fill());
+    MakeFrame();
+    prompter->asked.clear();
+    prompter->modal = Answer("Ann", "shop_1", "1.0");
+    prompter->files.push_back(wxString::FromUTF8(target.c_str()));
+    prompter->messages.push_back(wxOK);
+    Export();
+    ASSERT_EQ(Count("message"), 1u);
+    const wxString text = prompter->asked.back().text;
+    EXPECT_TRUE(text.StartsWith("The theme could not be exported to " +
+                                wxString::FromUTF8(target.c_str())))
+        << text;
+    EXPECT_NE(text.Find(wxString(strerror(ENOSPC))), wxNOT_FOUND) << text;
+    EXPECT_EQ(ReadFile(target), "earlier package");
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(out.path() + "/full"))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"filler", "theme.zip"}));
 }
 
 // A dialog that covered the whole window and closed just before the export

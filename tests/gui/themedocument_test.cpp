@@ -13,6 +13,7 @@
 #include <wx/sstream.h>
 
 #include "tests/support/fixture.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/zipinspect.h"
 
 namespace fs = std::filesystem;
@@ -315,14 +316,15 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
         const char* what;
         bool saveTool;      // Save on the document's own path, else Save As
         std::string target; // Save As target
-        bool breakStage;    // the staging folder is a file
         rlim_t sizeLimit;   // 0: none
+        int reason;         // the system's error the message tells
     };
+    // The size limit: the program itself makes a write past it fail rather
+    // than be killed for it.
     const Case cases[] = {
-        {"the stage cannot be written", true, "", true, 0},
-        {"the disk fills up", true, "", false, 128 * 1024},
-        {"a folder that does not exist", false, Document("no/such/folder/t.qvt"), false, 0},
-        {"a folder that is a file", false, Document("a-file/t.qvt"), false, 0},
+        {"the disk fills up", true, "", 128 * 1024, EFBIG},
+        {"a folder that does not exist", false, Document("no/such/folder/t.qvt"), 0, ENOENT},
+        {"a folder that is a file", false, Document("a-file/t.qvt"), 0, ENOTDIR},
     };
     for (const Case& c : cases)
     {
@@ -332,11 +334,6 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
         frame->reloadURI();
         const SavedState before = SavedState::Of(frame);
         ASSERT_TRUE(before.title.EndsWith("*"));
-        if (c.breakStage)
-        {
-            fs::rename(local("/temp/save"), local("/temp/save-aside"));
-            WriteFile(local("/temp/save"), "a file in the way");
-        }
         prompter->asked.clear();
         prompter->messages.push_back(wxOK);
         if (!c.saveTool)
@@ -344,7 +341,6 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
 
         struct rlimit old;
         getrlimit(RLIMIT_FSIZE, &old);
-        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
         if (c.sizeLimit)
         {
             struct rlimit limited = old;
@@ -353,17 +349,14 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
         }
         Command(c.saveTool ? ID_TOOL_SAVE_FILE : ID_TOOL_SAVE_FILE_AS);
         setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
 
-        if (c.breakStage)
-        {
-            fs::remove(local("/temp/save"));
-            fs::rename(local("/temp/save-aside"), local("/temp/save"));
-        }
         const std::vector<wxString> messages = Messages();
         ASSERT_EQ(messages.size(), 1u) << c.what;
         const wxString target = c.saveTool ? path : wxString::FromUTF8(c.target.c_str());
-        EXPECT_EQ(messages[0], "Unable to save the file " + target) << c.what;
+        EXPECT_TRUE(messages[0].StartsWith("Unable to save the file " + target + ": "))
+            << c.what << ": " << messages[0];
+        EXPECT_NE(messages[0].Find(wxString(strerror(c.reason))), wxNOT_FOUND)
+            << c.what << ": " << messages[0];
         EXPECT_EQ(prompter->asked.back().caption, "Message") << c.what;
         SavedState::Of(frame).ExpectSame(before, c.what);
         EXPECT_EQ(frame->m_gauge->GetValue(), 0) << c.what << ": the gauge stayed up";
@@ -383,6 +376,89 @@ TEST_F(ThemeDocumentTest, AFailedSaveKeepsTheMarkAndTheEarlierFile)
     EXPECT_FALSE(frame->m_modified);
     EXPECT_EQ(frame->GetTitle(), Title("kept.qvt", false));
     EXPECT_NE(ReadFile(Document("kept.qvt")), good);
+}
+
+// A save to a full disk: the editor says why, the document keeps its
+// unsaved mark and its edits, the earlier file stays byte for byte, and
+// nothing is left beside it.
+TEST_F(ThemeDocumentTest, ASaveToAFullDiskSaysWhyAndKeepsTheEarlierFile)
+{
+    TinyDisk disk(Document("full"));
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string target = Document("full/kept.qvt");
+    WriteFile(target, "the earlier document");
+    ASSERT_TRUE(disk.Fill());
+    MakeFrame();
+    Align("center");
+    const SavedState before = SavedState::Of(frame);
+    prompter->asked.clear();
+    prompter->files.push_back(wxString::FromUTF8(target.c_str()));
+    prompter->messages.push_back(wxOK);
+    Command(ID_TOOL_SAVE_FILE_AS);
+    const std::vector<wxString> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith("Unable to save the file " +
+                                       wxString::FromUTF8(target.c_str()) + ": "))
+        << messages[0];
+    EXPECT_NE(messages[0].Find(wxString(strerror(ENOSPC))), wxNOT_FOUND) << messages[0];
+    SavedState::Of(frame).ExpectSame(before, "full disk");
+    EXPECT_EQ(frame->m_appHash["header_align"], "center");
+    EXPECT_EQ(ReadFile(target), "the earlier document");
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(Document("full")))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"filler", "kept.qvt"}));
+}
+
+// Saving stages nothing in the local directory: with its staging folder
+// unusable (a file stands in its place) a save to a folder with room still
+// writes the whole document.
+TEST_F(ThemeDocumentTest, ASaveNeedsNoStagingInTheLocalDirectory)
+{
+    MakeFrame();
+    Align("center");
+    fs::remove_all(local("/temp/save"));
+    WriteFile(local("/temp/save"), "a file in the way");
+    const wxString path = wxString::FromUTF8(Document("staged-nowhere.qvt").c_str());
+    frame->SaveAction(path, "staged-nowhere.qvt");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(ReadFile(local("/temp/save")), "a file in the way");
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(Document("staged-nowhere.qvt"), &entries));
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, "css_content.xml");
+    EXPECT_EQ(entries[1].name, "profile_details.xml");
+    EXPECT_EQ(entries[2].name, "version.xml");
+    EXPECT_NE(entries[2].content.find("<css_content><![CDATA[css_content.xml]]></css_content>"),
+              std::string::npos)
+        << entries[2].content;
+}
+
+// What an interrupted open, update or write left in the local directory is
+// gone once the editor has started; what only looks like it stays.
+TEST_F(ThemeDocumentTest, TheStartSweepsWhatInterruptedWritesLeft)
+{
+    const std::vector<std::string> leftovers = {
+        "/temp/.open-Ab3xYz/0", "/.corvale-update-Q1w2E3/4",
+        "/history/.corvale-0123456789abcdef.tmp",
+        "/profiles/magento/.corvale-fedcba9876543210.tmp",
+        "/common/backgrounds/uploaded/.corvale-00112233aabbccdd.tmp"};
+    const std::vector<std::string> kept = {"/temp/.open-notours-at-all/keep.txt",
+                                           "/temp/.opened", "/history/.corvale-.tmp",
+                                           "/profiles/magento/corvale-0123456789abcdef.tmp"};
+    for (const std::string& name : leftovers)
+        WriteFile(local(name), "left behind");
+    for (const std::string& name : kept)
+        WriteFile(local(name), "not a leftover");
+    MakeFrame();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(FileExists(local(name))) << name;
+    EXPECT_FALSE(FileExists(local("/temp/.open-Ab3xYz")));
+    EXPECT_FALSE(FileExists(local("/.corvale-update-Q1w2E3")));
+    for (const std::string& name : kept)
+        EXPECT_EQ(ReadFile(local(name)), "not a leftover") << name;
 }
 
 TEST_F(ThemeDocumentTest, SaveAsCancelledChangesNothing)

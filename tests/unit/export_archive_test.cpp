@@ -4,6 +4,7 @@
 // failing targets, and the screenshot's fitting.
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -11,6 +12,8 @@
 
 #include "app/imagehandlers.h"
 #include "export/exportarchive.h"
+#include "document/pathrules.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipinspect.h"
 
@@ -340,6 +343,92 @@ TEST_F(ExportArchiveTest, TargetsThatCannotBeWritten)
     fs::create_directories(dir.path() + "/folder.zip");
     EXPECT_FALSE(Run("c", &entries, dir.path() + "/folder.zip"));
     EXPECT_TRUE(fs::is_directory(dir.path() + "/folder.zip"));
+}
+
+// An export that meets a full disk or a file size limit: the program is not
+// killed and does not crash in the zip writer, the reason is the system's,
+// the earlier package stays byte for byte, and nothing is left beside it.
+TEST_F(ExportArchiveTest, AFullDiskOrASizeLimitKeepsTheOldPackageAndSaysWhy)
+{
+    WriteExportProfile(kFullProfile);
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(Run("c", &entries)) << error;
+    const std::string target = dir.path() + "/out.zip";
+    const std::string old = ReadFile(target);
+    const auto listing = [](const std::string& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> before = listing(dir.path());
+
+    // The child writes what it was told into a file the parent reads.
+    const std::string report = dir.path() + "/local/report.txt";
+    // Half the package's size: the small files the export writes for
+    // itself still fit, the package does not.
+    const ChildEnd end = RunUnderFileSizeLimit(old.size() / 2, [&] {
+        wxString why;
+        const bool ok = RunExport(W(target), W("c"), paths, hooks, &why);
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        WriteFile(report, std::string(why.utf8_str()));
+        return ok ? 1 : 0;
+    });
+    EXPECT_TRUE(end.exited) << "ended by signal " << end.signal;
+    EXPECT_EQ(end.code, 0) << "the export did not fail";
+    EXPECT_NE(ReadFile(report).find(strerror(EFBIG)), std::string::npos) << ReadFile(report);
+    EXPECT_EQ(ReadFile(target), old);
+    EXPECT_EQ(listing(dir.path()), before);
+
+    TinyDisk disk(dir.path() + "/full");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string small = dir.path() + "/full/out.zip";
+    WriteExportProfile("<export><file_copy><location type=\"file\"><origin>direct_copy/skin/top.txt"
+                       "</origin><destination>top.txt</destination></location></file_copy></export>");
+    ASSERT_TRUE(Run("c", &entries, small)) << error;
+    const std::string smallBytes = ReadFile(small);
+    ASSERT_TRUE(disk.Fill());
+    WriteExportProfile(kFullProfile);
+    EXPECT_FALSE(Run("c", &entries, small));
+    EXPECT_NE(error.Find(wxString(strerror(ENOSPC))), wxNOT_FOUND) << error;
+    EXPECT_EQ(ReadFile(small), smallBytes);
+    EXPECT_EQ(listing(dir.path() + "/full"), (std::set<std::string>{"filler", "out.zip"}));
+}
+
+// What interrupted exports left beside a package goes at the next export
+// to that folder: our temporary files, and an unfinished zip that an
+// earlier build named after the package. A live writer's file stays, and
+// so does anything else.
+TEST_F(ExportArchiveTest, TheNextExportSweepsWhatAnInterruptedOneLeft)
+{
+    WriteExportProfile("<export/>");
+    const std::string out = dir.path() + "/out";
+    fs::create_directories(out);
+    WriteFile(out + "/.corvale-0123456789abcdef.tmp", "PK half");
+    WriteFile(out + "/.theme.zip.Ab3xYz", "PK\x03\x04 half a zip");
+    WriteFile(out + "/.theme.zip.notes", "the user's");
+    WriteFile(out + "/.other.zip.Ab3xYz", "PK another package's");
+    pathrules::TempFile live(W(out + "/live.qvt"));
+    ASSERT_TRUE(live.IsOpen());
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(Run("c", &entries, out + "/theme.zip")) << error;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(out))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names.count(".corvale-0123456789abcdef.tmp"), 0u);
+    EXPECT_EQ(names.count(".theme.zip.Ab3xYz"), 0u);
+    EXPECT_EQ(names.count(".theme.zip.notes"), 1u);
+    EXPECT_EQ(names.count(".other.zip.Ab3xYz"), 1u);
+    EXPECT_EQ(names.count("theme.zip"), 1u);
+    size_t ours = 0;
+    for (const std::string& name : names)
+        ours += name.rfind(".corvale-", 0) == 0;
+    EXPECT_EQ(ours, 1u) << "the live writer's file is gone";
+    EXPECT_EQ(names.size(), 4u);
 }
 
 TEST_F(ExportArchiveTest, FailedStylesheetGenerationStopsTheExport)

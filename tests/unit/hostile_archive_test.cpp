@@ -337,6 +337,17 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         {"two names of one entry in a zip64 archive",
          Document({{"extra.html", "x", 0, false, false, false, "other.html"}}), false, "damaged",
          true},
+        // Staged under short names, a name too long for the file system
+        // fails only when it is moved: it must be found before the first move.
+        {"a name longer than the file system allows, last",
+         Document({{"images/common/backgrounds/uploaded/new.png", "x"},
+                   {"extra.html", "x"},
+                   {std::string(300, 'a') + ".html", "x"}}),
+         false, "longer than"},
+        {"an image name longer than the file system allows, last",
+         Document({{"extra.html", "x"},
+                   {"images/common/backgrounds/uploaded/" + std::string(300, 'b') + ".png", "x"}}),
+         false, "longer than"},
     };
     // The other version's template is shipped too.
     WriteFile(local + "/profiles/atelier/profile_details.xml",
@@ -441,6 +452,9 @@ TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
          "damaged", true},
         {"two names of one entry in a zip64 archive",
          {{"notes.txt", "new", 0, false, false, false, "evils.txt"}}, false, "damaged", true},
+        {"a name longer than the file system allows, last",
+         {{"notes.txt", "new"}, {"fresh.txt", "x"}, {std::string(300, 'a') + ".txt", "x"}}, false,
+         "longer than"},
     };
     const auto before = Snapshot(scratch.path());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -531,4 +545,64 @@ TEST_F(HostileArchiveTest, ManySmallEntriesGoInQuicklyAndTellTheirProgress)
     EXPECT_EQ(opened.images.size(), images.size());
     EXPECT_GE(steps, images.size());
     EXPECT_EQ(lastDone, images.size() + 2);
+}
+
+// A move that fails after others were made puts them back: replaced files
+// get their old content (and mode) again, new files go, whatever the order.
+TEST_F(HostileArchiveTest, AMoveThatFailsLatePutsBackTheEarlierOnes)
+{
+    const wxString stage = zipstage::MakeStageFolder(archives.path(), "moves-");
+    const zipstage::StageFolderGuard guard{stage};
+    const std::string staged = stage.ToStdString();
+    WriteFile(local + "/notes.txt", "shipped notes");
+    fs::permissions(local + "/notes.txt", fs::perms(0640));
+    WriteFile(local + "/profiles/atelier/keep.html", "shipped keep");
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        WriteFile(staged + "/" + name, std::string("new ") + name);
+    struct Case
+    {
+        const char* what;
+        std::vector<zipstage::PlannedMove> moves;
+        const char* messageHas;
+    };
+    const wxString missing = wxString::FromUTF8((local + "/no/such/folder/x.txt").c_str());
+    const auto at = [&](const std::string& relative) {
+        return wxString::FromUTF8((local + relative).c_str());
+    };
+    const auto from = [&](const char* name) { return wxString::FromUTF8((staged + "/" + name).c_str()); };
+    const Case cases[] = {
+        {"replace, add, then a folder that is missing",
+         {{from("a"), at("/notes.txt")}, {from("b"), at("/fresh.txt")}, {from("c"), missing}},
+         "x.txt"},
+        {"add, replace twice, then a name too long",
+         {{from("a"), at("/fresh.txt")},
+          {from("b"), at("/profiles/atelier/keep.html")},
+          {from("c"), at("/notes.txt")},
+          {from("d"), at("/" + std::string(300, 'z') + ".txt")}},
+         "longer than"},
+        {"the last move replaces a folder",
+         {{from("a"), at("/notes.txt")}, {from("b"), at("/profiles/atelier/html_demo")}},
+         "html_demo"},
+    };
+    const auto before = Snapshot(scratch.path());
+    for (const Case& c : cases)
+    {
+        wxString error, failed;
+        EXPECT_FALSE(zipstage::MoveAllIntoPlace(c.moves, stage, &error, &failed)) << c.what;
+        EXPECT_NE(error.Find(c.messageHas), wxNOT_FOUND) << c.what << ": " << error;
+        EXPECT_EQ(failed, c.moves.back().target) << c.what;
+        EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << c.what;
+        EXPECT_EQ(fs::status(local + "/notes.txt").permissions(), fs::perms(0640)) << c.what;
+        // The staged files that were moved are gone: the next case restages.
+        for (const char* name : {"a", "b", "c", "d", "e"})
+            WriteFile(staged + "/" + name, std::string("new ") + name);
+    }
+
+    // All of them possible: every one is made.
+    wxString error;
+    ASSERT_TRUE(zipstage::MoveAllIntoPlace(
+        {{from("a"), at("/notes.txt")}, {from("b"), at("/fresh.txt")}}, stage, &error))
+        << error;
+    EXPECT_EQ(ReadFile(local + "/notes.txt"), "new a");
+    EXPECT_EQ(ReadFile(local + "/fresh.txt"), "new b");
 }

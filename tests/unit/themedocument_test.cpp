@@ -14,6 +14,8 @@
 #include "document/profiles.h"
 #include "document/themedocument.h"
 #include "tests/support/shippedprofile.h"
+#include "document/pathrules.h"
+#include "tests/support/fulldisk.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipinspect.h"
 
@@ -588,6 +590,70 @@ TEST_F(ThemeArchiveTest, AFailedWriteLeavesTheEarlierDocumentWhole)
         EXPECT_EQ(ReadFile(good), goodBytes) << c.what;
         EXPECT_EQ(AllFiles(scratch.path()), before) << c.what << ": a file was left behind";
     }
+}
+
+// A save to a disk that is full: refused with the system's reason, the
+// earlier document at the target byte for byte as it was, nothing left
+// beside it, and no crash in the zip writer.
+TEST_F(ThemeArchiveTest, ASaveToAFullDiskKeepsTheOldFileAndSaysWhy)
+{
+    TinyDisk disk(scratch.path() + "/full");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const std::string target = scratch.path() + "/full/kept.qvt";
+    wxString error;
+    ASSERT_TRUE(StageThemeFiles(dirs, DefaultVersionValues(), Parse(kStyle), Parse(kDetails),
+                                &error))
+        << error;
+    ASSERT_TRUE(WriteThemeArchive(target, ThemeArchiveSources(dirs, "css_content.xml", {}),
+                                  nullptr, &error))
+        << error;
+    const std::string old = ReadFile(target);
+    ASSERT_TRUE(disk.Fill());
+
+    // Incompressible, so the new archive needs room the disk lacks.
+    std::string noise(48 * 1024, '\0');
+    unsigned seed = 99;
+    for (char& ch : noise)
+        ch = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    WriteFile(local + "/common/backgrounds/uploaded/noise.png", noise);
+    const auto sources =
+        ThemeArchiveSources(dirs, "css_content.xml", {"/common/backgrounds/uploaded/noise.png"});
+    for (int attempt = 0; attempt < 2; ++attempt) // a second failure as safe as the first
+    {
+        error.clear();
+        EXPECT_FALSE(WriteThemeArchive(target, sources, nullptr, &error));
+        EXPECT_NE(error.Find(wxString(strerror(ENOSPC))), wxNOT_FOUND) << error;
+        EXPECT_EQ(ReadFile(target), old);
+        std::set<std::string> files;
+        for (const auto& entry : fs::directory_iterator(scratch.path() + "/full"))
+            files.insert(entry.path().filename().string());
+        EXPECT_EQ(files, (std::set<std::string>{"filler", "kept.qvt"}));
+    }
+}
+
+// Temporary files that an interrupted save left beside its target go at the
+// next save there; one that a live writer holds stays.
+TEST_F(ThemeArchiveTest, TheNextSaveSweepsWhatAnInterruptedOneLeft)
+{
+    const std::string folder = scratch.path() + "/docs";
+    fs::create_directories(folder);
+    WriteFile(folder + "/.corvale-0123456789abcdef.tmp", "PK half an archive");
+    WriteFile(folder + "/.corvale-.tmp", "not of our naming");
+    WriteFile(folder + "/notes.tmp", "the user's");
+    fs::create_directories(folder + "/.corvale-feedbeeffeedbeef.tmp");
+    pathrules::TempFile live(wxString::FromUTF8((folder + "/other.qvt").c_str()));
+    ASSERT_TRUE(live.IsOpen());
+
+    Save({}, DefaultVersionValues(), "docs/theme.qvt");
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files.count(".corvale-0123456789abcdef.tmp"), 0u);
+    EXPECT_EQ(files.size(), 5u); // the live one, the folder, the two others, theme.qvt
+    EXPECT_EQ(ReadFile(folder + "/notes.tmp"), "the user's");
+    EXPECT_EQ(ReadFile(folder + "/.corvale-.tmp"), "not of our naming");
+    EXPECT_TRUE(fs::is_directory(folder + "/.corvale-feedbeeffeedbeef.tmp"));
 }
 
 TEST_F(ThemeArchiveTest, StagingFailsWithoutItsFolderOrAValidName)

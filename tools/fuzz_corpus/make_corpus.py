@@ -317,6 +317,11 @@ def theme_documents():
     put("theme_document", "repro_many_entries.qvt",
         zipped(style_only + [("images/common/backgrounds/uploaded/i%d.png" % i, b"x")
                              for i in range(998)]))
+    # A name longer than the file system allows, last: the earlier entries
+    # had been moved into place before its move failed.
+    put("theme_document", "repro_long_name_last.qvt",
+        zipped(style_only + [("images/common/backgrounds/uploaded/new.png", PNG),
+                             ("extra.html", b"x"), ("a" * 300 + ".html", b"x")]))
 
 
 def version_record(demo, export_dir, export_profile, css):
@@ -394,6 +399,9 @@ def updates():
     put("update_unpack", "repro_zip64_two_names.zip",
         as_zip64(central_renamed(zipped([("resources/notes.txt", b"x")]),
                                  b"resources/notes.txt", b"resources/other.txt")))
+    put("update_unpack", "repro_long_name_last.zip", zipped([
+        ("resources/notes.txt", b"new"), ("profiles/shop/fresh.txt", b"x"),
+        ("resources/" + "a" * 300 + ".txt", b"x")]))
 
 
 def main():
