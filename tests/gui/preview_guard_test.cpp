@@ -153,6 +153,7 @@ TEST_F(PreviewGuardTest, NothingOutsideTheLocalDirectoryIsEverLoaded)
 
     // A stylesheet value, shown in place and by a full load of the page.
     const int shows = previewShows();
+    frame->SetConfigValue("common_background_image", "remote", false);
     frame->modifyXML("body", "background-image", "url(\"" + remote + "/style-in-place.png\")",
                      false, "");
     frame->xmlToStyle("", "", "");
@@ -255,6 +256,9 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
                 return false;
         return true;
     }));
+    // The view has taken the death in (it forgets the page's address then).
+    ASSERT_TRUE(PumpUntil(
+        [&] { return frame->PreviewRestarts() > 0 || frame->m_webView->GetCurrentURL().empty(); }));
 
     // An export while the preview is down has no picture, and says so.
     prompter->messages.push_back(wxOK);
