@@ -163,6 +163,7 @@ TEST_F(PreviewGuardTest, NothingOutsideTheLocalDirectoryIsEverLoaded)
     int before = loads();
     frame->LoadPreview(frame->DemoPageUrl());
     ASSERT_TRUE(WaitForLoad(before));
+    EXPECT_EQ(server.requests(), "") << "the stylesheet reached the network";
 
     // A demo page and its scripts asking for every kind of load. Each
     // attempt that has an end reports it; the page's load ends after the
@@ -204,6 +205,7 @@ TEST_F(PreviewGuardTest, NothingOutsideTheLocalDirectoryIsEverLoaded)
     EXPECT_EQ(PreviewScript(view, "String(document.getElementById('outside').naturalWidth)"),
               "0")
         << "a file outside the local directory was shown";
+    EXPECT_EQ(server.requests(), "") << "the demo page reached the network";
 
     // Navigations away from the local directory are refused: the preview
     // stays on its page.
