@@ -185,9 +185,12 @@ MyFrame::MyFrame()
 
     m_defaultPageUrl = FileUrl(GetLocalDirUsed() + "/profiles/default_page.html");
 
-    m_webView = wxWebView::New(this, ID_PREVIEW_WEBVIEW, m_defaultPageUrl, wxPoint(0, 0),
+    // The view starts without a page: nothing loads before the filter that
+    // keeps the preview off the network is in place (LoadPreview waits).
+    m_webView = wxWebView::New(this, ID_PREVIEW_WEBVIEW, wxString(), wxPoint(0, 0),
                                wxSize(wxDefaultCoord, 2000), wxWebViewBackendDefault, wxBORDER_NONE,
                                "wxWebView");
+    StartPreviewEngine();
     m_webView->Bind(wxEVT_WEBVIEW_SCRIPT_RESULT, &MyFrame::OnPreviewScriptResult, this);
     // Every page load reads the generated stylesheet afresh.
     m_webView->AddUserScript(FreshStylesheetUserScript());
@@ -221,6 +224,8 @@ MyFrame::MyFrame()
 MyFrame::~MyFrame()
 {
     m_closeWait.Stop();
+    // Its answers and signals stop before the view goes.
+    m_previewEngine.reset();
     // The kept typography pop-ups belong to the window.
     delete m_headingsMenu;
     delete m_formFieldsMenu;

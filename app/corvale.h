@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <wx/wx.h>
 #include <wx/colordlg.h>
@@ -18,6 +19,7 @@
 
 #include "app/identifiers.h"
 #include "document/livestyles.h"
+#include "document/previewengine.h"
 #include "document/stylememory.h"
 
 class wxFontStyleComboBox;
@@ -107,6 +109,19 @@ public:
     wxString DemoPageUrl();
     void OnHelpClick(wxCommandEvent& event);
     void OnLocationLoadedMain(wxWebViewEvent& event);
+    // The preview's guard (document/previewguard.cpp): pages load only once
+    // the engine's filter stands, only from the local directory, and a web
+    // process that died is restarted on the current page.
+    void StartPreviewEngine();
+    void OnPreviewFilterReady(bool ok);
+    void OnPreviewNavigating(wxWebViewEvent& event);
+    void OnPreviewProcessGone();
+    void RestartPreview();
+    // The preview shows a loaded page of a live web process.
+    bool PreviewShowing() const;
+    // Restarts of the preview after its web process ended, since the start.
+    int PreviewRestarts() const { return m_previewRestarts; }
+    PreviewEngine* Engine() const { return m_previewEngine.get(); }
     void SaveAction(wxString path, wxString name);
     void SaveFileAsAction();
     void ToolSaveFile(wxCommandEvent& event);
@@ -351,6 +366,20 @@ private:
     bool m_closing = false;
     int m_previewScripts = 0;
     wxTimer m_closeWait;
+    // The preview's engine, its last asked page, and its state after the web
+    // process ended: down until a page of the restarted process has loaded.
+    std::unique_ptr<PreviewEngine> m_previewEngine;
+    wxString m_previewUrl;
+    bool m_previewDown = false;
+    int m_previewRestarts = 0;
+    int m_previewRestartsInRow = 0;
+    // Loads url now if the filter stands; otherwise once it does.
+    void ShowPreviewPage(const wxString& url);
+    // No page to update in place: the filter is not in place yet, or the
+    // web process is gone.
+    bool PreviewWaiting() const;
+    // The last export's picture was left out: the preview showed no page.
+    bool m_screenshotMissing = false;
 
 public:
 

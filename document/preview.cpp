@@ -80,12 +80,17 @@ void MyFrame::LoadPreview(const wxString& url)
 {
     if (!PreviewUsable())
         return;
-    m_webView->LoadURL(url);
-    m_webView->ClearHistory();
+    // A page asked for anew gets a fresh round of restarts.
+    m_previewRestartsInRow = 0;
+    ShowPreviewPage(url);
 }
 
 bool MyFrame::ApplyStylesInPlace()
 {
+    // Nothing loaded and nothing loading: the load that will show the
+    // preview reads the stylesheet file as it is.
+    if (PreviewWaiting() && !m_webView->IsBusy())
+        return true;
     GeneratedStyles& styles = m_generatedStyles;
     switch (styles.NextUpdate(m_webView->IsBusy()))
     {
@@ -174,7 +179,10 @@ void MyFrame::OnHelpClick(wxCommandEvent& event)
 
 void MyFrame::OnLocationLoadedMain(wxWebViewEvent& event)
 {
-    (void)event;
+    // A page of a live web process (the engine may show about:blank while
+    // it starts one).
+    if (event.GetURL().StartsWith("file:"))
+        m_previewDown = false;
     // The page read the stylesheet file as it is now: its link had an
     // address of this load.
     m_generatedStyles.MarkShown(false);

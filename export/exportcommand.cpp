@@ -122,6 +122,7 @@ void MyFrame::ExportAction(wxString path, wxString code)
     {
         wxBusyCursor busy;
         m_gauge->SetValue(0);
+        m_screenshotMissing = false;
         SetStatusText(_("Exporting files... "));
         exported = themeexport::RunExport(path, code, paths, hooks, &error);
         m_gauge->SetValue(100);
@@ -134,4 +135,7 @@ void MyFrame::ExportAction(wxString path, wxString code)
                         error,
                     this);
     }
+    else if (m_screenshotMissing)
+        ShowMessage(_("The preview was not showing the page: the package has no screenshot."),
+                    this);
 }

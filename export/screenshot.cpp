@@ -55,6 +55,18 @@ wxImage DrawPreview(wxWebView* view)
     cairo_surface_destroy(surface);
     return image;
 }
+
+// A capture of one colour throughout: the engine drew no page (its web
+// process ended, or the page has not painted yet). A shop page never is.
+bool IsBlank(const wxImage& image)
+{
+    const unsigned char* data = image.GetData();
+    const size_t bytes = size_t(image.GetWidth()) * image.GetHeight() * 3;
+    for (size_t i = 3; i < bytes; i += 3)
+        if (data[i] != data[0] || data[i + 1] != data[1] || data[i + 2] != data[2])
+            return false;
+    return true;
+}
 }
 
 void MyFrame::GenerateScreenshot(long width, long height)
@@ -66,9 +78,19 @@ void MyFrame::GenerateScreenshot(long width, long height)
     const wxSize preview = m_webView->GetClientSize();
     if (preview.x <= 20 || preview.y <= 20)
         return;
-    wxImage capture = DrawPreview(m_webView);
-    if (!capture.IsOk())
+    // Never a blank picture in the package: without a page on show the
+    // export goes on without one and says so.
+    if (!PreviewShowing())
+    {
+        m_screenshotMissing = true;
         return;
+    }
+    wxImage capture = DrawPreview(m_webView);
+    if (!capture.IsOk() || IsBlank(capture))
+    {
+        m_screenshotMissing = true;
+        return;
+    }
     if (capture.HasAlpha())
         capture.ClearAlpha();
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
