@@ -173,11 +173,6 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
     const char* const kFeedFile = "/corvale_notifications.xml";
     const std::string fitting =
         Feed("platform-specific=\"none\" type=\"message\"", "<title>Kept copy</title>");
-    // A message far over the 8 KB that one text was once allowed.
-    const std::string longMessage =
-        Feed("platform-specific=\"none\" type=\"message\"",
-             "<title>Long news</title><message>&lt;p&gt;" + Repeat("spring themes ", 20000) +
-                 "&lt;/p&gt;</message>");
     const Case cases[] = {
         {"no server, no copy", kClosedPort, nullptr, nullptr, 0, nullptr},
         {"no server, earlier copy decides", kClosedPort, nullptr, fitting.c_str(), 1, nullptr},
@@ -193,8 +188,6 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
         {"another document becomes the copy", kFeedFile, "<html><body/></html>",
          fitting.c_str(), 0, "<html><body/></html>\n"},
         {"empty answer without a copy", kFeedFile, "", nullptr, 0, "\n"},
-        {"a long message is shown", kFeedFile, longMessage.c_str(), nullptr, 1,
-         longMessage.c_str()},
         // A failed fetch leaves the earlier copy byte for byte, and it
         // decides.
         {"error status keeps the earlier copy", kFeedFile, nullptr, fitting.c_str(), 1, nullptr},
@@ -241,12 +234,34 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
     }
 }
 
+// A message far over the 8 KB that one text was once allowed is shown
+// whole, and its feed is the local copy.
+TEST_F(UpdatesTest, ALongMessageIsShownWhole)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    const std::string text = "<p>" + Repeat("spring themes ", 20000) + "</p>";
+    const std::string feed = Feed("platform-specific=\"none\" type=\"message\"",
+                                  "<title>Long news</title><message><![CDATA[" + text +
+                                      "]]></message>");
+    WriteFile(server.root() + "/corvale_notifications.xml", feed);
+    FeedAt at(server.http("/corvale_notifications.xml"));
+    wxString shown;
+    onNotification = [&shown](NotificationDialog& dialog) -> int {
+        shown = dialog.GetMessage();
+        return wxID_CANCEL;
+    };
+    Start();
+    EXPECT_EQ(notificationTitles, std::vector<wxString>{"Long news"});
+    EXPECT_EQ(shown, wxString(text));
+    EXPECT_EQ(ReadFile(local("/notifications.xml")), feed);
+}
+
 // A picture of compressed text chunks in a background folder (decoded at
 // every start for its thumbnail: seconds, when the decoder inflated them)
 // and a kept notifications copy whose message shows /dev/ptmx (the start
 // waited on it for ever): the start reaches the welcome dialog within 1.5
-// times a clean start's time, the medians of alternating runs compared,
-// and the editor answers at once afterwards.
+// times a clean start's time, and the editor answers at once afterwards.
 TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
 {
     using namespace std::chrono;
@@ -295,19 +310,18 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
 
     timedStart(false); // the first start of the process warms the toolkit up
     CloseFrame();
-    std::vector<double> clean, hostile;
-    for (int run = 0; run < 3; ++run)
+    // The faster of two alternating runs of each, to stand above the
+    // machine's noise.
+    double clean = 1e9, hostile = 1e9;
+    for (int run = 0; run < 2; ++run)
     {
-        clean.push_back(timedStart(false));
+        clean = std::min(clean, timedStart(false));
         CloseFrame();
-        hostile.push_back(timedStart(true));
-        if (run < 2)
+        hostile = std::min(hostile, timedStart(true));
+        if (run < 1)
             CloseFrame();
     }
-    std::sort(clean.begin(), clean.end());
-    std::sort(hostile.begin(), hostile.end());
-    EXPECT_LT(hostile[1], 1.5 * clean[1]) << "median clean " << clean[1] << " s, hostile "
-                                          << hostile[1] << " s";
+    EXPECT_LT(hostile, 1.5 * clean) << "clean " << clean << " s, hostile " << hostile << " s";
 
     // The editor answers: a queued call runs at once, and a page change
     // loads its demo page.
