@@ -1,5 +1,11 @@
 #include "app/cappedhtml.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +16,7 @@
 #include <wx/mstream.h>
 
 #include "app/imagehandlers.h"
-#include "document/boundedfile.h"
+#include "platform/platform.h"
 
 namespace
 {
@@ -43,11 +49,67 @@ bool LocalFileOf(const wxString& url, wxString* path)
     *path = wxFileSystem::URLToFileName(url).GetFullPath();
     return !path->empty();
 }
+
+// The path with every link followed, or empty when it names nothing.
+std::string RealPath(const std::string& path)
+{
+    std::unique_ptr<char, decltype(&free)> real(realpath(path.c_str(), nullptr), &free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// Whether path lies in folder, compared by components: "/a/lo" is not in "/a/l".
+bool InFolder(const std::string& path, const std::string& folder)
+{
+    if (folder.empty() || path.size() <= folder.size() ||
+        path.compare(0, folder.size(), folder) != 0)
+        return false;
+    return folder.back() == '/' || path[folder.size()] == '/';
+}
 } // namespace
+
+bool ReadPictureFileWithin(const wxString& root, const wxString& path, std::string* bytes,
+                           size_t maxBytes)
+{
+    // Links are followed first, so a link inside the folder cannot lead a
+    // read to a device or a /proc entry outside it.
+    const std::string folder = RealPath(std::string(root.fn_str()));
+    const std::string real = RealPath(std::string(path.fn_str()));
+    if (folder.empty() || real.empty() || !InFolder(real, folder))
+        return false;
+    struct stat info;
+    if (lstat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    // Opened without waiting (a pipe put in its place would make open
+    // wait for a writer) and judged again on what was opened.
+    const int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<unsigned long long>(info.st_size) <= maxBytes;
+    bytes->clear();
+    char buffer[65536];
+    while (ok)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0)
+            ok = false;
+        else if (n == 0)
+            break;
+        else if (bytes->size() + static_cast<size_t>(n) > maxBytes)
+            ok = false;
+        else
+            bytes->append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok)
+        bytes->clear();
+    return ok;
+}
 
 CappedHtmlWindow::CappedHtmlWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                    const wxSize& size, long style, const wxString& name)
-    : wxHtmlWindow(parent, id, pos, size, style, name)
+    : wxHtmlWindow(parent, id, pos, size, style, name),
+      m_pictureFolder(platform::LocalDirectory())
 {
 }
 
@@ -76,7 +138,7 @@ wxHtmlOpeningStatus CappedHtmlWindow::OnOpeningURL(wxHtmlURLType type, const wxS
     wxString path;
     std::string bytes;
     if (!LocalFileOf(url, &path) ||
-        ReadBoundedFile(path, kMaxImageFileBytes, &bytes) != BoundedRead::Ok)
+        !ReadPictureFileWithin(m_pictureFolder, path, &bytes, kMaxImageFileBytes))
         return wxHTML_BLOCK;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     // The declared size is judged against what is left before decoding (a

@@ -70,13 +70,15 @@ MyFrame::MyFrame()
         wxLocale::AddCatalogLookupPathPrefix("languages");
         m_locale.AddCatalog("internat");
 
-        // The start page speaks the interface language; if it cannot be
-        // written the shipped English page stays.
+        // The start page speaks the interface language; the shipped page
+        // is never rewritten for it, and stays when the translated one
+        // cannot be written.
         wxString lang = ok ? m_locale.GetCanonicalName().BeforeFirst('_') : wxString();
         if (lang.length() < 2 || lang == "C")
             lang = "en";
         wxString error;
-        if (!WriteStartPage(GetLocalDirUsed(), lang, &error))
+        m_defaultPageUrl = FileUrl(StartPagePath(GetLocalDirUsed(), lang, &error));
+        if (!error.empty())
             wxLogDebug("start page not written: %s", error);
     }
 
@@ -182,8 +184,6 @@ MyFrame::MyFrame()
 
     wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_ribbon, 0, wxEXPAND, 0);
-
-    m_defaultPageUrl = FileUrl(GetLocalDirUsed() + "/profiles/default_page.html");
 
     // The view starts without a page: nothing loads before the filter that
     // keeps the preview off the network is in place (LoadPreview waits).

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gif_lib.h>
@@ -43,11 +44,24 @@ const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\
 
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Chunks the decoder would inflate and keep for nothing: the texts (libpng
+// inflates each compressed one up to its own 8 MB cap, a thousand of them
+// for about 20 s) and the colour profile, which the program never applies.
+bool IsDroppedPngChunk(const unsigned char* type)
+{
+    for (const char* dropped : kDroppedPngChunks)
+        if (std::memcmp(type, dropped, 4) == 0)
+            return true;
+    return false;
+}
+
 // Walks the PNG's chunks from the signature to the end chunk: each one's
 // declared length must lie within the bytes, so the decoder never skips or
 // gathers data that is not there (it did so for a time, and memory, that
-// grew with the declared length).
-bool WalkPngChunks(const unsigned char* data, size_t size, wxString* why)
+// grew with the declared length). The spans of the chunks to drop are
+// added to *dropped, when given.
+bool WalkPngChunks(const unsigned char* data, size_t size, wxString* why,
+                   std::vector<std::pair<size_t, size_t>>* dropped = nullptr)
 {
     const wxString cutShort = _("The PNG image is cut short: a chunk runs past the end of the "
                                 "file.");
@@ -64,10 +78,29 @@ bool WalkPngChunks(const unsigned char* data, size_t size, wxString* why)
             return Refuse(why, _("The PNG image is damaged."));
         if (length > size - at - kFrame)
             return Refuse(why, cutShort);
+        if (dropped && IsDroppedPngChunk(type))
+            dropped->emplace_back(at, kFrame + length);
         at += kFrame + length;
         if (std::memcmp(type, "IEND", 4) == 0)
             return true;
     }
+}
+
+// The PNG without the chunks to drop: what the decoder is given. The file
+// stays a valid PNG, since every one of them is ancillary.
+std::string WithoutDroppedPngChunks(const unsigned char* data, size_t size,
+                                    const std::vector<std::pair<size_t, size_t>>& dropped)
+{
+    std::string kept;
+    kept.reserve(size);
+    size_t from = 0;
+    for (const auto& [at, length] : dropped)
+    {
+        kept.append(reinterpret_cast<const char*>(data) + from, at - from);
+        from = at + length;
+    }
+    kept.append(reinterpret_cast<const char*>(data) + from, size - from);
+    return kept;
 }
 
 // Walks the JPEG's markers up to the end of the image: the frame header
@@ -306,6 +339,20 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wx
             return false;
     if (format == ImageFormat::Gif)
         return DecodeGif(data, size, image, why);
+
+    // The chunks to drop never reach the decoder.
+    std::string kept;
+    if (format == ImageFormat::Png)
+    {
+        std::vector<std::pair<size_t, size_t>> dropped;
+        WalkPngChunks(data, size, nullptr, &dropped);
+        if (!dropped.empty())
+        {
+            kept = WithoutDroppedPngChunks(data, size, dropped);
+            data = reinterpret_cast<const unsigned char*>(kept.data());
+            size = kept.size();
+        }
+    }
 
     EnsureImageHandlers();
     wxImage decoded;

@@ -7,7 +7,8 @@
 // registered: GIF goes through giflib. PNG and JPEG stay on the system
 // libraries, but every picture's declared size is read from its header and
 // refused above the caps before a pixel is decoded, and a PNG's chunks and
-// a JPEG's markers are walked first: each must end within the file.
+// a JPEG's markers are walked first: each must end within the file. A
+// PNG's text chunks are taken out before it is decoded.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,11 @@ constexpr long long kMaxImagePixels = 16000000;
 constexpr int kMaxJpegScans = 100;
 // Largest length a PNG chunk may declare: the format's own bound, 2^31 - 1.
 constexpr unsigned long kMaxPngChunkLength = 0x7FFFFFFF;
+// Ancillary PNG chunks that are taken out before decoding, however many a
+// file holds: the texts (tEXt, and zTXt and iTXt, which the decoder would
+// inflate) and the compressed colour profile (iCCP). The picture is decoded
+// without them.
+constexpr const char* kDroppedPngChunks[] = {"tEXt", "zTXt", "iTXt", "iCCP"};
 
 // Registers the PNG and JPEG decoders once; later calls find them in place.
 void EnsureImageHandlers();

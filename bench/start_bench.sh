@@ -1,25 +1,41 @@
 #!/usr/bin/env bash
-# Times the program's start, from launch to the welcome dialog on screen,
-# on a clean local directory and on one with a hostile picture in a
-# background folder, runs alternating. Prints each run, the medians and
-# their ratio (hostile / clean). Needs a display: run it as
+# Times the program's start, from launch to its first dialog on screen, on
+# a clean local directory and on a hostile one, runs alternating. The
+# hostile one holds a hostile picture in a background folder and a kept
+# notifications copy whose message shows /dev/ptmx; its first dialog is
+# that notification's (the welcome dialog follows it), and a clean start's
+# the welcome dialog. Prints each run, the medians and their ratio
+# (hostile / clean). Needs a display: run it as
 #   tests/with-display.sh bench/start_bench.sh build/Corvale.app/Contents/MacOS/Corvale \
 #       build/Corvale.app/Contents/Resources [runs] [picture]
-# The picture defaults to the fuzz corpus's PNG whose chunk runs past the
-# end of the file.
+# The picture defaults to a PNG of 1,000 compressed text chunks that
+# inflate to 7 MB each, made here.
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
 runs="${3:-5}"
-here=$(cd "$(dirname "$0")" && pwd)
-picture=$(realpath "${4:-$here/../tests/fuzz/corpus/image/repro_png_chunk_past_end.png}")
 work=$(mktemp -d)
+if [ -n "${4:-}" ]; then
+    picture=$(realpath "$4")
+else
+    picture="$work/text_chunks.png"
+    python3 - "$picture" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+text = chunk(b"zTXt", b"Comment\0\0" + zlib.compress(b"a" * (7 * 1024 * 1024), 9))
+rows = zlib.compress(b"\0" * (1 + 8) * 40, 9)
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 40, 1, 0, 0, 0, 0)) +
+            text * 1000 + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
+PY
+fi
 # The preview's helper processes may still be writing for a moment after
 # the program ends.
 remove() { rm -rf "$@" 2>/dev/null || { sleep 1; rm -rf "$@"; }; }
 trap 'remove "$work"' EXIT
 
-# The dialog's caption is the program's title, alone.
+# Both dialogs' caption is the program's title, alone.
 caption='"Corvale - Beta 8":'
 
 one_start() { # $1: clean | hostile; prints the seconds to the welcome dialog
@@ -29,6 +45,8 @@ one_start() { # $1: clean | hostile; prints the seconds to the welcome dialog
     if [ "$1" = hostile ]; then
         mkdir -p "$work/Resources/common/backgrounds/uploaded"
         cp "$picture" "$work/Resources/common/backgrounds/uploaded/hostile.png"
+        printf '%s\n' '<notifications><notification platform-specific="none" type="message"><title>Device</title><message>&lt;img src="file:///dev/ptmx"&gt;</message></notification></notifications>' \
+            >"$work/Resources/notifications.xml"
     fi
     local start end
     start=$(date +%s.%N)
@@ -39,7 +57,7 @@ one_start() { # $1: clean | hostile; prints the seconds to the welcome dialog
     local deadline=$((SECONDS + 300))
     until xwininfo -root -tree 2>/dev/null | grep -qF "$caption"; do
         if ! kill -0 "$pid" 2>/dev/null || [ $SECONDS -gt $deadline ]; then
-            echo "no welcome dialog" >&2
+            echo "no dialog" >&2
             cat "$work/run.log" >&2
             exit 1
         fi

@@ -52,9 +52,10 @@ wxString MyFrame::DemoPageUrl()
     if (folder.empty())
         folder = "magento";
     const wxString demo = m_appHash["demo_" + GetCurrentPageCode()];
-    const wxString pagePath =
-        demo.empty() ? wxString("/profiles/default_page.html") : "/profiles/" + folder + "/" + demo;
-    return FileUrl(GetLocalDirUsed() + pagePath);
+    // Without a demo page the start page shows, in the interface language.
+    if (demo.empty())
+        return m_defaultPageUrl;
+    return FileUrl(GetLocalDirUsed() + "/profiles/" + folder + "/" + demo);
 }
 
 void MyFrame::LoadHtmlPageCurrent()

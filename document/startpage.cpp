@@ -26,10 +26,13 @@ std::string Escaped(const wxString& text)
     }
     return out;
 }
-} // namespace
 
-std::string StartPageHtml(const wxString& lang)
+// The page with its texts translated, or as written in English.
+std::string Page(const wxString& lang, bool translated)
 {
+    auto text = [translated](const char* english) {
+        return Escaped(translated ? wxGetTranslation(english) : wxString(english));
+    };
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"" + Escaped(lang) + "\">\n";
     html += "<head>\n<meta charset=\"utf-8\">\n<title>Corvale</title>\n<style>\n"
@@ -43,27 +46,38 @@ std::string StartPageHtml(const wxString& lang)
             "  function showHelp(lang) { document.getElementById('help').style.display = 'block'; }\n"
             "  function hideHelp() { document.getElementById('help').style.display = 'none'; }\n"
             "</script>\n</head>\n<body>\n<div class=\"welcome\">\n  <h1>Corvale</h1>\n";
-    html += "  <p>" + Escaped(_("Pick a profile to start a new theme, or open a theme document.")) +
+    html += "  <p>" + text(wxTRANSLATE("Pick a profile to start a new theme, or open a theme document.")) +
             "</p>\n";
     html += "  <p id=\"help\" style=\"display:none\">" +
-            Escaped(_("Each ribbon page styles one region of the shop page; the preview shows every "
-                      "change at once.")) +
+            text(wxTRANSLATE("Each ribbon page styles one region of the shop page; the preview "
+                             "shows every change at once.")) +
             "</p>\n";
     html += "</div>\n</body>\n</html>\n";
     return html;
 }
+} // namespace
 
-bool WriteStartPage(const wxString& localDir, const wxString& lang, wxString* error)
+std::string StartPageHtml(const wxString& lang)
 {
-    const wxString target = localDir + "/profiles/default_page.html";
+    return Page(lang, true);
+}
+
+wxString StartPagePath(const wxString& localDir, const wxString& lang, wxString* error)
+{
+    const wxString shipped = localDir + "/profiles/default_page.html";
     const std::string html = StartPageHtml(lang);
+    // An English page is the shipped one, as it stands.
+    if (html == Page("en", false))
+        return shipped;
+    const wxString target = localDir + "/temp/start_page.html";
     {
         // Most starts find the page already in their language.
         std::ifstream in(target.fn_str(), std::ios::binary);
         std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.good() || in.eof())
-            if (current == html)
-                return true;
+        if ((in.good() || in.eof()) && current == html)
+            return target;
     }
-    return pathrules::WriteFileAtomically(target, html, error);
+    if (!pathrules::WriteFileAtomically(target, html, error))
+        return shipped;
+    return target;
 }

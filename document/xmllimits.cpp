@@ -41,10 +41,9 @@ const char* Find(const char* from, const char* end, const char* terminator)
     return end;
 }
 
-wxString TextTooLong()
+wxString TextTooLong(size_t limit)
 {
-    return wxString::Format(_("The XML document holds a text longer than %zu bytes."),
-                            kMaxXmlTextLength);
+    return wxString::Format(_("The XML document holds a text longer than %zu bytes."), limit);
 }
 } // namespace
 
@@ -74,8 +73,8 @@ bool CheckXmlBytes(const char* data, size_t size, wxString* why, const SizeLimit
             const char* next = static_cast<const char*>(std::memchr(at, '<', end - at));
             if (!next)
                 next = end;
-            if (static_cast<size_t>(next - at) > kMaxXmlTextLength)
-                return Refuse(why, TextTooLong());
+            if (static_cast<size_t>(next - at) > limits.text)
+                return Refuse(why, TextTooLong(limits.text));
             if (!countNode())
                 return Refuse(why, tooMany);
             at = next;
@@ -95,8 +94,8 @@ bool CheckXmlBytes(const char* data, size_t size, wxString* why, const SizeLimit
         {
             const char* body = at + std::strlen(open);
             const char* stop = Find(body, end, close);
-            if (static_cast<size_t>(stop - body) > kMaxXmlTextLength)
-                return Refuse(why, TextTooLong());
+            if (static_cast<size_t>(stop - body) > limits.text)
+                return Refuse(why, TextTooLong(limits.text));
             if (!countNode())
                 return Refuse(why, tooMany);
             at = stop == end ? end : stop + std::strlen(close);
@@ -126,8 +125,8 @@ bool CheckXmlBytes(const char* data, size_t size, wxString* why, const SizeLimit
                 const char* quote = static_cast<const char*>(std::memchr(p + 1, *p, end - p - 1));
                 if (!quote)
                     quote = end;
-                if (static_cast<size_t>(quote - p - 1) > kMaxXmlTextLength)
-                    return Refuse(why, TextTooLong());
+                if (static_cast<size_t>(quote - p - 1) > limits.text)
+                    return Refuse(why, TextTooLong(limits.text));
                 if (++attributes > kMaxXmlAttributes)
                     return Refuse(why, wxString::Format(
                                            _("An element of the XML document has more than "

@@ -24,15 +24,16 @@ constexpr size_t kMaxXmlNodes = 10000;
 // Attributes of one element.
 constexpr size_t kMaxXmlAttributes = 256;
 // One run of text between two tags, one attribute value, one comment or
-// CDATA section.
+// CDATA section, unless a kind of document sets its own.
 constexpr size_t kMaxXmlTextLength = 8 * 1024;
 
-// Size and node count of one document; the other limits are the same for
-// every kind.
+// Size, node count and text length of one document; the other limits are
+// the same for every kind.
 struct SizeLimits
 {
     size_t bytes;
     size_t nodes;
+    size_t text = kMaxXmlTextLength;
 };
 constexpr SizeLimits kGeneralXml{kMaxXmlBytes, kMaxXmlNodes};
 // Style documents (profile stylesheets, theme documents' style entries,

@@ -281,32 +281,12 @@ bool LeadingLong(const wxString& text, long* value)
     return true;
 }
 
-bool ScreenshotSizesInRange(const wxXmlNode* root)
+bool ScreenshotSide(const wxString& text, long* side)
 {
-    for (const wxXmlNode* location = root ? root->GetChildren() : nullptr; location;
-         location = location->GetNext())
-    {
-        if (location->GetType() != wxXML_ELEMENT_NODE || location->GetName() != "file_location")
-            continue;
-        for (const wxXmlNode* child = location->GetChildren(); child; child = child->GetNext())
-        {
-            if (child->GetType() != wxXML_ELEMENT_NODE ||
-                (child->GetName() != "screenshot_width" && child->GetName() != "screenshot_height"))
-                continue;
-            const wxString text = ElementText(child);
-            long value = 0;
-            if (LeadingLong(text, &value))
-            {
-                if (value < 1 || value > kMaxScreenshotSide)
-                    return false;
-                continue;
-            }
-            // No number, or one too long to read: only the first digit of
-            // it tells them apart.
-            if (LeadingLong(text.Left(text.find_first_of("0123456789") + 1), &value))
-                return false;
-        }
-    }
+    long value = 0;
+    if (!LeadingLong(text, &value) || value < 1 || value > kMaxScreenshotSide)
+        return false;
+    *side = value;
     return true;
 }
 
@@ -724,10 +704,10 @@ bool Export::Screenshot()
     const wxString shot = m_paths.ScreenshotFile();
     if (wxFileExists(shot))
         wxRemoveFile(shot);
+    // A size out of range leaves only the picture out of the package.
     long width = 0, height = 0;
-    if (LeadingLong(m_values.screenshotWidth, &width) &&
-        LeadingLong(m_values.screenshotHeight, &height) && width > 0 && height > 0 &&
-        m_hooks.screenshot)
+    if (ScreenshotSide(m_values.screenshotWidth, &width) &&
+        ScreenshotSide(m_values.screenshotHeight, &height) && m_hooks.screenshot)
         m_hooks.screenshot(width, height);
     if (!wxFileExists(shot))
         return true;
@@ -861,10 +841,7 @@ bool RunExport(const wxString& target, const wxString& code, const ExportPaths& 
 
     if (loaded)
     {
-        // Sizes far beyond any screen would make the picture in memory
-        // fail: such a profile is as broken as one with the wrong root.
-        if (!profile.GetRoot() || profile.GetRoot()->GetName() != "export" ||
-            !ScreenshotSizesInRange(profile.GetRoot()))
+        if (!profile.GetRoot() || profile.GetRoot()->GetName() != "export")
         {
             if (hooks.message)
                 hooks.message(_("The export xml file has been corrupted!"));

@@ -53,11 +53,11 @@ bool LeadingLong(const wxString& text, long* value);
 // is made in memory at that size.
 constexpr long kMaxScreenshotSide = 4096;
 
-// False when a screenshot width or height of any `file_location` under
-// root is a number (see LeadingLong) outside 1..kMaxScreenshotSide, or too
-// large to read. Texts that are no number at all pass: they only mean no
-// screenshot.
-bool ScreenshotSizesInRange(const wxXmlNode* root);
+// The side a screenshot width or height text asks for: the number at its
+// start (see LeadingLong) when it lies in 1..kMaxScreenshotSide. False for
+// anything else (no number, one too large to read, one out of the range):
+// no picture of that size is made, and the package is made without it.
+bool ScreenshotSide(const wxString& text, long* side);
 
 // An archive entry name in the form it is written: empty and "." components
 // dropped, components joined by "/", and a trailing "/" for a folder. False

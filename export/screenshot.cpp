@@ -72,8 +72,10 @@ bool IsBlank(const wxImage& image)
 void MyFrame::GenerateScreenshot(long width, long height)
 {
     const wxString profiles = GetLocalDirUsed() + "/profiles/";
-    if (width <= 0 || height <= 0 || !m_webView)
-        return; // no picture of an undefined size
+    // No picture of an undefined size, nor of one no screen has.
+    if (width <= 0 || height <= 0 || width > themeexport::kMaxScreenshotSide ||
+        height > themeexport::kMaxScreenshotSide || !m_webView)
+        return;
 
     const wxSize preview = m_webView->GetClientSize();
     if (preview.x <= 20 || preview.y <= 20)

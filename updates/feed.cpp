@@ -92,7 +92,9 @@ FeedRead ParseFeed(const std::string& bytes, wxXmlDocument& doc, wxString* why)
         return FeedRead::OverLimit;
     }
     wxLogNull quiet; // a broken feed is no news for the user
-    switch (xmllimits::LoadLimitedXml(doc, bytes.data(), bytes.size(), "UTF-8", 0, why))
+    const xmllimits::SizeLimits limits{xmllimits::kMaxXmlBytes, xmllimits::kMaxXmlNodes,
+                                       kMaxFeedTextLength};
+    switch (xmllimits::LoadLimitedXml(doc, bytes.data(), bytes.size(), "UTF-8", 0, why, limits))
     {
     case xmllimits::XmlLoad::Loaded:
         break;
@@ -106,6 +108,25 @@ FeedRead ParseFeed(const std::string& bytes, wxXmlDocument& doc, wxString* why)
     if (why)
         *why = "the root element is not \"notifications\"";
     return FeedRead::NotAFeed;
+}
+
+bool TakeFeedAnswer(const wxString& localCopy, const wxString& body, wxXmlDocument& doc,
+                    wxString* why)
+{
+    const bool written = WriteLocalCopy(localCopy, body);
+    wxString reason;
+    const FeedRead read = ParseFeed(std::string(LocalCopyText(body).utf8_str()), doc, &reason);
+    // A copy over a limit would only be deleted at the next start.
+    if (read == FeedRead::OverLimit && written)
+        wxRemoveFile(localCopy);
+    if (why)
+    {
+        *why = read == FeedRead::Loaded ? wxString() : reason;
+        if (!written)
+            *why = "the notifications copy '" + localCopy + "' could not be written" +
+                   (why->empty() ? wxString() : "; " + *why);
+    }
+    return read == FeedRead::Loaded;
 }
 
 bool LoadLocalCopy(const wxString& path, wxXmlDocument& doc)

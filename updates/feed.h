@@ -22,6 +22,10 @@ extern const char* const kFeedPath; // "/corvale_notifications.xml"
 // Feeds larger than this are refused: a runaway answer must not fill memory
 // or the local copy.
 constexpr size_t kMaxFeedBytes = 1024 * 1024;
+// One text of the feed (a message, a title) may fill the whole feed: the
+// tree is built in time linear in the size, so the feed's own cap bounds
+// it.
+constexpr size_t kMaxFeedTextLength = kMaxFeedBytes;
 // The start-up waits for the feed a few seconds at most, whatever the
 // server does: connection within 3 s, all of it within 4 s.
 constexpr HttpLimits kFeedLimits{3000, 3, 4000, static_cast<long long>(kMaxFeedBytes)};
@@ -45,12 +49,21 @@ enum class FeedRead
 {
     Loaded,
     OverLimit, // too large, too deep or too wide: no tree is built
-    NotAFeed,  // not well-formed, or not rooted at "notifications"
+    NotAFeed,  // empty, not well-formed, or not rooted at "notifications"
 };
 // Parses feed text (an answer's body or the local copy) quietly, after the
-// XML limits and the feed's own size cap; *why (when given) tells a
-// refusal.
+// XML limits, the feed's own size cap and its text length; *why (when
+// given) tells a refusal.
 FeedRead ParseFeed(const std::string& bytes, wxXmlDocument& doc, wxString* why = nullptr);
+
+// Takes a fetched answer: every 2xx answer within the size cap becomes the
+// local copy, an empty one or one that is no feed included, so the maker
+// withdraws a notification by emptying the feed. The answer is then read
+// as the copy is; true with *doc loaded when it is a feed. *why (when
+// given) tells why it was not, or that the copy could not be written (the
+// answer is read all the same).
+bool TakeFeedAnswer(const wxString& localCopy, const wxString& body, wxXmlDocument& doc,
+                    wxString* why = nullptr);
 
 // Loads the local copy quietly; false when missing, not well-formed or not
 // rooted at "notifications". A copy over a limit is deleted, so it is not

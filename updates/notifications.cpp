@@ -83,17 +83,14 @@ void MyFrame::GetNotifications()
         wxString body, why;
         if (!FetchFeed(url, &body, kFeedLimits, &why))
             AddText("Can not fetch the notifications from '" + url + "': " + why);
-        // Parsed and checked before it replaces the local copy: only a feed
-        // does. An empty answer (a 204), a page of another kind or a feed
-        // past a limit leaves the good copy from an earlier start in force.
-        else if (ParseFeed(std::string(LocalCopyText(body).utf8_str()), feed, &why) !=
-                 FeedRead::Loaded)
-            AddText("The notifications feed was refused: " + why);
         else
         {
-            fresh = haveFeed = true;
-            if (!WriteLocalCopy(localCopy, body))
-                AddText("Can not write the notifications copy '" + localCopy);
+            // Every 2xx answer is the feed now, an empty one or one that is
+            // no feed included: that is how a notification is withdrawn.
+            fresh = true;
+            haveFeed = TakeFeedAnswer(localCopy, body, feed, &why);
+            if (!why.empty())
+                AddText("The notifications answer: " + why);
         }
     }
     if (!fresh)

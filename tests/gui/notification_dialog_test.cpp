@@ -1,9 +1,16 @@
 // The notification dialog's action buttons for each type and set of
 // addresses, in order, and how each ends the dialog; the pictures of its
 // message.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/button.h>
@@ -138,21 +145,23 @@ size_t CellsOf(const Shown& shown, wxSize size)
 // is the text.
 TEST(NotificationDialogPictures, OnlyPicturesThatPassTheCapsAreShown)
 {
-    TempDir dir;
-    const std::string huge = dir.path() + "/huge.png";
+    // Pictures are read from the local directory only.
+    TestEnvironment env;
+    const std::string folder = env.localDir() + "/temp/message";
+    const std::string huge = folder + "/huge.png";
     WriteFile(huge, pngcraft::BlackPng(16384, 16384));
-    const std::string broken = dir.path() + "/broken.gif";
+    const std::string broken = folder + "/broken.gif";
     WriteFile(broken, ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_gif_truncated_segfault.gif"));
-    const std::string checker = dir.path() + "/checker.gif";
+    const std::string checker = folder + "/checker.gif";
     WriteFile(checker, ReadFile(CORVALE_FUZZ_CORPUS "/image/checker.gif"));
     wxImage picture(40, 20);
     picture.SetRGB(wxRect(0, 0, 40, 20), 200, 30, 30);
-    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8((dir.path() + "/small file.png").c_str()),
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8((folder + "/small file.png").c_str()),
                                  wxBITMAP_TYPE_PNG));
 
     const Shown shown = ShowMessage(
         "<p>Spring themes are out.</p><img src=\"" + huge + "\"><img src=\"" + broken +
-        "\"><img src=\"file://" + checker + "\"><img src=\"file://" + dir.path() +
+        "\"><img src=\"file://" + checker + "\"><img src=\"file://" + folder +
         "/small%20file.png\"><img src=\"http://127.0.0.1:9/remote.png\">");
     EXPECT_LT(shown.took, std::chrono::seconds(2));
     EXPECT_LT(shown.grownMb, 200);
@@ -168,8 +177,8 @@ TEST(NotificationDialogPictures, OnlyPicturesThatPassTheCapsAreShown)
 // pixel budget allows, and the rest of it still shows.
 TEST(NotificationDialogPictures, ARepeatedPictureIsShownWithinTheWindowsBudget)
 {
-    TempDir dir;
-    const std::string large = dir.path() + "/large.png";
+    TestEnvironment env;
+    const std::string large = env.localDir() + "/temp/large.png";
     const int side = 2000;
     WriteFile(large, pngcraft::BlackPng(side, side));
     std::string message = "<p>Before</p>";
@@ -180,4 +189,83 @@ TEST(NotificationDialogPictures, ARepeatedPictureIsShownWithinTheWindowsBudget)
     EXPECT_EQ(CellsOf(shown, wxSize(side, side)),
               size_t(kMaxHtmlPicturePixels / (static_cast<long long>(side) * side)));
     EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
+}
+
+namespace
+{
+// A picture file of 40 x 20 pixels.
+void SmallPng(const std::string& path)
+{
+    wxImage picture(40, 20);
+    picture.SetRGB(wxRect(0, 0, 40, 20), 200, 30, 30);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG));
+}
+} // namespace
+
+// A message picture is read only from a regular file inside the local
+// directory, links followed: a device, a pipe, a /proc entry or a file
+// outside is never opened and never waited on (file:///dev/ptmx blocked
+// the start-up for ever, at every start while the local copy held it).
+// A watchdog feeds the pipe and the named pipe after a while, so a reader
+// that waits on them shows as slow rather than hanging the test.
+TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirectory)
+{
+    TestEnvironment env;
+    const std::string local = env.localDir();
+    TempDir outside;
+    SmallPng(outside.path() + "/outside.png");
+    SmallPng(local + "/temp/inside.png");
+    const std::string fifo = local + "/temp/named_pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::error_code ignored;
+    std::filesystem::create_symlink("/dev/ptmx", local + "/temp/device_link.png", ignored);
+    std::filesystem::create_symlink(outside.path() + "/outside.png",
+                                    local + "/temp/outside_link.png", ignored);
+
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (done)
+            return;
+        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        close(pipeEnds[1]);
+        pipeEnds[1] = -1;
+    });
+
+    struct Case
+    {
+        std::string name;
+        std::string src;
+        size_t shown; // pictures of 40 x 20
+    };
+    const Case cases[] = {
+        {"a regular file inside", "file://" + local + "/temp/inside.png", 1},
+        {"a named pipe inside", "file://" + fifo, 0},
+        {"a pipe through /proc", "file:///proc/self/fd/" + std::to_string(pipeEnds[0]), 0},
+        {"a device through a link inside", local + "/temp/device_link.png", 0},
+        {"a file outside", outside.path() + "/outside.png", 0},
+        {"a file outside through a link inside", local + "/temp/outside_link.png", 0},
+        {"a way out of the local directory",
+         local + "/temp/" + Repeat("../", 20) + outside.path().substr(1) + "/outside.png", 0},
+        {"a device", "file:///dev/ptmx", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Shown shown = ShowMessage("<p>Before</p><img src=\"" + c.src + "\"><p>After</p>");
+        EXPECT_LT(shown.took, std::chrono::seconds(2));
+        EXPECT_EQ(CellsOf(shown, wxSize(40, 20)), c.shown);
+        EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
+    }
+    done = true;
+    watchdog.join();
+    close(pipeEnds[0]);
+    if (pipeEnds[1] >= 0)
+        close(pipeEnds[1]);
 }

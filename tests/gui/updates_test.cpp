@@ -3,6 +3,7 @@
 // without a feed address, a server or with a broken or stalled feed, an
 // update downloaded with progress and unpacked, the download worker's
 // events and the download dialog's Cancel.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/platform.h"
 #include "tests/net/testserver.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pngcraft.h"
 #include "updates/DownloadFile.h"
 #include "updates/downloaddialog.h"
 #include "updates/feed.h"
@@ -180,15 +182,18 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
         {"no server, earlier copy decides", kClosedPort, nullptr, fitting.c_str(), 1, nullptr},
         {"no feed address: nothing asked, earlier copy decides", kNoAddress, nullptr,
          fitting.c_str(), 1, nullptr},
-        // Only a feed replaces the local copy: the earlier one stays byte
-        // for byte and decides, as after a failed fetch.
-        {"broken feed keeps the earlier copy", kFeedFile, "<notifications><notification",
-         fitting.c_str(), 1, nullptr},
-        {"empty 200 keeps the earlier copy", kFeedFile, "", fitting.c_str(), 1, nullptr},
-        {"204 keeps the earlier copy", "/_/empty?code=204", nullptr, fitting.c_str(), 1, nullptr},
-        {"another document keeps the earlier copy", kFeedFile, "<html><body/></html>",
-         fitting.c_str(), 1, nullptr},
-        {"empty answer without a copy writes none", kFeedFile, "", nullptr, 0, nullptr},
+        // Every 2xx answer becomes the local copy, as the answer's text
+        // with one line feed; one that is no feed shows nothing: that is
+        // how the maker withdraws a notification.
+        {"broken feed becomes the copy", kFeedFile, "<notifications><notification",
+         fitting.c_str(), 0, "<notifications><notification\n"},
+        {"empty 200 becomes the copy", kFeedFile, "", fitting.c_str(), 0, "\n"},
+        {"204 becomes the copy", "/_/empty?code=204", nullptr, fitting.c_str(), 0, "\n"},
+        {"another document becomes the copy", kFeedFile, "<html><body/></html>",
+         fitting.c_str(), 0, "<html><body/></html>\n"},
+        {"empty answer without a copy", kFeedFile, "", nullptr, 0, "\n"},
+        // A failed fetch leaves the earlier copy byte for byte, and it
+        // decides.
         {"error status keeps the earlier copy", kFeedFile, nullptr, fitting.c_str(), 1, nullptr},
         {"302 with an HTML body keeps the earlier copy", "/_/html302", nullptr, fitting.c_str(),
          1, nullptr},
@@ -231,6 +236,105 @@ TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
         // outlive this one's: wait until this window is really gone.
         CloseFrame();
     }
+}
+
+// A message far over the 8 KB that one text was once allowed is shown
+// whole, and its feed is the local copy.
+TEST_F(UpdatesTest, ALongMessageIsShownWhole)
+{
+    TestServer server;
+    ASSERT_TRUE(server.running());
+    const std::string text = "<p>" + Repeat("spring themes ", 20000) + "</p>";
+    const std::string feed = Feed("platform-specific=\"none\" type=\"message\"",
+                                  "<title>Long news</title><message><![CDATA[" + text +
+                                      "]]></message>");
+    WriteFile(server.root() + "/corvale_notifications.xml", feed);
+    FeedAt at(server.http("/corvale_notifications.xml"));
+    wxString shown;
+    onNotification = [&shown](NotificationDialog& dialog) -> int {
+        shown = dialog.GetMessage();
+        return wxID_CANCEL;
+    };
+    Start();
+    EXPECT_EQ(notificationTitles, std::vector<wxString>{"Long news"});
+    EXPECT_EQ(shown, wxString(text));
+    EXPECT_EQ(ReadFile(local("/notifications.xml")), feed);
+}
+
+// A picture of compressed text chunks in a background folder (decoded at
+// every start for its thumbnail: seconds, when the decoder inflated them)
+// and a kept notifications copy whose message shows /dev/ptmx (the start
+// waited on it for ever): the start reaches the welcome dialog within 1.5
+// times a clean start's time, and the editor answers at once afterwards.
+TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
+{
+    using namespace std::chrono;
+    const std::string zText = pngcraft::CompressedText("zTXt", 7 * 1024 * 1024);
+    std::string picture = pngcraft::Head(64, 40);
+    for (int i = 0; i < 300; ++i)
+        picture += zText;
+    picture += pngcraft::BlackIdat(64, 40) + pngcraft::Chunk("IEND", "");
+    const std::string hostilePicture = local("/common/backgrounds/uploaded/hostile.png");
+    const std::string thumbnail = local("/temp/common_backgrounds_uploaded_hostile.png");
+    const std::string copy =
+        Feed("platform-specific=\"none\" type=\"message\"",
+             "<title>Device</title><message>&lt;p&gt;News&lt;/p&gt;"
+             "&lt;img src=\"file:///dev/ptmx\"&gt;</message>");
+
+    steady_clock::time_point started, reached;
+    size_t notifications = 0;
+    welcome = [&](wxDialog& dialog) -> int {
+        if (dynamic_cast<NotificationDialog*>(&dialog))
+        {
+            ++notifications;
+            return wxID_CANCEL;
+        }
+        reached = steady_clock::now();
+        return StartOnDefaultProfile(dialog);
+    };
+    auto timedStart = [&](bool hostile) {
+        std::error_code ignored;
+        fs::remove(thumbnail, ignored);
+        if (hostile)
+        {
+            WriteFile(hostilePicture, picture);
+            WriteFile(local("/notifications.xml"), copy);
+        }
+        else
+        {
+            fs::remove(hostilePicture, ignored);
+            fs::remove(local("/notifications.xml"), ignored);
+        }
+        notifications = 0;
+        started = steady_clock::now();
+        MakeFrame();
+        EXPECT_EQ(notifications, hostile ? 1u : 0u);
+        return duration<double>(reached - started).count();
+    };
+
+    timedStart(false); // the first start of the process warms the toolkit up
+    CloseFrame();
+    // The faster of two alternating runs of each, to stand above the
+    // machine's noise.
+    double clean = 1e9, hostile = 1e9;
+    for (int run = 0; run < 2; ++run)
+    {
+        clean = std::min(clean, timedStart(false));
+        CloseFrame();
+        hostile = std::min(hostile, timedStart(true));
+        if (run < 1)
+            CloseFrame();
+    }
+    EXPECT_LT(hostile, 1.5 * clean) << "clean " << clean << " s, hostile " << hostile << " s";
+
+    // The editor answers: a queued call runs at once, and a page change
+    // loads its demo page.
+    bool answered = false;
+    const auto asked = steady_clock::now();
+    frame->CallAfter([&answered] { answered = true; });
+    EXPECT_TRUE(PumpUntil([&answered] { return answered; }, 5000));
+    EXPECT_LT(steady_clock::now() - asked, seconds(1));
+    GoToPage(1);
 }
 
 namespace

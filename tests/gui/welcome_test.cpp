@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "document/profiles.h"
+#include "document/pageurl.h"
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/pngcraft.h"
@@ -585,10 +586,27 @@ TEST_F(StartupTest, FrenchStoredForTheNextStartShowsFrenchTexts)
     EXPECT_EQ(frame->m_appTitle, wxString::FromUTF8("Corvale - Bêta 8"));
     EXPECT_EQ(frame->m_fileName, "Nouveau");
     EXPECT_EQ(wxGetTranslation("&Close"), "&Fermer");
-    // The preview's start page speaks French too.
-    const std::string start = ReadFile(local("/profiles/default_page.html"));
+    // The preview's start page speaks French too, from a page made beside
+    // the shipped one, which stays as it was shipped.
+    EXPECT_EQ(frame->m_defaultPageUrl, FileUrl(wxString(local("/temp/start_page.html"))));
+    const std::string start = ReadFile(local("/temp/start_page.html"));
     EXPECT_NE(start.find("Choisissez un profil"), std::string::npos) << start;
     EXPECT_EQ(start.find("Pick a profile"), std::string::npos);
+    EXPECT_EQ(ReadFile(local("/profiles/default_page.html")),
+              ReadFile(CORVALE_SOURCE_DATA "/profiles/default_page.html"));
+}
+
+// A start in English shows the shipped start page as it stands: one that
+// an update brought is neither rewritten nor replaced.
+TEST_F(StartupTest, AStartPageAnUpdateBroughtIsShownAsItStands)
+{
+    const std::string updated =
+        "<!DOCTYPE html>\n<html lang=\"en\"><body><p>Updated start page</p></body></html>\n";
+    WriteFile(local("/profiles/default_page.html"), updated);
+    MakeFrame();
+    EXPECT_EQ(ReadFile(local("/profiles/default_page.html")), updated);
+    EXPECT_EQ(frame->m_defaultPageUrl, FileUrl(wxString(local("/profiles/default_page.html"))));
+    CloseFrame();
 }
 
 namespace

@@ -45,19 +45,41 @@ inline std::string Head(uint32_t width, uint32_t height, int depth = 1, int colo
            Chunk("IHDR", Be32(width) + Be32(height) + std::string{char(depth), char(colour), 0, 0, 0});
 }
 
-// A complete grey picture of one bit a pixel, all black.
-inline std::string BlackPng(uint32_t width, uint32_t height)
+// piece, times times over, as a zlib stream (a PNG's compressed data).
+inline std::string Deflated(const std::string& piece, size_t times = 1)
 {
     wxMemoryOutputStream packed;
     {
         wxZlibOutputStream zlib(packed, 9, wxZLIB_ZLIB);
-        const std::string row(1 + (width + 7) / 8, '\0'); // filter byte, then pixels
-        for (uint32_t y = 0; y < height; ++y)
-            zlib.Write(row.data(), row.size());
+        for (size_t i = 0; i < times; ++i)
+            zlib.Write(piece.data(), piece.size());
         zlib.Close();
     }
     std::string data(packed.GetLength(), '\0');
     packed.CopyTo(&data[0], data.size());
-    return Head(width, height) + Chunk("IDAT", data) + Chunk("IEND", "");
+    return data;
+}
+
+// The picture data of a grey picture of one bit a pixel, all black.
+inline std::string BlackIdat(uint32_t width, uint32_t height)
+{
+    const std::string row(1 + (width + 7) / 8, '\0'); // filter byte, then pixels
+    return Chunk("IDAT", Deflated(row, height));
+}
+
+// A complete grey picture of one bit a pixel, all black.
+inline std::string BlackPng(uint32_t width, uint32_t height)
+{
+    return Head(width, height) + BlackIdat(width, height) + Chunk("IEND", "");
+}
+
+// A compressed text chunk whose text inflates to `inflated` bytes: zTXt,
+// or iTXt with its compression flag set.
+inline std::string CompressedText(const std::string& type, size_t inflated)
+{
+    const std::string packed = Deflated(std::string(1024, 'a'), inflated / 1024);
+    if (type == "iTXt") // keyword, flag, method, language, translated keyword
+        return Chunk(type, std::string("Comment\0\x01\0\0\0", 12) + packed);
+    return Chunk(type, std::string("Comment\0\0", 9) + packed); // keyword, method
 }
 } // namespace pngcraft

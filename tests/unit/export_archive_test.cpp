@@ -197,12 +197,6 @@ TEST_F(ExportArchiveTest, ProfilesWithoutInstructions)
         {"missing", nullptr, 0},
         {"wrong root", "<exports><file_location/></exports>", 1},
         {"empty root", "<export/>", 0},
-        // Sizes no screen has would make the picture in memory fail.
-        {"huge screenshot",
-         "<export><file_location><css_file_name>s.css</css_file_name>"
-         "<screenshot_path>p.png</screenshot_path><screenshot_width>100000</screenshot_width>"
-         "<screenshot_height>100000</screenshot_height></file_location></export>",
-         1},
         {"nesting over the limit", deep.c_str(), 1},
     };
     for (const Case& c : cases)
@@ -221,6 +215,45 @@ TEST_F(ExportArchiveTest, ProfilesWithoutInstructions)
                 << messages[0];
     }
     EXPECT_EQ(generations, 0);
+}
+
+// A screenshot size out of range (no screen has it, or no picture can) is
+// no reason to refuse the package: it is made without the picture, and no
+// picture is asked for. A picture an earlier export left is not packed.
+TEST_F(ExportArchiveTest, AScreenshotSizeOutOfRangeLeavesOnlyThePictureOut)
+{
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"100000", "100000", false}, {"4097", "200", false}, {"300", "4097", false},
+        {"0", "200", false},         {"300", "-5", false},   {"99999999999999999999999", "2", false},
+        {"4096", "1", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        WriteExportProfile(std::string("<export><file_location><css_file_name>s.css</css_file_name>"
+                                       "<css_output_directory>css</css_output_directory>"
+                                       "<css_image_directory>img</css_image_directory>"
+                                       "<screenshot_path>p.png</screenshot_path><screenshot_width>") +
+                           c.width + "</screenshot_width><screenshot_height>" + c.height +
+                           "</screenshot_height></file_location></export>");
+        Png(local + "/profiles/screenshot.png", 5, 5); // from an earlier export
+        messages.clear();
+        shots.clear();
+        std::vector<ZipListing> entries;
+        ASSERT_TRUE(Run("shop_1", &entries)) << error;
+        EXPECT_TRUE(messages.empty());
+        std::vector<std::string> expected{"css/", "css/s.css", "img/", "img/dots.png"};
+        if (c.picture)
+            expected.insert(expected.begin(), "p.png");
+        EXPECT_EQ(Names(entries), expected);
+        EXPECT_EQ(shots.size(), c.picture ? 1u : 0u);
+    }
 }
 
 TEST_F(ExportArchiveTest, ValuesCarryOverAndTextStandsAsWritten)
@@ -564,37 +597,31 @@ TEST(ExportScreenshot, FitsTheCaptureToTheRequestedSize)
     EXPECT_FALSE(FitScreenshot(capture, 10, -1).IsOk());
 }
 
-TEST(ExportProfileNumbers, ScreenshotSizesOutsideTheRangeAreRefused)
+TEST(ExportProfileNumbers, ScreenshotSideIsANumberInTheRange)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"300px", true},
-        {" 4096", true},
-        {"1", true},
-        {"", true},         // no value: no screenshot
-        {"wide", true},     // no number: no screenshot
-        {"abc5", true},
-        {"4097", false},
-        {"0", false},
-        {"-20", false},
-        {"99999999999999999999999", false}, // too long to read
-        {"+99999999999999999999px", false},
-    };
-    for (const auto& [text, ok] : cases)
+    struct Case
     {
-        SCOPED_TRACE(text);
-        for (const char* side : {"screenshot_width", "screenshot_height"})
-        {
-            wxXmlNode root(wxXML_ELEMENT_NODE, "export");
-            auto* location = new wxXmlNode(&root, wxXML_ELEMENT_NODE, "file_location");
-            auto* element = new wxXmlNode(location, wxXML_ELEMENT_NODE, side);
-            new wxXmlNode(element, wxXML_TEXT_NODE, wxEmptyString, W(text));
-            EXPECT_EQ(ScreenshotSizesInRange(&root), ok) << side;
-        }
+        const char* text;
+        long side; // 0: no picture of this side
+    };
+    const Case cases[] = {
+        {"300px", 300},
+        {" 4096", 4096},
+        {"1", 1},
+        {"", 0},     // no value
+        {"wide", 0}, // no number
+        {"abc5", 0},
+        {"4097", 0},
+        {"0", 0},
+        {"-20", 0},
+        {"99999999999999999999999", 0}, // too long to read
+        {"+99999999999999999999px", 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        long side = 0;
+        EXPECT_EQ(ScreenshotSide(W(c.text), &side), c.side != 0);
+        EXPECT_EQ(side, c.side);
     }
-    // Outside a file_location the elements are no instructions.
-    wxXmlNode root(wxXML_ELEMENT_NODE, "export");
-    auto* other = new wxXmlNode(&root, wxXML_ELEMENT_NODE, "file_copy");
-    auto* element = new wxXmlNode(other, wxXML_ELEMENT_NODE, "screenshot_width");
-    new wxXmlNode(element, wxXML_TEXT_NODE, wxEmptyString, "0");
-    EXPECT_TRUE(ScreenshotSizesInRange(&root));
 }

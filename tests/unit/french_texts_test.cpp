@@ -32,16 +32,34 @@ protected:
 std::string S(const wxString& text) { return std::string(text.utf8_str()); }
 } // namespace
 
+// In English the start page is the shipped file itself, left as it stands,
+// also when an update brought a page of its own.
 TEST(StartPage, InEnglishItIsTheShippedPage)
 {
     EXPECT_EQ(StartPageHtml("en"), ReadFile(CORVALE_SOURCE_DATA "/profiles/default_page.html"));
+
+    TestEnvironment env;
+    const std::string shipped = env.localDir() + "/profiles/default_page.html";
+    WriteFile(shipped, "<html><body>An updated page</body></html>\n");
+    wxString error;
+    EXPECT_EQ(StartPagePath(wxString::FromUTF8(env.localDir().c_str()), "en", &error),
+              wxString::FromUTF8(shipped.c_str()));
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(ReadFile(shipped), "<html><body>An updated page</body></html>\n");
+    EXPECT_FALSE(FileExists(env.localDir() + "/temp/start_page.html"));
 }
 
-TEST_F(French, StartPageIsWrittenInFrench)
+// In French the page is made under temp/; the shipped page is not touched.
+TEST_F(French, StartPageIsMadeInFrenchBesideTheShippedOne)
 {
     TestEnvironment env;
-    ASSERT_TRUE(WriteStartPage(wxString::FromUTF8(env.localDir().c_str()), "fr"));
-    const std::string page = ReadFile(env.localDir() + "/profiles/default_page.html");
+    const wxString local = wxString::FromUTF8(env.localDir().c_str());
+    const std::string shipped = ReadFile(env.localDir() + "/profiles/default_page.html");
+    wxString error;
+    EXPECT_EQ(StartPagePath(local, "fr", &error), local + "/temp/start_page.html");
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(ReadFile(env.localDir() + "/profiles/default_page.html"), shipped);
+    const std::string page = ReadFile(env.localDir() + "/temp/start_page.html");
     EXPECT_NE(page.find("<html lang=\"fr\">"), std::string::npos);
     EXPECT_NE(page.find("Choisissez un profil pour commencer un nouveau th\xC3\xA8me"), std::string::npos)
         << page;

@@ -1,7 +1,9 @@
 // Outside input that once crashed or froze the editor: the XML limits on
 // raw bytes, the picture reader's caps and its GIF decoder, and every
 // reproducer of the fuzz corpus refused with a reason.
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -127,9 +129,6 @@ TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
     wxString why;
     EXPECT_EQ(ParseFeed(Corpus("feed/repro_feed_deep.xml"), feed, &why), FeedRead::OverLimit);
     EXPECT_NE(why.Find("deep"), wxNOT_FOUND) << why;
-    EXPECT_EQ(ParseFeed(Corpus("feed/repro_feed_long_title.xml"), feed, &why),
-              FeedRead::OverLimit);
-    EXPECT_NE(why.Find("text"), wxNOT_FOUND) << why;
     EXPECT_EQ(ParseFeed("<feed/>", feed), FeedRead::NotAFeed);
 
     // The sample parses and its one fitting notification is chosen.
@@ -149,6 +148,49 @@ TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
     WriteFile(copy, "<notifications><notification");
     EXPECT_FALSE(LoadLocalCopy(copy, feed));
     EXPECT_TRUE(FileExists(copy));
+}
+
+// The feed's tree is built in linear time, so one text may fill the whole
+// feed: a long title of short lines and a message of nearly the feed's
+// size cap are read whole and quickly (a text over 8 KB once refused the
+// whole feed).
+TEST(HostileFeed, TextsUpToTheFeedsCapAreRead)
+{
+    using namespace std::chrono;
+    struct Case
+    {
+        const char* name;
+        std::string feed;
+        size_t titleLength, messageLength;
+    };
+    const std::string head =
+        "<notifications><notification platform-specific=\"none\" type=\"message\">";
+    const std::string tail = "</notification></notifications>";
+    const std::string title = "<title>Spring</title>";
+    const size_t room = kMaxFeedBytes - head.size() - tail.size() - title.size() -
+                        std::string("<message></message>").size();
+    const Case cases[] = {
+        {"a 70 KB title of short lines", Corpus("feed/repro_feed_long_title.xml"), 70000, 0},
+        {"a message filling the cap", head + title + "<message>" + std::string(room, 'm') +
+                                          "</message>" + tail, 6, room},
+        {"a message of line feeds filling the cap",
+         head + title + "<message>x" + std::string(room - 1, '\n') + "</message>" + tail, 6,
+         room},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.feed.size(), kMaxFeedBytes);
+        wxXmlDocument feed;
+        wxString why;
+        const auto started = steady_clock::now();
+        ASSERT_EQ(ParseFeed(c.feed, feed, &why), FeedRead::Loaded) << why;
+        Notification chosen;
+        ASSERT_TRUE(SelectNotification(feed, "", 0.08, wxString(), &chosen));
+        EXPECT_LT(steady_clock::now() - started, seconds(2));
+        EXPECT_EQ(chosen.title.length(), c.titleLength);
+        EXPECT_EQ(chosen.message.length(), c.messageLength);
+    }
 }
 
 TEST(HostileProfiles, DeepOrWideDetailsAreUnreadable)
@@ -299,6 +341,60 @@ TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
     wxString why;
     EXPECT_TRUE(DecodeImageBytes(Bytes(trailed), trailed.size(), &image, &why)) << why;
     EXPECT_EQ(image.GetSize(), wxSize(8, 8));
+}
+
+// Compressed text chunks are taken out before decoding: the decoder
+// inflated each (up to its own 8 MB cap), so a picture of a few hundred KB
+// took seconds, at every start when it lay in a background folder. The same
+// picture with and without them now decodes in about the same time, to the
+// same pixels; a picture of nothing but the dropped chunks stays valid.
+TEST(HostilePictures, CompressedTextChunksAreDroppedBeforeDecoding)
+{
+    using namespace std::chrono;
+    const uint32_t side = 1500;
+    const std::string head = pngcraft::Head(side, side);
+    const std::string body = pngcraft::BlackIdat(side, side) + pngcraft::Chunk("IEND", "");
+    const std::string zText = pngcraft::CompressedText("zTXt", 4 * 1024 * 1024);
+    const std::string iText = pngcraft::CompressedText("iTXt", 4 * 1024 * 1024);
+    std::string texts = pngcraft::Chunk("tEXt", std::string("Title\0Spring", 12));
+    for (int i = 0; i < 100; ++i)
+        texts += zText + iText;
+    const std::string plain = head + body;
+    const std::string withTexts = head + texts + body;
+    ASSERT_LT(withTexts.size(), 2u * 1024 * 1024);
+
+    // The least of a few decodes, to stand above the machine's noise.
+    auto fastest = [](const std::string& bytes, wxImage* image) {
+        auto best = steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run)
+        {
+            const auto started = steady_clock::now();
+            wxString why;
+            EXPECT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), image, &why)) << why;
+            best = std::min(best, steady_clock::now() - started);
+        }
+        return best;
+    };
+    wxImage plainImage, textImage;
+    const auto plainTime = fastest(plain, &plainImage);
+    const auto textTime = fastest(withTexts, &textImage);
+    ASSERT_TRUE(textImage.IsOk());
+    EXPECT_EQ(textImage.GetSize(), wxSize(side, side));
+    EXPECT_EQ(0, memcmp(textImage.GetData(), plainImage.GetData(), size_t(side) * side * 3));
+    EXPECT_LT(duration<double>(textTime).count(), 3 * duration<double>(plainTime).count())
+        << "plain " << duration<double>(plainTime).count() << " s, with texts "
+        << duration<double>(textTime).count() << " s";
+
+    // Dropped chunks before and after the picture data leave a valid PNG.
+    const std::string small = pngcraft::Head(8, 8) + zText + pngcraft::BlackIdat(8, 8) + iText +
+                              pngcraft::Chunk("IEND", "");
+    EXPECT_TRUE(DecodeImageBytes(Bytes(small), small.size(), nullptr));
+    // So does the corpus's reproducer of text chunks.
+    const std::string corpus = Corpus("image/repro_png_text_chunks.png");
+    wxImage image;
+    wxString why;
+    EXPECT_TRUE(DecodeImageBytes(Bytes(corpus), corpus.size(), &image, &why)) << why;
+    EXPECT_TRUE(image.IsOk());
 }
 
 TEST(HostilePictures, GifsDecodeThroughGiflibAndNeverThroughTheToolkit)

@@ -122,6 +122,24 @@ def chunk_past_end_png():
     return PNG[:33] + struct.pack(">I", 0x7FFFFFFF) + b"iTXt"
 
 
+def png_chunk(kind, data):
+    import zlib
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def text_chunks_png():
+    # Text chunks around the picture data, two of them compressed: the
+    # decoder inflated each (up to 8 MB), a thousand of them for 21 s at
+    # every start. Here each inflates to 256 KB, to keep replays quick.
+    import zlib
+    packed = zlib.compress(b"a" * (256 * 1024), 9)
+    texts = (png_chunk(b"tEXt", b"Title\0Spring") +
+             png_chunk(b"zTXt", b"Comment\0\0" + packed) +
+             png_chunk(b"iTXt", b"Comment\0\x01\0en\0Note\0" + packed))
+    end = PNG.rindex(b"IEND") - 4
+    return PNG[:33] + texts + PNG[33:end] + texts + PNG[end:]
+
+
 def with_jpeg_size(jpeg, width, height):
     at = 2
     while at < len(jpeg):
@@ -149,6 +167,7 @@ def pictures():
     put("image", "repro_png_declares_gigabytes.png", with_png_size(PNG, 100000, 100000))
     put("image", "repro_jpeg_declares_gigabytes.jpg", with_jpeg_size(JPEG, 65000, 65000))
     put("image", "repro_png_chunk_past_end.png", chunk_past_end_png())
+    put("image", "repro_png_text_chunks.png", text_chunks_png())
 
 
 # ---- XML --------------------------------------------------------------------
@@ -207,6 +226,12 @@ def feeds():
     put("feed", "repro_feed_long_title.xml",
         b"<notifications><notification platform-specific=\"none\" type=\"message\"><title>" +
         title + b"</title></notification></notifications>")
+    # A message of 200 KB: once over the text limit, it refused the feed;
+    # now it is shown whole.
+    put("feed", "repro_feed_long_message.xml",
+        b"<notifications><notification platform-specific=\"none\" type=\"message\">"
+        b"<title>Spring</title><message>&lt;p&gt;" + b"spring themes " * 14000 +
+        b"&lt;/p&gt;</message></notification></notifications>")
 
 
 def profiles():
