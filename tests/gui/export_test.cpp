@@ -308,32 +308,15 @@ TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
 }
 
-// A dialog that covered the whole window and closed just before the export,
-// and a window that stays over part of the preview while the picture is
-// taken, leave no trace in the picture: it shows the preview's page as the
-// page draws it, not the screen.
+// A dialog that covered the whole window and closed just before the export
+// leaves no trace in the picture, and neither does a window that stays over
+// part of the preview while the picture is taken: the picture shows the
+// preview's page as the page draws it, not the screen.
 TEST_F(ExportTest, ThePictureShowsThePreviewNotTheWindowsOverIt)
 {
     MakeFrame();
     GoToPage(1);
-    const wxColour cover(255, 0, 255), over(0, 255, 0);
-
-    // Over the top-left quarter of the preview, where the header band is;
-    // the export starts once it is on the screen.
-    wxFrame* above = new wxFrame(nullptr, wxID_ANY, "over the preview", wxDefaultPosition,
-                                 wxDefaultSize, wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxBORDER_NONE);
-    const wxRect preview = frame->m_webView->GetScreenRect();
-    above->SetSize(wxRect(preview.GetPosition(), preview.GetSize() / 2));
-    bool abovePainted = false;
-    above->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
-        wxPaintDC dc(above);
-        dc.SetBackground(wxBrush(over));
-        dc.Clear();
-        abovePainted = true;
-    });
-    above->Show();
-    ASSERT_TRUE(PumpUntil([&] { return abovePainted; }, 20000)) << "the window over it never showed";
-
+    const wxColour cover(255, 0, 255);
     prompter->modal = [&](wxDialog& dialog) {
         return RunSettings(dialog, [&](VornDialogConfiguration& d) {
             d.SetBackgroundColour(cover);
@@ -364,8 +347,22 @@ TEST_F(ExportTest, ThePictureShowsThePreviewNotTheWindowsOverIt)
     const std::string target = out.path() + "/package.zip";
     prompter->files.push_back(wxString::FromUTF8(target.c_str()));
     Export();
-    above->Destroy();
 
+    // Pixels of a colour, and of the header page's blue band in the top quarter.
+    auto count = [](const wxImage& shot, const wxColour& colour, int* blue) {
+        int n = 0;
+        *blue = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+            {
+                const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+                n += std::abs(r - colour.Red()) < 60 && std::abs(g - colour.Green()) < 60 &&
+                     std::abs(b - colour.Blue()) < 60;
+                *blue += y < shot.GetHeight() / 4 && std::abs(r - 0x1F) < 12 &&
+                         std::abs(g - 0x4E) < 12 && std::abs(b - 0x79) < 12;
+            }
+        return n;
+    };
     std::vector<ZipListing> entries;
     ASSERT_TRUE(ListZip(target, &entries));
     const ZipListing* picture = nullptr;
@@ -376,21 +373,44 @@ TEST_F(ExportTest, ThePictureShowsThePreviewNotTheWindowsOverIt)
     wxMemoryInputStream png(picture->content.data(), picture->content.size());
     wxImage shot(png, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(shot.IsOk());
-    int covered = 0, overlaid = 0, blue = 0;
-    for (int y = 0; y < shot.GetHeight(); ++y)
-        for (int x = 0; x < shot.GetWidth(); ++x)
-        {
-            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-            covered += r > 200 && g < 60 && b > 200;
-            overlaid += r < 60 && g > 200 && b < 60;
-            blue += y < shot.GetHeight() / 4 && std::abs(r - 0x1F) < 12 &&
-                    std::abs(g - 0x4E) < 12 && std::abs(b - 0x79) < 12;
-        }
-    EXPECT_EQ(covered, 0) << "the dialog is in the picture";
-    EXPECT_EQ(overlaid, 0) << "the window over the preview is in the picture";
+    int blue = 0;
+    EXPECT_EQ(count(shot, cover, &blue), 0) << "the dialog is in the picture";
     EXPECT_GT(blue, shot.GetWidth() * shot.GetHeight() / 4 / 5) << "no header band at the top";
     if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))
-        shot.SaveFile(wxString(dir) + "/export-under-windows.png", wxBITMAP_TYPE_PNG);
+        shot.SaveFile(wxString(dir) + "/export-after-dialog.png", wxBITMAP_TYPE_PNG);
+
+    // A window over the top-left quarter of the preview, where the header
+    // band is, on the screen while the picture is taken.
+    const wxColour over(0, 255, 0);
+    wxFrame* above = new wxFrame(nullptr, wxID_ANY, "over the preview", wxDefaultPosition,
+                                 wxDefaultSize, wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+    const wxRect preview = frame->m_webView->GetScreenRect();
+    above->SetSize(wxRect(preview.GetPosition(), preview.GetSize() / 2));
+    bool abovePainted = false;
+    above->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(above);
+        dc.SetBackground(wxBrush(over));
+        dc.Clear();
+        abovePainted = true;
+    });
+    above->Show();
+    ASSERT_TRUE(PumpUntil([&] { return abovePainted; }, 20000)) << "the window over it never showed";
+    const wxSize size = frame->m_webView->GetClientSize();
+    frame->GenerateScreenshot(2 * size.x, 2 * size.y);
+    above->Destroy();
+    wxImage underWindow;
+    ASSERT_TRUE(underWindow.LoadFile(local("/profiles/screenshot.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_GE(underWindow.GetWidth(), size.x - 20);
+    ASSERT_GE(underWindow.GetHeight(), size.y - 20);
+    // The covered quarter shows the page, header band included, and
+    // nothing of the window (nor of what the screen held there before).
+    const wxImage covered = underWindow.GetSubImage(wxRect(wxPoint(0, 0), size / 2));
+    EXPECT_EQ(count(covered, over, &blue) + count(covered, cover, &blue), 0)
+        << "the window over the preview is in the picture";
+    EXPECT_GT(blue, covered.GetWidth() * covered.GetHeight() / 4 / 5)
+        << "no header band under the window";
+    if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))
+        underWindow.SaveFile(wxString(dir) + "/export-under-window.png", wxBITMAP_TYPE_PNG);
 }
 
 // The picture leaves out the margin of the preview's scroll bars, 20 px at

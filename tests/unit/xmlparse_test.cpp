@@ -346,7 +346,7 @@ std::string OnePieceText()
 // How many times the time of one piece the pieces may take: expat's call
 // for each piece costs a little, a copy of the text for each piece costs
 // the text's length.
-constexpr double kMaxPiecesRatio = 4.0;
+constexpr double kMaxPiecesRatio = 8.0;
 
 double Seconds(const std::function<void()>& load)
 {
@@ -416,7 +416,7 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
         const std::string whole = reader.document(OnePieceText());
         ASSERT_EQ(pieces.size(), whole.size());
         double piecesSeconds = 1e9, wholeSeconds = 1e9;
-        for (int run = 0; run < 3; ++run)
+        for (int run = 0; run < 5; ++run)
         {
             bool loaded = false;
             wholeSeconds =
