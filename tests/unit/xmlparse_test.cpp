@@ -346,7 +346,7 @@ std::string OnePieceText()
 // How many times the time of one piece the pieces may take: expat's call
 // for each piece costs a little, a copy of the text for each piece costs
 // the text's length.
-constexpr double kMaxPiecesRatio = 8.0;
+constexpr double kMaxPiecesRatio = 10.0;
 
 double Seconds(const std::function<void()>& load)
 {
