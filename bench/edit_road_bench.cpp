@@ -2,8 +2,9 @@
 // generated documents of 100 to 100,000 selectors: the road of one edit
 // (SetConfigValue -> modifyXML -> xmlToStyle with its undo snapshot and
 // stylesheet write, one snapshot per edit as in real use), modifyXML alone,
-// undo and redo, and the save and open of a theme document. Each prints the
-// median and the 95th percentile of its iterations.
+// undo and redo, the save and open of a theme document, and the unpack of an
+// update of many small files. Each prints the median and the 95th
+// percentile of its iterations.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -16,11 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <wx/filename.h>
 #include <wx/sstream.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include "document/documentcore.h"
 #include "document/snapshots.h"
 #include "document/styledocument.h"
 #include "document/themedocument.h"
+#include "updates/archive.h"
 
 namespace fs = std::filesystem;
 
@@ -305,6 +309,35 @@ void Open(benchmark::State& state, int generated)
     times.Report(state);
 }
 
+// An update of as many one-byte files as its cap allows, unpacked into a
+// scratch local directory: the time that many small entries take, which the
+// tests leave to this benchmark (they count the update's syncs instead).
+void BM_Unpack_ManySmallFiles(benchmark::State& state)
+{
+    ScratchLocalDir local;
+    const std::string archive = local.str() + "/many.zip";
+    {
+        wxFFileOutputStream file(wxString::FromUTF8(archive.c_str()));
+        wxZipOutputStream zip(file, 9);
+        for (size_t i = 0; i < UpdateLimits().maxEntries; ++i)
+        {
+            zip.PutNextEntry("f" + std::to_string(i) + ".txt");
+            zip.Write("x", 1);
+        }
+    }
+    Percentiles times;
+    for (auto _ : state)
+    {
+        times.Start();
+        wxString error;
+        if (!ExtractArchive(wxString::FromUTF8(archive.c_str()), local.path(),
+                            [](const wxString&) {}, &error))
+            state.SkipWithError("the unpack failed");
+        times.Stop();
+    }
+    times.Report(state);
+}
+
 void BM_EditRoad_ShippedProfile(benchmark::State& state) { EditRoad(state, 0); }
 void BM_EditRoad_Generated(benchmark::State& state) { EditRoad(state, int(state.range(0))); }
 void BM_ModifyXml_ShippedProfile(benchmark::State& state) { ModifyOnly(state, 0); }
@@ -330,3 +363,4 @@ BENCHMARK(BM_Save_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Save_Generated) CORVALE_SIZES->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Open_Generated)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unpack_ManySmallFiles)->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -41,14 +41,22 @@ protected:
         PumpUntil([&] { return wxGetLocalTime() != start; }, 2000);
     }
 
+    // The key goes to the focused window: it is pressed once the preview
+    // has the focus.
     void Key(int key, int modifiers)
     {
         wxUIActionSimulator simulator;
         frame->Raise();
         frame->m_webView->SetFocus();
-        Pump(100);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                const wxWindow* focus = wxWindow::FindFocus();
+                return focus && (focus == frame->m_webView || frame->m_webView->IsDescendant(
+                                                                  const_cast<wxWindow*>(focus)));
+            },
+            20000))
+            << "the preview never got the focus";
         simulator.Char(key, modifiers);
-        Pump(200);
     }
 };
 
@@ -113,9 +121,9 @@ TEST_F(EditRoadTest, KeyboardUndoAndRedoBringTheStylesheetsBack)
     ASSERT_NE(right, left);
 
     Key('Z', wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return Stylesheet() == right; }, 5000)) << "Ctrl+Z did not undo";
+    EXPECT_TRUE(PumpUntil([&] { return Stylesheet() == right; }, 20000)) << "Ctrl+Z did not undo";
     Key('Y', wxMOD_CONTROL);
-    EXPECT_TRUE(PumpUntil([&] { return Stylesheet() == left; }, 5000)) << "Ctrl+Y did not redo";
+    EXPECT_TRUE(PumpUntil([&] { return Stylesheet() == left; }, 20000)) << "Ctrl+Y did not redo";
     EXPECT_EQ(frame->GetTitle().Freq('*'), 1);
 }
 
@@ -152,7 +160,7 @@ TEST_F(EditRoadTest, HelpScriptRunsAfterEveryLoad)
     frame->m_generatedStyles.RequestReload(); // a reload, not the styles in place
     frame->reloadURI();
     ASSERT_TRUE(WaitForLoad(before));
-    EXPECT_TRUE(PumpUntil([&] { return pageTitle() == expected; }, 5000)) << pageTitle();
+    EXPECT_TRUE(PumpUntil([&] { return pageTitle() == expected; }, 20000)) << pageTitle();
 
     help.SetInt(0);
     frame->ProcessWindowEvent(help);

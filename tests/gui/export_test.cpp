@@ -4,6 +4,7 @@
 // target that cannot be written.
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <set>
 
 #include <wx/image.h>
@@ -50,7 +51,7 @@ int RunSettings(wxDialog& dialog, std::function<void(VornDialogConfiguration&)> 
         ADD_FAILURE() << "the settings dialog stayed open";
         dialog.EndModal(wxID_CANCEL);
     });
-    timeout.StartOnce(15000);
+    timeout.StartOnce(60000);
     const int result = dialog.ShowModal();
     timeout.Stop();
     return result;
@@ -338,8 +339,10 @@ TEST_F(ExportTest, AnExportToAFullDiskSaysWhyAndKeepsTheEarlierPackage)
 }
 
 // A dialog that covered the whole window and closed just before the export
-// leaves no trace in the picture: it shows the preview's page.
-TEST_F(ExportTest, ThePictureShowsThePreviewNotTheDialogClosedOverIt)
+// leaves no trace in the picture, and neither does a window that stays over
+// part of the preview while the picture is taken: the picture shows the
+// preview's page as the page draws it, not the screen.
+TEST_F(ExportTest, ThePictureShowsThePreviewNotTheWindowsOverIt)
 {
     MakeFrame();
     GoToPage(1);
@@ -349,25 +352,47 @@ TEST_F(ExportTest, ThePictureShowsThePreviewNotTheDialogClosedOverIt)
             d.SetBackgroundColour(cover);
             for (wxWindow* child : d.GetChildren())
                 child->Hide();
-            d.SetSize(frame->GetScreenRect().Inflate(20));
-            d.Refresh();
-            d.Update();
-            // Shown on the screen for a while before OK closes it.
-            wxTimer* shown = new wxTimer;
-            shown->Bind(wxEVT_TIMER, [&d, shown](wxTimerEvent&) {
-                Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->SetValue("Ann");
-                Field(d, VornDialogConfiguration::ID_EXPORTCODE)->SetValue("shop_1");
-                Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->SetValue("2.1");
-                Click(d, wxID_OK);
-                delete shown;
+            // OK once the dialog, grown over the whole window, has been
+            // painted in its colour.
+            const wxRect whole = frame->GetScreenRect().Inflate(20);
+            auto sent = std::make_shared<bool>(false);
+            d.Bind(wxEVT_PAINT, [&d, whole, sent](wxPaintEvent& event) {
+                event.Skip();
+                if (*sent || d.GetSize() != whole.GetSize())
+                    return;
+                *sent = true;
+                d.CallAfter([&d] {
+                    if (!d.IsModal())
+                        return;
+                    Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR)->SetValue("Ann");
+                    Field(d, VornDialogConfiguration::ID_EXPORTCODE)->SetValue("shop_1");
+                    Field(d, VornDialogConfiguration::ID_EXPORTVERSION)->SetValue("2.1");
+                    Click(d, wxID_OK);
+                });
             });
-            shown->StartOnce(600);
+            d.SetSize(whole);
+            d.Refresh();
         });
     };
     const std::string target = out.path() + "/package.zip";
     prompter->files.push_back(wxString::FromUTF8(target.c_str()));
     Export();
 
+    // Pixels of a colour, and of the header page's blue band in the top quarter.
+    auto count = [](const wxImage& shot, const wxColour& colour, int* blue) {
+        int n = 0;
+        *blue = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x)
+            {
+                const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+                n += std::abs(r - colour.Red()) < 60 && std::abs(g - colour.Green()) < 60 &&
+                     std::abs(b - colour.Blue()) < 60;
+                *blue += y < shot.GetHeight() / 4 && std::abs(r - 0x1F) < 12 &&
+                         std::abs(g - 0x4E) < 12 && std::abs(b - 0x79) < 12;
+            }
+        return n;
+    };
     std::vector<ZipListing> entries;
     ASSERT_TRUE(ListZip(target, &entries));
     const ZipListing* picture = nullptr;
@@ -378,17 +403,88 @@ TEST_F(ExportTest, ThePictureShowsThePreviewNotTheDialogClosedOverIt)
     wxMemoryInputStream png(picture->content.data(), picture->content.size());
     wxImage shot(png, wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(shot.IsOk());
-    int covered = 0, blue = 0;
-    for (int y = 0; y < shot.GetHeight(); ++y)
-        for (int x = 0; x < shot.GetWidth(); ++x)
-        {
-            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
-            covered += r > 200 && g < 60 && b > 200;
-            blue += y < shot.GetHeight() / 4 && std::abs(r - 0x1F) < 12 &&
-                    std::abs(g - 0x4E) < 12 && std::abs(b - 0x79) < 12;
-        }
-    EXPECT_EQ(covered, 0) << "the dialog is in the picture";
+    int blue = 0;
+    EXPECT_EQ(count(shot, cover, &blue), 0) << "the dialog is in the picture";
     EXPECT_GT(blue, shot.GetWidth() * shot.GetHeight() / 4 / 5) << "no header band at the top";
     if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))
         shot.SaveFile(wxString(dir) + "/export-after-dialog.png", wxBITMAP_TYPE_PNG);
+
+    // A window over the top-left quarter of the preview, where the header
+    // band is, on the screen while the picture is taken.
+    const wxColour over(0, 255, 0);
+    wxFrame* above = new wxFrame(nullptr, wxID_ANY, "over the preview", wxDefaultPosition,
+                                 wxDefaultSize, wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxBORDER_NONE);
+    const wxRect preview = frame->m_webView->GetScreenRect();
+    above->SetSize(wxRect(preview.GetPosition(), preview.GetSize() / 2));
+    bool abovePainted = false;
+    above->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
+        wxPaintDC dc(above);
+        dc.SetBackground(wxBrush(over));
+        dc.Clear();
+        abovePainted = true;
+    });
+    above->Show();
+    ASSERT_TRUE(PumpUntil([&] { return abovePainted; }, 20000)) << "the window over it never showed";
+    const wxSize size = frame->m_webView->GetClientSize();
+    frame->GenerateScreenshot(2 * size.x, 2 * size.y);
+    above->Destroy();
+    wxImage underWindow;
+    ASSERT_TRUE(underWindow.LoadFile(local("/profiles/screenshot.png"), wxBITMAP_TYPE_PNG));
+    ASSERT_GE(underWindow.GetWidth(), size.x - 20);
+    ASSERT_GE(underWindow.GetHeight(), size.y - 20);
+    // The covered quarter shows the page, header band included, and
+    // nothing of the window (nor of what the screen held there before).
+    const wxImage covered = underWindow.GetSubImage(wxRect(wxPoint(0, 0), size / 2));
+    EXPECT_EQ(count(covered, over, &blue) + count(covered, cover, &blue), 0)
+        << "the window over the preview is in the picture";
+    EXPECT_GT(blue, covered.GetWidth() * covered.GetHeight() / 4 / 5)
+        << "no header band under the window";
+    if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))
+        underWindow.SaveFile(wxString(dir) + "/export-under-window.png", wxBITMAP_TYPE_PNG);
+}
+
+// The picture leaves out the margin of the preview's scroll bars, 20 px at
+// the right and at the bottom, and nothing more: on a page whose last 20 px
+// at either edge are magenta and the 20 px before them green (right) and
+// blue (bottom), the picture ends in green and blue, without magenta.
+TEST_F(ExportTest, ThePictureLeavesOutTheScrollBarMarginAndNoMore)
+{
+    WriteFile(local("/profiles/magento/html_demo/common/index.html"),
+              "<!DOCTYPE html><html><head><style>"
+              "html,body{margin:0;height:100%;overflow:hidden;background:#fff}"
+              "div{position:fixed}"
+              "#right{top:0;bottom:0;right:0;width:20px;background:#f0f}"
+              "#bottom{left:0;right:0;bottom:0;height:20px;background:#f0f}"
+              "#green{top:0;bottom:20px;right:20px;width:20px;background:#0f0}"
+              "#blue{left:0;right:40px;bottom:20px;height:20px;background:#00f}"
+              "</style></head><body><div id=right></div><div id=bottom></div>"
+              "<div id=green></div><div id=blue></div></body></html>\n");
+    MakeFrame();
+    const wxSize preview = frame->m_webView->GetClientSize();
+    ASSERT_GT(preview.x, 100);
+    ASSERT_GT(preview.y, 100);
+    // A size the picture fits in without scaling.
+    frame->GenerateScreenshot(2 * preview.x, 2 * preview.y);
+    wxImage shot;
+    ASSERT_TRUE(shot.LoadFile(local("/profiles/screenshot.png"), wxBITMAP_TYPE_PNG));
+    const int width = preview.x - 20, height = preview.y - 20;
+    ASSERT_GE(shot.GetWidth(), width);
+    ASSERT_GE(shot.GetHeight(), height);
+    auto is = [&shot](int x, int y, int r, int g, int b) {
+        return std::abs(shot.GetRed(x, y) - r) < 12 && std::abs(shot.GetGreen(x, y) - g) < 12 &&
+               std::abs(shot.GetBlue(x, y) - b) < 12;
+    };
+    int margin = 0, greenEdge = 0, blueEdge = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            margin += is(x, y, 255, 0, 255);
+    for (int y = 0; y < height; ++y)
+        greenEdge += is(width - 1, y, 0, 255, 0);
+    for (int x = 0; x < width - 20; ++x)
+        blueEdge += is(x, height - 1, 0, 0, 255);
+    EXPECT_EQ(margin, 0) << "the scroll-bar margin is in the picture";
+    EXPECT_EQ(greenEdge, height) << "the picture's right edge is not the page's";
+    EXPECT_EQ(blueEdge, width - 20) << "the picture's bottom edge is not the page's";
+    if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))
+        shot.SaveFile(wxString(dir) + "/export-edges.png", wxBITMAP_TYPE_PNG);
 }

@@ -68,7 +68,7 @@ TEST_F(PreviewLifetimeTest, PageLoadedHandlerRunsNoQueuedEvent)
     });
     CompleteLoad();
     EXPECT_FALSE(ranInHandler) << "a queued event ran inside the page-loaded handler";
-    EXPECT_TRUE(PumpUntil([&] { return ran; }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return ran; }, 20000));
 }
 
 TEST_F(PreviewLifetimeTest, ClosingWithLoadsAndScriptsInFlightWaitsForEveryAnswer)

@@ -2,10 +2,14 @@
 // document, an undo that reloads) the page shows the stylesheet file as it
 // is on disk, never an older copy the web engine kept: the preview's
 // computed styles must equal those of a fresh load past every cache.
+#include <filesystem>
+
 #include "app/ribbontable.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/gui/page_capture.h"
 #include "tests/gui/styling_support.h"
+
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -179,6 +183,25 @@ TEST_F(PreviewTruthTest, UndoBackToTheLoadedStateShowsWhatTheLoadShowed)
     ExpectShowsTheFile("undone to the loaded state");
 }
 
+// When the page is not in the state an edit expects, the edit links the
+// stylesheet file again under an address of its own: the page then shows
+// the file as it is now, not the copy its own load read.
+TEST_F(PreviewTruthTest, AnEditThatLinksTheStylesheetAgainShowsTheFile)
+{
+    MakeFrame();
+    Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
+    ScriptAnswers preview(frame->m_webView);
+    const wxString live = "String(!!document.getElementById('corvale-live-styles'))";
+    ASSERT_EQ(preview.Ask(live), "true") << "the edit was not shown through the live rules";
+    // The page's rules no longer match what the program last sent.
+    preview.Ask("window.__corvaleStyles=-1;''");
+    Tool(ID_ALIGN_RIGHT);
+    // The live rules go once the page has read the linked file.
+    ASSERT_TRUE(PumpUntil([&] { return preview.Ask(live) == "false"; }, 20000))
+        << "the stylesheet was not linked again";
+    ExpectShowsTheFile("linked again");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryPage, PreviewTruthTest, ::testing::Range(0, 9),
                          [](const ::testing::TestParamInfo<int>& info) {
                              std::string code = RibbonPages()[info.param].code;
@@ -212,6 +235,18 @@ protected:
         ScriptAnswers preview(frame->m_webView);
         return preview.Ask("getComputedStyle(document.body).backgroundImage");
     }
+
+    // The file the body's background image address leads to: its path with
+    // every escape undone, and whatever query or fragment the address has.
+    std::string BodyImageFile()
+    {
+        ScriptAnswers preview(frame->m_webView);
+        return preview.Ask(
+            "(function(){var v=getComputedStyle(document.body).backgroundImage,"
+            "m=/^url\\(\"(.*)\"\\)$/.exec(v);if(!m)return v;"
+            "var u=new URL(m[1].replace(/\\\\(.)/g,'$1'));"
+            "return decodeURIComponent(u.pathname).replace(/^\\/+/,'/')+u.search+u.hash;})()");
+    }
 };
 }
 
@@ -231,8 +266,13 @@ TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
         "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
         "b'); } body { margin-left: 40px } x {.png",
         "percent%20and#hash?.png",
+        // A closing parenthesis alone ends an unquoted url().
+        "a).png",
+        "two)closing).png",
     };
     MakeFrame();
+    const std::string uploaded =
+        fs::canonical(local("/common/backgrounds/uploaded")).string() + "/";
     wxImage picture(8, 8);
     picture.SetRGB(wxRect(0, 0, 8, 8), 250, 120, 10);
     int colour = 0;
@@ -251,6 +291,11 @@ TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
         UseBackground("/common/backgrounds/uploaded/" + file);
         const std::string image = BodyImage();
         EXPECT_NE(image, "none") << name;
+        // Not yet for "%", "#" and "?": the address writer leaves them as they
+        // are, so the page reads them as an escape, a fragment and a query
+        // and asks for another file.
+        if (std::string(name).find_first_of("%#?") == std::string::npos)
+            EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
         ExpectShowsTheFile(std::string(name) + ": taken over");
         ++colour;
         Tool(ID_FONT_COLOR, wxColour(40 * colour % 256, 90, 160));

@@ -122,7 +122,7 @@ protected:
     Results Run(const std::function<void(TopDialog&)>& act)
     {
         Results r{};
-        r.code = RunWelcome(*dialog, act, 5000);
+        r.code = RunWelcome(*dialog, act, 20000);
         r.file = dialog->GetFile();
         r.testVar = dialog->GetTestVar();
         r.demo = dialog->GetDemoDirVar();

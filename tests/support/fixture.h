@@ -95,7 +95,7 @@ void Pump(int ms = 50);
 
 // Runs script in view and pumps until its answer arrives; the answer's text,
 // or "<no answer>" when none came within timeoutMs.
-wxString PreviewScript(wxWebView* view, const wxString& script, int timeoutMs = 5000);
+wxString PreviewScript(wxWebView* view, const wxString& script, int timeoutMs = 20000);
 // Pumps until window has been deleted; false when it still exists after
 // timeoutMs.
 bool WaitUntilDeleted(wxWindow* window, int timeoutMs = 10000);

@@ -149,8 +149,9 @@ inline bool CraftZip(const std::string& path, const std::vector<CraftEntry>& ent
 // Turns the archive at path into a zip64 one: a zip64 end record and its
 // locator go before the end record, whose counts, size and offset then
 // read 0xFFFF / 0xFFFFFFFF, so a reader finds the directory only through
-// the zip64 record.
-inline bool MakeZip64(const std::string& path)
+// the zip64 record. ordinaryEnd keeps the end record's own fields, which
+// still describe the directory: only the locator tells it is zip64.
+inline bool MakeZip64(const std::string& path, bool ordinaryEnd = false)
 {
     std::string bytes;
     size_t end;
@@ -170,8 +171,11 @@ inline bool MakeZip64(const std::string& path)
                          le(offset, 8);
     std::string locator = std::string("PK\x06\x07", 4) + le(0, 4) + le(end, 8) + le(1, 4);
     std::string last = bytes.substr(end);
-    last.replace(8, 4, "\xff\xff\xff\xff");
-    last.replace(12, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+    if (!ordinaryEnd)
+    {
+        last.replace(8, 4, "\xff\xff\xff\xff");
+        last.replace(12, 8, "\xff\xff\xff\xff\xff\xff\xff\xff");
+    }
     bytes = bytes.substr(0, end) + record + locator + last;
     return zipcraft::WriteBytes(path, bytes);
 }

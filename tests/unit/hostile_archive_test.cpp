@@ -14,6 +14,7 @@
 
 #include "document/themedocument.h"
 #include "document/zipstage.h"
+#include "tests/support/synccount.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipcraft.h"
 #include "updates/archive.h"
@@ -94,6 +95,8 @@ struct Row
     bool notZip = false;
     const char* messageHas = ""; // a piece of the message
     bool zip64 = false;          // the end record made a zip64 one
+    bool ordinaryEnd = false;    // zip64: the end record keeps its own fields
+    bool throughLink = false;    // opened with the local directory reached through a link
 };
 
 // The local directory sits inside a scratch folder beside a folder
@@ -181,7 +184,7 @@ bool MakeArchive(const std::string& path, const Row& row)
         WriteFile(path, "<html><body><h1>502 Bad Gateway</h1></body></html>\n");
         return true;
     }
-    return CraftZip(path, row.entries) && (!row.zip64 || MakeZip64(path));
+    return CraftZip(path, row.entries) && (!row.zip64 || MakeZip64(path, row.ordinaryEnd));
 }
 
 // What a refused archive put into a stage folder of its own, read with the
@@ -348,6 +351,15 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
          Document({{"extra.html", "x"},
                    {"images/common/backgrounds/uploaded/" + std::string(300, 'b') + ".png", "x"}}),
          false, "longer than"},
+        {"a zip64 archive whose end record reads as an ordinary one",
+         Document({{"extra.html", "x"}}), false, "damaged", true, true},
+        // The local directory reached through a link: the shipped files are
+        // recognised by where they are, not by how the path is spelled.
+        {"a new page in the demo folder, through a link to the local directory",
+         Document({{"html_demo/page/new.html", "x"}}), false, "with the profile", false, false,
+         true},
+        {"a custom logo, through a link to the local directory",
+         Document({{"custom_logo.png", "x"}}), false, "with the profile", false, false, true},
     };
     // The other version's template is shipped too.
     WriteFile(local + "/profiles/atelier/profile_details.xml",
@@ -366,6 +378,8 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
               "<destination>all/</destination></location></file_copy></export>");
     WriteFile(local + "/profiles/atelier/planted.xml", kStyle);
     WriteFile(local + "/profiles/atelier/planted_demo/page/logo.png", "planted logo");
+    fs::create_directory_symlink(local, scratch.path() + "/linked");
+    const ThemeDirs linkedDirs = MakeThemeDirs(scratch.path() + "/linked", "atelier");
 
     const auto before = Snapshot(scratch.path());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -379,8 +393,8 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
             ASSERT_TRUE(style.Load(in));
         }
         const auto started = std::chrono::steady_clock::now();
-        const OpenResult opened =
-            OpenThemeArchive(path, dirs, DefaultVersionValues(), &style);
+        const OpenResult opened = OpenThemeArchive(path, row.throughLink ? linkedDirs : dirs,
+                                                   DefaultVersionValues(), &style);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -455,6 +469,8 @@ TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
         {"a name longer than the file system allows, last",
          {{"notes.txt", "new"}, {"fresh.txt", "x"}, {std::string(300, 'a') + ".txt", "x"}}, false,
          "longer than"},
+        {"a zip64 archive whose end record reads as an ordinary one", {{"notes.txt", "new"}},
+         false, "damaged", true, true},
     };
     const auto before = Snapshot(scratch.path());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -502,47 +518,67 @@ TEST_F(HostileArchiveTest, TheCapsLetRealSizesThrough)
     EXPECT_EQ(ReadFile(outside + "/existing.txt"), "outside, untouched");
 }
 
-TEST_F(HostileArchiveTest, ManySmallEntriesGoInQuicklyAndTellTheirProgress)
+// What makes an archive of many small entries slow is a sync per entry (a
+// journal commit each): an archive at its entry cap is flushed with as many
+// syncs as one of a single entry. Its speed is for the benchmarks.
+TEST_F(HostileArchiveTest, ManySmallEntriesGoInWithOneFlushAndTellTheirProgress)
 {
-    // An update of as many one-byte files as its cap allows.
-    std::vector<CraftEntry> files;
-    for (size_t i = 0; i < UpdateLimits().maxEntries; ++i)
-        files.push_back({"f" + std::to_string(i) + ".txt", "x"});
-    const std::string update = archives.path() + "/many.zip";
-    ASSERT_TRUE(CraftZip(update, files));
     size_t steps = 0, lastDone = 0, lastTotal = 0;
     const auto count = [&](size_t done, size_t total) {
         ++steps;
         lastDone = done;
         lastTotal = total;
     };
-    auto started = std::chrono::steady_clock::now();
-    wxString error;
-    EXPECT_TRUE(ExtractArchive(update, local, [](const wxString&) {}, &error, count)) << error;
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("[ measure ] update of %zu one-byte files: %.2f s\n", files.size(), seconds);
-    EXPECT_LE(seconds, 5.0);
+
+    // An update of one file, then one of as many one-byte files as its cap allows.
+    const auto unpack = [&](const std::vector<CraftEntry>& files, const char* name) {
+        const std::string update = archives.path() + "/" + name;
+        EXPECT_TRUE(CraftZip(update, files));
+        steps = 0;
+        const size_t syncsBefore = FileSystemSyncs();
+        const auto started = std::chrono::steady_clock::now();
+        wxString error;
+        EXPECT_TRUE(ExtractArchive(update, local, [](const wxString&) {}, &error, count)) << error;
+        std::printf("[ measure ] update of %zu one-byte files: %.2f s\n", files.size(),
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count());
+        return FileSystemSyncs() - syncsBefore;
+    };
+    const size_t oneFileSyncs = unpack({{"single.txt", "x"}}, "one.zip");
+    EXPECT_GE(oneFileSyncs, 1u) << "the unpacked file is never flushed";
+    std::vector<CraftEntry> files;
+    for (size_t i = 0; i < UpdateLimits().maxEntries; ++i)
+        files.push_back({"f" + std::to_string(i) + ".txt", "x"});
+    EXPECT_EQ(unpack(files, "many.zip"), oneFileSyncs);
     EXPECT_EQ(ReadFile(local + "/f" + std::to_string(files.size() - 1) + ".txt"), "x");
     EXPECT_GE(steps, files.size());
     EXPECT_EQ(lastDone, files.size());
     EXPECT_EQ(lastTotal, files.size());
 
-    // A theme document of as many entries as its cap allows.
+    // A theme document of one image, then one of as many entries as its cap allows.
+    const auto open = [&](const std::vector<CraftEntry>& images, const char* name) {
+        const std::string doc = archives.path() + "/" + name;
+        EXPECT_TRUE(CraftZip(doc, Document(images)));
+        steps = 0;
+        wxXmlDocument style;
+        const size_t syncsBefore = FileSystemSyncs();
+        const auto started = std::chrono::steady_clock::now();
+        const OpenResult opened =
+            OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style, count);
+        std::printf("[ measure ] theme document of %zu entries: %.2f s\n", images.size() + 2,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count());
+        EXPECT_TRUE(opened.ok) << opened.error;
+        EXPECT_EQ(opened.images.size(), images.size());
+        return FileSystemSyncs() - syncsBefore;
+    };
+    const size_t oneImageSyncs =
+        open({{"images/common/backgrounds/uploaded/single.png", "x"}}, "one.qvt");
+    EXPECT_GE(oneImageSyncs, 1u) << "the opened document is never flushed";
     std::vector<CraftEntry> images;
     for (size_t i = 0; i + 2 < ThemeLimits().maxEntries; ++i)
         images.push_back({"images/common/backgrounds/uploaded/i" + std::to_string(i) + ".png", "x"});
-    const std::string doc = archives.path() + "/many.qvt";
-    ASSERT_TRUE(CraftZip(doc, Document(images)));
-    steps = 0;
-    wxXmlDocument style;
-    started = std::chrono::steady_clock::now();
-    const OpenResult opened = OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style, count);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("[ measure ] theme document of %zu entries: %.2f s\n", images.size() + 2, seconds);
-    EXPECT_TRUE(opened.ok) << opened.error;
-    EXPECT_LE(seconds, 1.0);
-    EXPECT_EQ(opened.images.size(), images.size());
+    EXPECT_EQ(open(images, "many.qvt"), oneImageSyncs);
     EXPECT_GE(steps, images.size());
     EXPECT_EQ(lastDone, images.size() + 2);
 }

@@ -2,8 +2,11 @@
 // shipped files, the fuzz corpora, hand-made edge cases and generated
 // documents; and texts of many line feeds loading in linear time through
 // each reader of outside XML.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -330,15 +333,22 @@ TEST(XmlParse, CapsStopTheParseAndLeaveTheDocument)
 namespace
 {
 // A text that expat hands over in kMaxXmlTextLength pieces: one letter,
-// then line feeds to the length limit.
+// then line feeds to the length limit; and the same length in one piece.
 std::string LineFeedText()
 {
     return "x" + std::string(xmllimits::kMaxXmlTextLength - 1, '\n');
 }
+std::string OnePieceText()
+{
+    return "x" + std::string(xmllimits::kMaxXmlTextLength - 1, 'y');
+}
 
-// Times a load; the bound is a few times what a slow machine needs, far
-// below the square-time loader's.
-template <typename Load> double Seconds(Load load)
+// How many times the time of one piece the pieces may take: expat's call
+// for each piece costs a little, a copy of the text for each piece costs
+// the text's length.
+constexpr double kMaxPiecesRatio = 10.0;
+
+double Seconds(const std::function<void()>& load)
 {
     const auto started = std::chrono::steady_clock::now();
     load();
@@ -346,55 +356,90 @@ template <typename Load> double Seconds(Load load)
 }
 } // namespace
 
+// Each reader of outside XML, on a document at its size limit whose texts
+// are all of the longest length: texts in thousands of line-feed pieces
+// load in about the time of the same bytes in one piece, where a text
+// assembly that copies the text for each piece takes many times as long.
+// Both loads run alternately in one run, and each keeps its fastest time,
+// so a busy machine slows both alike; speed itself is for the benchmarks.
 TEST(XmlParse, LineFeedTextsLoadInLinearTime)
 {
     TempDir dir;
-    // A style document at its size limit: entries whose values are texts of
-    // line feeds. At most a second for each 4 MB, on a slow machine.
+    struct Reader
     {
-        std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<css><tag><body>";
-        const std::string entry = "<css_entry><color>" + LineFeedText() + "</color></css_entry>";
-        doc += Repeat(entry, (xmllimits::kMaxStyleXmlBytes - 200) / entry.size());
-        doc += "</body></tag></css>";
-        const std::string path = dir.path() + "/css_content.xml";
-        WriteFile(path, doc);
-        wxXmlDocument style;
-        bool loaded = false;
-        const double seconds = Seconds(
-            [&] { loaded = LoadXmlDocument(style, path, xmllimits::kStyleXml); });
-        EXPECT_TRUE(loaded);
-        EXPECT_LT(seconds, 8.0) << "style document of " << doc.size() << " bytes";
-        // The style loader parses it as fast, then refuses its values.
-        wxLogNull quiet;
-        const double refusing = Seconds([&] { loaded = LoadStyleDocument(style, path); });
-        EXPECT_FALSE(loaded);
-        EXPECT_LT(refusing, 8.0) << "style document of " << doc.size() << " bytes";
-    }
-    // Profile details at the size limit.
+        const char* what;
+        std::function<std::string(const std::string& text)> document;
+        std::function<bool(const std::string& document)> load;
+    };
+    const auto styleDocument = [](const std::string& text) {
+        const std::string entry = "<css_entry><color>" + text + "</color></css_entry>";
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<css><tag><body>" +
+               Repeat(entry, (xmllimits::kMaxStyleXmlBytes - 200) / entry.size()) +
+               "</body></tag></css>";
+    };
+    const Reader readers[] = {
+        {"style document",
+         styleDocument,
+         [&](const std::string& doc) {
+             const std::string path = dir.path() + "/css_content.xml";
+             WriteFile(path, doc);
+             wxXmlDocument style;
+             return LoadXmlDocument(style, path, xmllimits::kStyleXml);
+         }},
+        // The style loader parses as fast, then refuses the line feeds as
+        // values: its verdict is the refusal.
+        {"style document, its values refused",
+         styleDocument,
+         [&](const std::string& doc) {
+             const std::string path = dir.path() + "/css_content.xml";
+             WriteFile(path, doc);
+             wxXmlDocument style;
+             wxLogNull quiet;
+             return !LoadStyleDocument(style, path);
+         }},
+        {"profile details",
+         [](const std::string& text) {
+             const std::string field = "<title>" + text + "</title>";
+             return "<corvale><configuration><code>shop</code>" +
+                    Repeat(field, (xmllimits::kMaxXmlBytes - 200) / field.size()) +
+                    "</configuration></corvale>";
+         },
+         [&](const std::string& doc) {
+             const std::string path = dir.path() + "/profile_details.xml";
+             WriteFile(path, doc);
+             wxXmlDocument details;
+             return LoadProfileDetails(details, path) == ProfileDetailsLoad::Loaded;
+         }},
+        {"feed",
+         [](const std::string& text) {
+             const std::string note = "<notification platform-specific=\"none\"><message>" +
+                                      text + "</message></notification>";
+             return "<notifications>" + Repeat(note, (kMaxFeedBytes - 100) / note.size()) +
+                    "</notifications>";
+         },
+         [](const std::string& doc) {
+             wxXmlDocument feed;
+             return ParseFeed(doc, feed) == FeedRead::Loaded;
+         }},
+    };
+    for (const Reader& reader : readers)
     {
-        std::string doc = "<corvale><configuration><code>shop</code>";
-        const std::string field = "<title>" + LineFeedText() + "</title>";
-        doc += Repeat(field, (xmllimits::kMaxXmlBytes - 200) / field.size());
-        doc += "</configuration></corvale>";
-        const std::string path = dir.path() + "/profile_details.xml";
-        WriteFile(path, doc);
-        wxXmlDocument details;
-        ProfileDetailsLoad loaded = ProfileDetailsLoad::Unreadable;
-        const double seconds = Seconds([&] { loaded = LoadProfileDetails(details, path); });
-        EXPECT_EQ(loaded, ProfileDetailsLoad::Loaded);
-        EXPECT_LT(seconds, 3.0) << "profile details of " << doc.size() << " bytes";
-    }
-    // A feed at its own cap, as read at every start.
-    {
-        std::string doc = "<notifications>";
-        const std::string note = "<notification platform-specific=\"none\"><message>" +
-                                 LineFeedText() + "</message></notification>";
-        doc += Repeat(note, (kMaxFeedBytes - 100) / note.size());
-        doc += "</notifications>";
-        wxXmlDocument feed;
-        FeedRead read = FeedRead::NotAFeed;
-        const double seconds = Seconds([&] { read = ParseFeed(doc, feed); });
-        EXPECT_EQ(read, FeedRead::Loaded);
-        EXPECT_LT(seconds, 0.25) << "feed of " << doc.size() << " bytes";
+        const std::string pieces = reader.document(LineFeedText());
+        const std::string whole = reader.document(OnePieceText());
+        ASSERT_EQ(pieces.size(), whole.size());
+        double piecesSeconds = 1e9, wholeSeconds = 1e9;
+        for (int run = 0; run < 5; ++run)
+        {
+            bool loaded = false;
+            wholeSeconds =
+                std::min(wholeSeconds, Seconds([&] { loaded = reader.load(whole); }));
+            EXPECT_TRUE(loaded) << reader.what << " in one piece";
+            piecesSeconds =
+                std::min(piecesSeconds, Seconds([&] { loaded = reader.load(pieces); }));
+            EXPECT_TRUE(loaded) << reader.what << " in line-feed pieces";
+        }
+        std::printf("[ measure ] %s of %zu bytes: %.3f s in pieces, %.3f s whole\n", reader.what,
+                    pieces.size(), piecesSeconds, wholeSeconds);
+        EXPECT_LT(piecesSeconds, kMaxPiecesRatio * wholeSeconds) << reader.what;
     }
 }
