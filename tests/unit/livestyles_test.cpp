@@ -163,13 +163,14 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
     UseDocument(kImageDocument);
     Generate();
     EXPECT_TRUE(styles().Addresses().empty());
+    bool right = false;
     for (const char* name : {"plain.png", "two words.png", "quote\"d.png", "it's.png",
-                             "paren(1).png", "url(x).png", "\xC3\xA9t\xC3\xA9.png",
-                             "a\"); } body { border: 9px solid } x {.png", "back\\slash.png"})
+                             "paren(1).png", "url(x).png", "\xC3\xA9t\xC3\xA9.png"})
     {
         const wxString value = "/common/backgrounds/uploaded/" + wxString::FromUTF8(name);
         Edit("body", "background-image", background::CssImageUrl(value));
-        Edit(".footer", "text-align", wxString::FromUTF8(name)); // the body rule now comes from the kept rules
+        // the body rule now comes from the kept rules
+        Edit(".footer", "text-align", (right = !right) ? "right" : "left");
         ASSERT_EQ(styles().Addresses().size(), 1u) << name;
         const GeneratedStyles::PlacedAddress& placed = styles().Addresses()[0];
         EXPECT_EQ(placed.rule, 0u);
@@ -178,6 +179,15 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
             << name;
         EXPECT_EQ(placed.at.address, ("../.." + value).utf8_string());
         EXPECT_EQ(styles().css(), Stylesheet());
+    }
+    // A name that would end its declaration, or an escape, is no image
+    // value the stylesheet takes: the edit writes nothing.
+    const std::string before = styles().css();
+    for (const char* name : {"a\"); } body { border: 9px solid } x {.png", "back\\slash.png"})
+    {
+        Edit("body", "background-image",
+             background::CssImageUrl("/common/backgrounds/uploaded/" + wxString::FromUTF8(name)));
+        EXPECT_EQ(styles().css(), before) << name;
     }
     Edit("body", "background-image", "none");
     EXPECT_TRUE(styles().Addresses().empty());

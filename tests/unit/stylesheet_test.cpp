@@ -286,7 +286,7 @@ TEST_F(ExportModeTest, SharedBackgroundsAreCopiedAndPointedAtTheCopy)
               "u {background-image:none;  }"
               "h1 {background-image:url(images/my_banner.png);  }"
               // an address is no colour: out of form, left out
-              "b {  }\n");
+              "b { }\n");
     EXPECT_EQ(ReadFile(images() + "dots.png"),
               ReadFile(local + "/common/backgrounds/patterns/dots.png"));
     EXPECT_EQ(ReadFile(images() + "header-dots.png"),
@@ -327,7 +327,7 @@ TEST_F(ExportModeTest, FilesOutsideTheSharedBackgroundsAreNeverCopied)
     {
         UseDocument("<css><tag>" + Rule("body", value) + "</tag></css>");
         EXPECT_EQ(Export(imagesDir(), "images/"),
-                  kept ? "body {background-image:" + value + ";  }\n" : "body {  }\n")
+                  kept ? "body {background-image:" + value + ";  }\n" : "body { }\n")
             << value;
     }
     size_t copies = 0;

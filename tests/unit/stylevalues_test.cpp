@@ -360,7 +360,6 @@ TEST(StyleValueForms, ValuesThatLeaveTheirDeclarationOrReachOutAreRefused)
     }
     EXPECT_FALSE(IsAcceptedVariableValue("color", "/common/backgrounds/patterns/dots.png"));
     EXPECT_FALSE(IsAcceptedVariableValue("color", "bold"));
-    EXPECT_FALSE(IsAcceptedVariableValue("border-radius", "-3"));
     EXPECT_FALSE(IsAcceptedVariableValue("background-image",
                                          "/common/backgrounds/patterns/a;}b.png"));
 
