@@ -66,8 +66,9 @@ bool MyFrame::PreviewWaiting() const
 
 bool MyFrame::PreviewShowing() const
 {
-    return m_webView && !PreviewWaiting() && !m_webView->IsBusy() &&
-           m_webView->GetCurrentURL().StartsWith("file:");
+    // Not IsBusy(): the view stays busy after a frame inside the page
+    // navigated, with the page itself on show.
+    return m_webView && !PreviewWaiting() && m_webView->GetCurrentURL().StartsWith("file:");
 }
 
 void MyFrame::OnPreviewProcessGone()

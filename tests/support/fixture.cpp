@@ -348,7 +348,10 @@ MyFrame* FrameTest::MakeFrame()
         throw std::runtime_error("the main window closed while it was being built");
     }
     frame->m_webView->Bind(wxEVT_WEBVIEW_LOADED, [this](wxWebViewEvent& event) {
-        ++m_loads;
+        // The engine reports an about:blank of its own when it starts a
+        // page process; only the preview's pages count.
+        if (event.GetURL().StartsWith("file:"))
+            ++m_loads;
         event.Skip();
     });
     frame->Show(true);
