@@ -69,6 +69,8 @@ void CheckRule(const std::string& rule)
     }
     if (quote || opened != 1 || rule.back() != '}')
         Broken(rule, "is not closed");
+}
+
 // The profile as it ships: the records of a document name its versions'
 // folders and files and its demo pages, which must lie there.
 const char kShippedDetails[] =
