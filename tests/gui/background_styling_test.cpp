@@ -351,12 +351,11 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     MakeFrame();
     GoToPage(kHeader);
     // A value from an opened theme document that leads elsewhere is written
-    // as "none"; a well-formed value is wrapped whether or not its file is
-    // there, quoted when it would otherwise end the url and add CSS.
+    // as "none", and so is one that would end its declaration; a
+    // well-formed value is wrapped whether or not its file is there.
     const std::pair<const char*, const char*> values[] = {
         {"/common/backgrounds/header/../../../../etc/passwd", "none"},
-        {"/common/backgrounds/header/x.png); color:red; x:url(y",
-         "url(\"../../common/backgrounds/header/x.png); color:red; x:url(y\")"},
+        {"/common/backgrounds/header/x.png); color:red; x:url(y", "none"},
         {"/common/backgrounds/header/missing.png",
          "url(../../common/backgrounds/header/missing.png)"},
         {"/common/backgrounds/header/my_missing.png",

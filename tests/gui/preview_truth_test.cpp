@@ -154,8 +154,7 @@ TEST_F(PreviewTruthTest, UndoBackToTheLoadedStateShowsWhatTheLoadShowed)
 {
     MakeFrame();
     ASSERT_TRUE(PumpUntil([this] {
-        return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0 &&
-               !frame->m_fontControlsResync;
+        return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
     }));
     const std::string loadedCss = Stylesheet();
     std::string loaded;

@@ -117,8 +117,20 @@ protected:
     {
         frame->SetConfigValue(key, value, false);
         frame->modifyXML(selector, "background-image",
-                         value == "none" ? value : "url(../../.." + value + ")", false, "");
+                         value == "none" ? value : "url(../.." + value + ")", false, "");
         frame->xmlToStyle("", "", "");
+    }
+
+    // An entry of a saved document, as the archive holds it.
+    static std::string SavedEntry(const wxString& document, const std::string& name)
+    {
+        std::vector<ZipListing> entries;
+        EXPECT_TRUE(ListZip(std::string(document.utf8_str()), &entries)) << document;
+        for (const ZipListing& entry : entries)
+            if (entry.name == name)
+                return entry.content;
+        ADD_FAILURE() << name << " is not in " << document;
+        return std::string();
     }
 
     wxString Title(const wxString& name, bool unsaved) const
@@ -145,12 +157,14 @@ protected:
         return files;
     }
 
-    // Waits until the preview and the font controls have done what follows
-    // a load.
+    // Waits until the preview has done what follows a load.
     void Settle(const std::string& what)
     {
         EXPECT_TRUE(PumpUntil(
-            [this] { return !frame->m_fontControlsResync && !frame->m_webView->IsBusy(); }, 20000))
+            [this] {
+                return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+            },
+            20000))
             << what;
         Pump(200);
     }
@@ -542,10 +556,10 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
     MakeFrame();
     Align("center");
     const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
-    frame->SaveAction(kept, "kept.qvt"); // leaves a staged copy behind
+    frame->SaveAction(kept, "kept.qvt");
     Align("right");
-    const std::string style = ReadFile(local("/temp/save/css_content.xml"));
-    const std::string version = ReadFile(local("/temp/save/version.xml"));
+    const std::string style = SavedEntry(kept, "css_content.xml");
+    const std::string version = SavedEntry(kept, "version.xml");
     const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
 
     // Every crafted document is refused whole, with the reason under the
@@ -628,16 +642,21 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
     {
         prompter->asked.clear();
         frame->m_gauge->SetValue(30);
-        prompter->messages.push_back(wxOK);
         if (tool)
         {
+            // The tool asks about the unsaved work first.
+            prompter->messages.push_back(wxYES);
+            prompter->messages.push_back(wxOK);
             prompter->files.push_back(kept + ".missing");
             Command(ID_TOOL_OPEN_FILE);
         }
         else
+        {
+            prompter->messages.push_back(wxOK);
             frame->OpenFileAction(kept + ".missing");
-        ASSERT_EQ(Messages().size(), 1u) << tool;
-        EXPECT_EQ(Messages()[0], "Unable to find the file " + kept + ".missing");
+        }
+        ASSERT_EQ(Messages().size(), tool ? 2u : 1u) << tool;
+        EXPECT_EQ(Messages().back(), "Unable to find the file " + kept + ".missing");
         SavedState::Of(frame).ExpectSame(before, tool ? "missing file, Open tool" : "missing file");
         EXPECT_EQ(frame->m_gauge->GetValue(), 0);
     }
@@ -654,8 +673,8 @@ TEST_F(ThemeDocumentTest, AStyleValueThatLeavesItsDeclarationRefusesTheDocument)
     const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
     frame->SaveAction(kept, "kept.qvt");
     Align("right");
-    const std::string style = ReadFile(local("/temp/save/css_content.xml"));
-    const std::string version = ReadFile(local("/temp/save/version.xml"));
+    const std::string style = SavedEntry(kept, "css_content.xml");
+    const std::string version = SavedEntry(kept, "version.xml");
     ASSERT_NE(style.find("<tag>"), std::string::npos);
 
     struct Case
@@ -703,7 +722,9 @@ TEST_F(ThemeDocumentTest, AStyleValueThatLeavesItsDeclarationRefusesTheDocument)
         const Case& c = cases[i];
         frame->m_modified = true;
         frame->reloadURI();
-        EXPECT_TRUE(PumpUntil([this] { return !frame->m_fontControlsResync; }, 10000));
+        EXPECT_TRUE(PumpUntil(
+            [this] { return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0; },
+            10000));
         Pump(50);
         const SavedState before = SavedState::Of(frame);
         const std::string stylesheet = ReadFile(profile + "/css_content.css");
@@ -1179,9 +1200,9 @@ TEST_F(ThemeDocumentTest, RecordsNameOnlyWhatTheProfileShips)
     Align("center");
     const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
     frame->SaveAction(kept, "kept.qvt");
-    const std::string style = ReadFile(local("/temp/save/css_content.xml"));
-    const std::string version = ReadFile(local("/temp/save/version.xml"));
-    const std::string details = ReadFile(local("/temp/save/profile_details.xml"));
+    const std::string style = SavedEntry(kept, "css_content.xml");
+    const std::string version = SavedEntry(kept, "version.xml");
+    const std::string details = SavedEntry(kept, "profile_details.xml");
     const std::string profile = local("/profiles/magento");
     WriteFile(profile + "/custom_logo.png", "custom logo");
     WriteFile(profile + "/planted.html", "<script>document.title='planted'</script>");
