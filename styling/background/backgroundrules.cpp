@@ -252,7 +252,8 @@ bool IsBackgroundFileName(const wxString& name)
     if (name.empty() || name[0] == '.' || pathrules::HasControlCharacter(name))
         return false;
     for (wxUniChar c : name)
-        if (c == '/' || c == '\\')
+        if (c == '/' || c == '\\' || c == ';' || c == '{' || c == '}' || c == '<' || c == '>' ||
+            c == '@')
             return false;
     return true;
 }

@@ -111,8 +111,9 @@ wxString FreeUploadName(const wxString& extension,
 
 // The rule for a background image's file name, shared by the region boxes,
 // saving, opening and the export: any name of one component that is not
-// hidden (so not "." or ".."), holds no "/" or "\\" and no control
-// character. Unicode, blanks and "_" are allowed.
+// hidden (so not "." or ".."), holds no "/" or "\\", no control character
+// and none of ";{}<>@", which would end the declaration that names it.
+// Unicode, blanks and "_" are allowed.
 bool IsBackgroundFileName(const wxString& name);
 // The stricter rule for an image that a gallery lists and a pick reads back
 // from its thumbnail's name: that name is split at "_", so the file name

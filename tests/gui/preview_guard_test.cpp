@@ -151,7 +151,8 @@ TEST_F(PreviewGuardTest, NothingOutsideTheLocalDirectoryIsEverLoaded)
     MakeFrame();
     wxWebView* view = frame->m_webView;
 
-    // A stylesheet value, shown in place and by a full load of the page.
+    // A stylesheet that names a remote address. The generator never writes
+    // one (the value is refused), so the file is changed behind its back.
     const int shows = previewShows();
     frame->SetConfigValue("common_background_image", "remote", false);
     frame->modifyXML("body", "background-image", "url(\"" + remote + "/style-in-place.png\")",
@@ -159,7 +160,10 @@ TEST_F(PreviewGuardTest, NothingOutsideTheLocalDirectoryIsEverLoaded)
     frame->xmlToStyle("", "", "");
     frame->reloadURI();
     ASSERT_TRUE(WaitForPreview(shows));
-    ASSERT_NE(Stylesheet().find("/style-in-place.png"), std::string::npos);
+    EXPECT_EQ(Stylesheet().find("/style-in-place.png"), std::string::npos)
+        << "the generator wrote a remote address";
+    WriteFile(local("/profiles/magento/css_content.css"),
+              Stylesheet() + "body{background-image:url(\"" + remote + "/style-in-place.png\")}");
     int before = loads();
     frame->LoadPreview(frame->DemoPageUrl());
     ASSERT_TRUE(WaitForLoad(before));

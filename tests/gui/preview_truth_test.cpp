@@ -261,14 +261,17 @@ TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
         "paren(1).png",
         "url(x).png",
         "\xC3\xA9t\xC3\xA9 \xE2\x98\x80.png",
-        "semi;{brace}.png",
-        "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
-        "b'); } body { margin-left: 40px } x {.png",
         "percent%20and#hash?.png",
         // A closing parenthesis alone ends an unquoted url().
         "a).png",
         "two)closing).png",
     };
+    // Names that would end their declaration are no image names at all.
+    for (const char* name : {"semi;{brace}.png",
+                             "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
+                             "b'); } body { margin-left: 40px } x {.png", "at@import.png",
+                             "tag<style>.png"})
+        EXPECT_FALSE(background::IsBackgroundFileName(wxString::FromUTF8(name))) << name;
     MakeFrame();
     const std::string uploaded =
         fs::canonical(local("/common/backgrounds/uploaded")).string() + "/";

@@ -259,11 +259,17 @@ TEST(BackgroundValues, OnlyNoneOrAPlainFileOfAKnownKind)
         {"/common/backgrounds/header/", false},
         {"/common/backgrounds/header", false},
         {"/common/backgrounds/header/a/b.png", false},
-        // Any plain name: blanks, Unicode, even CSS punctuation (the
-        // stylesheet quotes what needs it), "_" too; never a control character.
+        // Any plain name: blanks, Unicode, quotes and parentheses (the
+        // stylesheet quotes what needs it), "_" too; never a control character
+        // nor a character that ends a declaration or rule.
         {"/common/backgrounds/header/My Banner.png", true},
         {"/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png", true},
-        {"/common/backgrounds/header/x.png) ; color:red", true},
+        {"/common/backgrounds/header/x.png) : color(red", true},
+        {"/common/backgrounds/header/x.png) ; color:red", false},
+        {"/common/backgrounds/header/x{.png", false},
+        {"/common/backgrounds/header/x}.png", false},
+        {"/common/backgrounds/header/x<style>.png", false},
+        {"/common/backgrounds/header/@import.png", false},
         {"/common/backgrounds/header/x.png\"", true},
         {"/common/backgrounds/header/my_sky.png", true},
         {"/common/backgrounds/header/sky.png\n", false},
