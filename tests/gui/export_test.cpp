@@ -463,8 +463,19 @@ TEST_F(ExportTest, ThePictureLeavesOutTheScrollBarMarginAndNoMore)
     const wxSize preview = frame->m_webView->GetClientSize();
     ASSERT_GT(preview.x, 100);
     ASSERT_GT(preview.y, 100);
-    // A size the picture fits in without scaling.
-    frame->GenerateScreenshot(2 * preview.x, 2 * preview.y);
+    // A size the picture fits in without scaling. No picture is made of a
+    // page not yet on show (a busy machine paints late): wait until it is.
+    const std::string picture = local("/profiles/screenshot.png");
+    std::remove(picture.c_str());
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            if (!frame->PreviewShowing() || frame->m_webView->IsBusy())
+                return false;
+            frame->GenerateScreenshot(2 * preview.x, 2 * preview.y);
+            return FileExists(picture);
+        },
+        30000))
+        << "no picture of the page was ever made";
     wxImage shot;
     ASSERT_TRUE(shot.LoadFile(local("/profiles/screenshot.png"), wxBITMAP_TYPE_PNG));
     const int width = preview.x - 20, height = preview.y - 20;

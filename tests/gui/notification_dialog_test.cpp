@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -181,13 +182,34 @@ TEST(NotificationDialogPictures, ARepeatedPictureIsShownWithinTheWindowsBudget)
     const std::string large = env.localDir() + "/temp/large.png";
     const int side = 2000;
     WriteFile(large, pngcraft::BlackPng(side, side));
-    std::string message = "<p>Before</p>";
-    for (int i = 0; i < 40; ++i)
-        message += "<img src=\"" + large + "\">";
-    const Shown shown = ShowMessage(message + "<p>After</p>");
-    EXPECT_LT(shown.took, std::chrono::seconds(5));
-    EXPECT_EQ(CellsOf(shown, wxSize(side, side)),
-              size_t(kMaxHtmlPicturePixels / (static_cast<long long>(side) * side)));
+    const size_t budgeted = size_t(kMaxHtmlPicturePixels / (static_cast<long long>(side) * side));
+    auto message = [&](size_t pictures) {
+        std::string text = "<p>Before</p>";
+        for (size_t i = 0; i < pictures; ++i)
+            text += "<img src=\"" + large + "\">";
+        return text + "<p>After</p>";
+    };
+    // Timed against a message of just the pictures the budget allows, in the
+    // same run (the faster of two each): a window that decoded every one of
+    // the ten times as many repeats would take several times as long.
+    auto fastest = [&](size_t pictures, Shown* last) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 2; ++run)
+        {
+            *last = ShowMessage(message(pictures));
+            best = std::min(best, last->took);
+        }
+        return best;
+    };
+    Shown withinBudget, shown;
+    const auto budgetTook = fastest(budgeted, &withinBudget);
+    const auto repeatedTook = fastest(10 * budgeted, &shown);
+    std::printf("[ measure ] %zu pictures: %.3f s, %zu: %.3f s\n", budgeted,
+                std::chrono::duration<double>(budgetTook).count(), 10 * budgeted,
+                std::chrono::duration<double>(repeatedTook).count());
+    EXPECT_LT(repeatedTook, 2 * budgetTook + std::chrono::milliseconds(200));
+    EXPECT_EQ(CellsOf(withinBudget, wxSize(side, side)), budgeted);
+    EXPECT_EQ(CellsOf(shown, wxSize(side, side)), budgeted);
     EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
 }
 
