@@ -266,6 +266,10 @@ TEST_F(UpdatesTest, ALongMessageIsShownWhole)
 // and a kept notifications copy whose message shows /dev/ptmx (the start
 // waited on it for ever): the start reaches the welcome dialog within 1.5
 // times a clean start's time, and the editor answers at once afterwards.
+// The clean start has the same picture without its text chunks and the same
+// message without its picture, so the two differ by the hostile parts
+// alone: a dialog and a thumbnail more would be a tenth of a second that a
+// loaded machine stretches unevenly.
 TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
 {
     using namespace std::chrono;
@@ -273,13 +277,18 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
     std::string picture = pngcraft::Head(64, 40);
     for (int i = 0; i < 300; ++i)
         picture += zText;
-    picture += pngcraft::BlackIdat(64, 40) + pngcraft::Chunk("IEND", "");
+    const std::string tail = pngcraft::BlackIdat(64, 40) + pngcraft::Chunk("IEND", "");
+    picture += tail;
+    const std::string cleanPicture = pngcraft::Head(64, 40) + tail;
     const std::string hostilePicture = local("/common/backgrounds/uploaded/hostile.png");
     const std::string thumbnail = local("/temp/common_backgrounds_uploaded_hostile.png");
     const std::string copy =
         Feed("platform-specific=\"none\" type=\"message\"",
              "<title>Device</title><message>&lt;p&gt;News&lt;/p&gt;"
              "&lt;img src=\"file:///dev/ptmx\"&gt;</message>");
+    const std::string cleanCopy =
+        Feed("platform-specific=\"none\" type=\"message\"",
+             "<title>Device</title><message>&lt;p&gt;News&lt;/p&gt;</message>");
 
     steady_clock::time_point started, reached;
     size_t notifications = 0;
@@ -295,34 +304,30 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
     auto timedStart = [&](bool hostile) {
         std::error_code ignored;
         fs::remove(thumbnail, ignored);
-        if (hostile)
-        {
-            WriteFile(hostilePicture, picture);
-            WriteFile(local("/notifications.xml"), copy);
-        }
-        else
-        {
-            fs::remove(hostilePicture, ignored);
-            fs::remove(local("/notifications.xml"), ignored);
-        }
+        WriteFile(hostilePicture, hostile ? picture : cleanPicture);
+        WriteFile(local("/notifications.xml"), hostile ? copy : cleanCopy);
         notifications = 0;
         started = steady_clock::now();
         MakeFrame();
-        EXPECT_EQ(notifications, hostile ? 1u : 0u);
+        EXPECT_EQ(notifications, 1u);
+        EXPECT_TRUE(fs::is_regular_file(thumbnail));
         return duration<double>(reached - started).count();
     };
 
     timedStart(false); // the first start of the process warms the toolkit up
     CloseFrame();
-    // The faster of two alternating runs of each, to stand above the
-    // machine's noise.
+    // The fastest of five alternating runs of each: a start takes a tenth
+    // of a second, so one busy moment of a loaded machine (other suites,
+    // builds) would outweigh what is measured; the fastest run of each is
+    // the one the machine left alone.
+    constexpr int kRounds = 5;
     double clean = 1e9, hostile = 1e9;
-    for (int run = 0; run < 2; ++run)
+    for (int run = 0; run < kRounds; ++run)
     {
         clean = std::min(clean, timedStart(false));
         CloseFrame();
         hostile = std::min(hostile, timedStart(true));
-        if (run < 1)
+        if (run < kRounds - 1)
             CloseFrame();
     }
     EXPECT_LT(hostile, 1.5 * clean) << "clean " << clean << " s, hostile " << hostile << " s";
