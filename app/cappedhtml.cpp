@@ -17,6 +17,7 @@
 
 #include "app/imagehandlers.h"
 #include "platform/platform.h"
+#include "updates/feed.h"
 
 namespace
 {
@@ -122,8 +123,9 @@ CappedHtmlWindow::~CappedHtmlWindow()
 wxHtmlOpeningStatus CappedHtmlWindow::OnOpeningURL(wxHtmlURLType type, const wxString& url,
                                                    wxString* redirect) const
 {
+    // These windows are handed their page as text and never load another.
     if (type != wxHTML_URL_IMAGE)
-        return wxHtmlWindow::OnOpeningURL(type, url, redirect);
+        return wxHTML_BLOCK;
 
     // The second call, on the address this window redirected to.
     const wxString ours = wxString(kMemoryProtocol) + kMemoryFolder;
@@ -174,4 +176,14 @@ wxHtmlOpeningStatus CappedHtmlWindow::OnOpeningURL(wxHtmlURLType type, const wxS
     m_memoryFiles.push_back(name);
     *redirect = kMemoryProtocol + name;
     return wxHTML_REDIRECT;
+}
+
+void CappedHtmlWindow::OnLinkClicked(const wxHtmlLinkInfo& link)
+{
+    // The page may come from the feed: a link never loads anything into this
+    // window (a local file, a device, the network, on the GUI thread), and
+    // only a web address goes on, to the user's own browser.
+    const wxString href = link.GetHref();
+    if (IsWebAddress(href))
+        platform::OpenWithDesktop(href);
 }

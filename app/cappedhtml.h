@@ -5,7 +5,9 @@
 // picture again as a PNG held in memory; a picture that is refused, or
 // that names anything else (another protocol, a device, a pipe, a /proc
 // entry, a file outside the local directory), is not opened at all and
-// the rest of the page shows as before.
+// the rest of the page shows as before. Such a window never loads another
+// page: a click on a link hands a web address to the user's browser and
+// does nothing for any other.
 #pragma once
 
 #include <string>
@@ -33,6 +35,8 @@ public:
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                      long style = wxHW_DEFAULT_STYLE, const wxString& name = "htmlWindow");
     ~CappedHtmlWindow() override;
+
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override;
 
 protected:
     wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, const wxString& url,

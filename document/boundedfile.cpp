@@ -1,27 +1,48 @@
 #include "document/boundedfile.h"
 
-#include <wx/ffile.h>
-#include <wx/log.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes)
 {
-    wxLogNull quiet;
-    wxFFile file;
-    if (!file.Open(path, "rb"))
-        return BoundedRead::Unreadable;
     bytes->clear();
+    // Opened without waiting (a pipe with no writer would hold the caller
+    // for ever) and read only when what was opened is a regular file: a
+    // device such as /dev/ptmx never ends its data.
+    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return BoundedRead::Unreadable;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        return BoundedRead::Unreadable;
+    }
+    BoundedRead result = BoundedRead::Ok;
     char buffer[65536];
     for (;;)
     {
-        const size_t n = file.Read(buffer, sizeof buffer);
-        if (bytes->size() + n > maxBytes)
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
         {
-            bytes->clear();
-            return BoundedRead::TooLarge;
-        }
-        bytes->append(buffer, n);
-        if (n < sizeof buffer)
+            result = BoundedRead::Unreadable;
             break;
+        }
+        if (n == 0)
+            break;
+        if (bytes->size() + static_cast<size_t>(n) > maxBytes)
+        {
+            result = BoundedRead::TooLarge;
+            break;
+        }
+        bytes->append(buffer, static_cast<size_t>(n));
     }
-    return file.Error() ? BoundedRead::Unreadable : BoundedRead::Ok;
+    close(fd);
+    if (result != BoundedRead::Ok)
+        bytes->clear();
+    return result;
 }

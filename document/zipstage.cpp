@@ -142,12 +142,17 @@ bool HasControlByte(const std::string& raw)
 
 bool LooksLikeZip(const wxString& path)
 {
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path))
+    // Opened without waiting and judged on what was opened: a pipe or a
+    // device put where an archive was expected would hold the reader for
+    // ever.
+    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat info;
     unsigned char magic[4];
-    if (file.Read(magic, 4) != 4)
+    const bool read4 = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && read(fd, magic, 4) == 4;
+    close(fd);
+    if (!read4)
         return false;
     // A local header, or the end record of an archive without entries.
     return magic[0] == 'P' && magic[1] == 'K' &&

@@ -291,3 +291,79 @@ TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirec
     if (pipeEnds[1] >= 0)
         close(pipeEnds[1]);
 }
+
+// A link in a message comes from the feed: a web address goes to the
+// user's browser, as the dialog's own buttons do, and nothing is ever
+// loaded into the message window itself (the toolkit's default, which read
+// local files, a device or the network on the GUI thread). The desktop
+// opener is a stand-in on PATH that writes down what it was handed.
+TEST(NotificationDialogLinks, OnlyWebAddressesLeaveAndTheMessageStays)
+{
+    TestEnvironment env;
+    const std::string bin = env.localDir() + "/temp/bin";
+    const std::string handed = env.localDir() + "/temp/handed.txt";
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + handed + "'\n");
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    const std::string secret = env.localDir() + "/temp/secret.txt";
+    WriteFile(secret, "<p>SECRET</p>");
+
+    struct Case
+    {
+        std::string href;
+        bool handedOn;
+    };
+    const Case cases[] = {
+        {"https://example.org/spring news", true},
+        {"http://127.0.0.1:9/page.html", true},
+        {"file://" + secret, false},
+        {secret, false},
+        {"secret.txt", false},
+        {"file:///dev/ptmx", false},
+        {"mailto:someone@example.org", false},
+        {"javascript:alert(1)", false},
+        {"#top", false},
+    };
+    NotificationDialog* dialog = new NotificationDialog;
+    dialog->SetTitle("Spring themes");
+    dialog->SetType("message");
+    dialog->SetMessage("<p>News</p><a href=\"https://example.org/\">more</a>");
+    dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition, wxSize(600, 800),
+                   wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    auto* html = wxDynamicCast(dialog->FindWindow(ID_MESSAGE_HTML), wxHtmlWindow);
+    ASSERT_NE(html, nullptr);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.href);
+        const auto started = std::chrono::steady_clock::now();
+        html->OnLinkClicked(wxHtmlLinkInfo(wxString::FromUTF8(c.href.c_str())));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_TRUE(html->GetOpenedPage().empty()) << html->GetOpenedPage();
+        EXPECT_NE(html->ToText().Find("News"), wxNOT_FOUND);
+        EXPECT_EQ(html->ToText().Find("SECRET"), wxNOT_FOUND);
+        if (c.handedOn)
+            expected.push_back(c.href);
+    }
+    // The opener runs on its own: wait until it wrote what it was handed,
+    // then give any unexpected one time to show too.
+    auto lines = [&handed] {
+        std::vector<std::string> out;
+        std::string text = ReadFile(handed), line;
+        for (char ch : text)
+            if (ch == '\n')
+                out.push_back(line), line.clear();
+            else
+                line += ch;
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(PumpUntil([&] { return lines().size() >= expected.size(); }));
+    Pump(300);
+    EXPECT_EQ(lines(), expected);
+    setenv("PATH", path.c_str(), 1);
+    dialog->Destroy();
+    Pump(20);
+}

@@ -1,6 +1,9 @@
 // Outside input that once crashed or froze the editor: the XML limits on
 // raw bytes, the picture reader's caps and its GIF decoder, and every
 // reproducer of the fuzz corpus refused with a reason.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -13,8 +16,10 @@
 #include <wx/xml/xml.h>
 
 #include "app/imagehandlers.h"
+#include "document/boundedfile.h"
 #include "document/profiles.h"
 #include "document/themedocument.h"
+#include "document/zipstage.h"
 #include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/support/pngcraft.h"
@@ -478,5 +483,65 @@ TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
             EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
         }
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    }
+}
+
+// Every file from outside (pictures in the background folders, a
+// document's entries, the feed's copy, profile descriptions) is read
+// through one capped reader: a pipe, a device or a folder put where a file
+// is expected is refused at once, never waited on (a pipe with no writer,
+// or /dev/ptmx, held the GUI thread for ever), and a link to a regular file
+// is still read.
+TEST(BoundedFiles, OnlyRegularFilesAreReadAndNothingWaits)
+{
+    TempDir dir;
+    const std::string plain = dir.path() + "/plain.xml";
+    WriteFile(plain, "<a/>");
+    const std::string pipe = dir.path() + "/pipe.xml";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), (dir.path() + "/to-pipe.xml").c_str()), 0);
+    ASSERT_EQ(symlink(plain.c_str(), (dir.path() + "/to-plain.xml").c_str()), 0);
+    struct Case
+    {
+        std::string path;
+        BoundedRead expected;
+    };
+    const Case cases[] = {
+        {plain, BoundedRead::Ok},
+        {dir.path() + "/to-plain.xml", BoundedRead::Ok},
+        {pipe, BoundedRead::Unreadable},
+        {dir.path() + "/to-pipe.xml", BoundedRead::Unreadable},
+        {"/dev/ptmx", BoundedRead::Unreadable},
+        {"/dev/zero", BoundedRead::Unreadable},
+        {dir.path(), BoundedRead::Unreadable},
+        {dir.path() + "/missing.xml", BoundedRead::Unreadable},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "left over";
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(ReadBoundedFile(wxString::FromUTF8(c.path.c_str()), 1024, &bytes), c.expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(bytes, c.expected == BoundedRead::Ok ? "<a/>" : "");
+    }
+    std::string bytes;
+    EXPECT_EQ(ReadBoundedFile(wxString::FromUTF8(plain.c_str()), 3, &bytes), BoundedRead::TooLarge);
+    EXPECT_EQ(bytes, "");
+
+    // An archive (a document picked in Open or from the recent files, an
+    // update) that is a pipe or a device is refused at once the same way.
+    const zipstage::Limits limits{10, 1024, 1024};
+    for (const std::string& path : {pipe, dir.path() + "/to-pipe.xml", std::string("/dev/ptmx")})
+    {
+        SCOPED_TRACE(path);
+        const auto started = std::chrono::steady_clock::now();
+        const wxString stage = zipstage::MakeStageFolder(wxString::FromUTF8(dir.path().c_str()), "s-");
+        const zipstage::Result result = zipstage::StageArchive(
+            wxString::FromUTF8(path.c_str()), stage, limits, [](const wxString&, bool) { return true; });
+        zipstage::RemoveStageFolder(stage);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.error.empty());
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     }
 }

@@ -4,6 +4,7 @@
 // each reader of outside XML.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -348,11 +349,18 @@ std::string OnePieceText()
 // the text's length.
 constexpr double kMaxPiecesRatio = 10.0;
 
+// The processor time this thread spent in load: what the loader did, not
+// how long other work on a busy machine kept it waiting.
 double Seconds(const std::function<void()>& load)
 {
-    const auto started = std::chrono::steady_clock::now();
+    auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    const double started = now();
     load();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return now() - started;
 }
 } // namespace
 
@@ -360,8 +368,9 @@ double Seconds(const std::function<void()>& load)
 // are all of the longest length: texts in thousands of line-feed pieces
 // load in about the time of the same bytes in one piece, where a text
 // assembly that copies the text for each piece takes many times as long.
-// Both loads run alternately in one run, and each keeps its fastest time,
-// so a busy machine slows both alike; speed itself is for the benchmarks.
+// Both loads run alternately in one run, each timed in processor time and
+// keeping its fastest, with the files written beforehand, so a busy
+// machine slows neither; speed itself is for the benchmarks.
 TEST(XmlParse, LineFeedTextsLoadInLinearTime)
 {
     TempDir dir;
@@ -369,7 +378,10 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
     {
         const char* what;
         std::function<std::string(const std::string& text)> document;
-        std::function<bool(const std::string& document)> load;
+        // Loads a document from the named file, or from the bytes when the
+        // reader takes no file.
+        std::function<bool(const std::string& documentOrPath)> load;
+        const char* fileName; // empty: the reader takes the bytes
     };
     const auto styleDocument = [](const std::string& text) {
         const std::string entry = "<css_entry><color>" + text + "</color></css_entry>";
@@ -380,23 +392,21 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
     const Reader readers[] = {
         {"style document",
          styleDocument,
-         [&](const std::string& doc) {
-             const std::string path = dir.path() + "/css_content.xml";
-             WriteFile(path, doc);
+         [](const std::string& path) {
              wxXmlDocument style;
              return LoadXmlDocument(style, path, xmllimits::kStyleXml);
-         }},
+         },
+         "css_content.xml"},
         // The style loader parses as fast, then refuses the line feeds as
         // values: its verdict is the refusal.
         {"style document, its values refused",
          styleDocument,
-         [&](const std::string& doc) {
-             const std::string path = dir.path() + "/css_content.xml";
-             WriteFile(path, doc);
+         [](const std::string& path) {
              wxXmlDocument style;
              wxLogNull quiet;
              return !LoadStyleDocument(style, path);
-         }},
+         },
+         "css_content.xml"},
         {"profile details",
          [](const std::string& text) {
              const std::string field = "<title>" + text + "</title>";
@@ -404,12 +414,11 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
                     Repeat(field, (xmllimits::kMaxXmlBytes - 200) / field.size()) +
                     "</configuration></corvale>";
          },
-         [&](const std::string& doc) {
-             const std::string path = dir.path() + "/profile_details.xml";
-             WriteFile(path, doc);
+         [](const std::string& path) {
              wxXmlDocument details;
              return LoadProfileDetails(details, path) == ProfileDetailsLoad::Loaded;
-         }},
+         },
+         "profile_details.xml"},
         {"feed",
          [](const std::string& text) {
              const std::string note = "<notification platform-specific=\"none\"><message>" +
@@ -420,13 +429,25 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
          [](const std::string& doc) {
              wxXmlDocument feed;
              return ParseFeed(doc, feed) == FeedRead::Loaded;
-         }},
+         },
+         ""},
     };
     for (const Reader& reader : readers)
     {
-        const std::string pieces = reader.document(LineFeedText());
-        const std::string whole = reader.document(OnePieceText());
+        std::string pieces = reader.document(LineFeedText());
+        std::string whole = reader.document(OnePieceText());
         ASSERT_EQ(pieces.size(), whole.size());
+        const size_t size = pieces.size();
+        if (*reader.fileName)
+        {
+            for (std::string* doc : {&pieces, &whole})
+            {
+                const std::string path = dir.path() + (doc == &pieces ? "/pieces/" : "/whole/") +
+                                         reader.fileName;
+                WriteFile(path, *doc);
+                *doc = path;
+            }
+        }
         double piecesSeconds = 1e9, wholeSeconds = 1e9;
         for (int run = 0; run < 5; ++run)
         {
@@ -439,7 +460,7 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
             EXPECT_TRUE(loaded) << reader.what << " in line-feed pieces";
         }
         std::printf("[ measure ] %s of %zu bytes: %.3f s in pieces, %.3f s whole\n", reader.what,
-                    pieces.size(), piecesSeconds, wholeSeconds);
+                    size, piecesSeconds, wholeSeconds);
         EXPECT_LT(piecesSeconds, kMaxPiecesRatio * wholeSeconds) << reader.what;
     }
 }
