@@ -237,13 +237,15 @@ protected:
     }
 
     // The file the body's background image address leads to: its path with
-    // every escape undone, and whatever query or fragment the address has.
+    // every escape undone, and whatever query or fragment the address has,
+    // marked so that they never read as part of a name.
     static const char* BodyImageFileScript()
     {
         return "(function(){var v=getComputedStyle(document.body).backgroundImage,"
                "m=/^url\\(\"(.*)\"\\)$/.exec(v);if(!m)return v;"
                "var u=new URL(m[1].replace(/\\\\(.)/g,'$1'));"
-               "return decodeURIComponent(u.pathname).replace(/^\\/+/,'/')+u.search+u.hash;})()";
+               "return decodeURIComponent(u.pathname).replace(/^\\/+/,'/')+"
+               "(u.search?' [query '+u.search+']':'')+(u.hash?' [fragment '+u.hash+']':'');})()";
     }
 
     std::string BodyImageFile()
