@@ -122,13 +122,15 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
         const size_t start = css.size();
         AppendPlain(css, name, value);
         // The address as the image's value holds it, not as the rule text
-        // reads: no name can make it more than one address.
-        wxString address;
-        if (addresses && name == kBackgroundImage && background::AddressFromCssUrl(value, &address))
+        // reads: no name can make it more than one address. The page
+        // resolves it as a url, so its "%", "#" and "?" stay escaped.
+        wxString path;
+        if (addresses && name == kBackgroundImage && background::AddressFromCssUrl(value, &path))
         {
             // "background-image:" value "; "
             const size_t valueStart = start + kBackgroundImage.length() + 1;
-            addresses->push_back({valueStart, css.size() - 2 - valueStart, address.utf8_string()});
+            addresses->push_back({valueStart, css.size() - 2 - valueStart,
+                                  background::UrlAddress(path).utf8_string()});
         }
         return;
     }

@@ -542,7 +542,25 @@ bool IsAcceptedSelector(const wxString& selector)
     return open.empty() && !blank;
 }
 
-wxString RefuseStyleValues(const wxXmlDocument& document)
+namespace
+{
+// The image value of a document written before image names were escaped in
+// their url, in the form written now; empty for any other value. The old
+// form named the file as it stands, so the rewritten value names the same
+// file; it is taken only when the form written now is one the stylesheet
+// takes.
+wxString CurrentImageValue(const wxString& property, const wxString& value)
+{
+    wxString image;
+    if (property != "background-image" || value.length() > kMaxStyleValueLength ||
+        !background::OldImageValueFromCss(value, &image))
+        return wxString();
+    const wxString current = background::CssImageUrl(image);
+    return IsAcceptedValue(property, current) ? current : wxString();
+}
+}
+
+wxString RefuseStyleValues(wxXmlDocument& document)
 {
     wxString why;
     const wxString kCssEntry("css_entry");
@@ -567,11 +585,11 @@ wxString RefuseStyleValues(const wxXmlDocument& document)
                                    Shown(alternative));
             return;
         }
-        for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+        for (wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
         {
             if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
                 continue;
-            for (const wxXmlNode* property = entry->GetChildren(); property;
+            for (wxXmlNode* property = entry->GetChildren(); property;
                  property = property->GetNext())
             {
                 if (property->GetType() != wxXML_ELEMENT_NODE)
@@ -585,7 +603,9 @@ wxString RefuseStyleValues(const wxXmlDocument& document)
                     return;
                 }
                 const wxString value = ElementText(property);
-                if (!IsAcceptedValue(name, value))
+                if (const wxString current = CurrentImageValue(name, value); !current.empty())
+                    SetElementText(property, current);
+                else if (!IsAcceptedValue(name, value))
                 {
                     why = wxString::Format(_("The style document is refused: in the rule \"%s\", "
                                              "%s has the value \"%s\", which is not a value the "

@@ -286,17 +286,16 @@ bool NeedsQuotes(const wxString& text)
     return false;
 }
 
-const char kUrlStart[] = "url(../..";
-}
+const char kImagePrefix[] = "../..";
 
-wxString CssUrl(const wxString& address)
+// The url text as CSS holds it: as it stands when it needs nothing,
+// otherwise a quoted string with '"' and '\\' escaped.
+wxString QuoteUrl(const wxString& text)
 {
-    // Ordinary names keep the form the stylesheet has always had; a name
-    // with a blank or a quote becomes a quoted string, escaped where needed.
-    if (!NeedsQuotes(address))
-        return "url(" + address + ")";
+    if (!NeedsQuotes(text))
+        return "url(" + text + ")";
     wxString quoted;
-    for (wxUniChar c : address)
+    for (wxUniChar c : text)
     {
         if (c == '"' || c == '\\')
             quoted += '\\';
@@ -305,9 +304,8 @@ wxString CssUrl(const wxString& address)
     return "url(\"" + quoted + "\")";
 }
 
-wxString CssImageUrl(const wxString& value) { return CssUrl("../.." + value); }
-
-bool AddressFromCssUrl(const wxString& css, wxString* address)
+// The url text back from either form QuoteUrl writes; false for any other.
+bool UnquoteUrl(const wxString& css, wxString* text)
 {
     wxString inner;
     if (!css.StartsWith("url(", &inner) || !inner.EndsWith(")"))
@@ -317,7 +315,7 @@ bool AddressFromCssUrl(const wxString& css, wxString* address)
     {
         if (inner.empty() || NeedsQuotes(inner))
             return false;
-        *address = inner;
+        *text = inner;
         return true;
     }
     // The quoted form escapes exactly the quote and the backslash.
@@ -337,38 +335,89 @@ bool AddressFromCssUrl(const wxString& css, wxString* address)
         decoded += c;
     }
     if (!NeedsQuotes(decoded))
-        return false; // CssUrl writes such an address unquoted
-    *address = decoded;
+        return false; // QuoteUrl writes such a text unquoted
+    *text = decoded;
     return true;
+}
+}
+
+wxString UrlAddress(const wxString& path)
+{
+    wxString out;
+    for (wxUniChar c : path)
+    {
+        if (c == '%')
+            out += "%25";
+        else if (c == '#')
+            out += "%23";
+        else if (c == '?')
+            out += "%3F";
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool PathFromUrlAddress(const wxString& address, wxString* path)
+{
+    wxString out;
+    for (size_t i = 0; i < address.length(); ++i)
+    {
+        const wxUniChar c = address[i];
+        if (c == '#' || c == '?')
+            return false;
+        if (c != '%')
+        {
+            out += c;
+            continue;
+        }
+        const wxString triplet = address.Mid(i, 3);
+        if (triplet == "%25")
+            out += '%';
+        else if (triplet == "%23")
+            out += '#';
+        else if (triplet == "%3F")
+            out += '?';
+        else
+            return false;
+        i += 2;
+    }
+    *path = out;
+    return true;
+}
+
+wxString CssUrl(const wxString& address)
+{
+    // Ordinary names keep the form the stylesheet has always had; a name
+    // with a blank or a quote becomes a quoted string, escaped where needed.
+    return QuoteUrl(UrlAddress(address));
+}
+
+wxString CssImageUrl(const wxString& value) { return CssUrl(kImagePrefix + value); }
+
+bool AddressFromCssUrl(const wxString& css, wxString* address)
+{
+    wxString text;
+    return UnquoteUrl(css, &text) && PathFromUrlAddress(text, address);
 }
 
 bool ImageValueFromCss(const wxString& css, wxString* value)
 {
-    wxString inner;
-    if (css.StartsWith(kUrlStart, &inner) && inner.EndsWith(")") &&
-        !NeedsQuotes(inner.Left(inner.length() - 1)))
-    {
-        *value = inner.Left(inner.length() - 1);
-        return true;
-    }
-    if (!css.StartsWith("url(\"../..", &inner) || !inner.EndsWith("\")"))
+    wxString address;
+    return AddressFromCssUrl(css, &address) && address.StartsWith(kImagePrefix, value);
+}
+
+bool OldImageValueFromCss(const wxString& css, wxString* value)
+{
+    // Names were once written into the url as they stand; such a url holds
+    // a "#", a "?" or a "%" that starts none of the escapes written now, so
+    // it cannot be read as one of today's.
+    wxString text, decoded, image;
+    if (!UnquoteUrl(css, &text) || PathFromUrlAddress(text, &decoded) ||
+        !text.StartsWith(kImagePrefix, &image) || image == "none" ||
+        !IsBackgroundValueForm(image))
         return false;
-    inner.RemoveLast(2);
-    wxString out;
-    for (size_t i = 0; i < inner.length(); ++i)
-    {
-        wxUniChar c = inner[i];
-        if (c == '"')
-            return false; // an unescaped quote ends the string early
-        if (c == '\\')
-        {
-            if (++i == inner.length())
-                return false;
-            c = inner[i];
-        }
-        out += c;
-    }
-    *value = out;
+    *value = image;
     return true;
 }
 

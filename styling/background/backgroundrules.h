@@ -126,18 +126,33 @@ bool IsThumbnailFileName(const wxString& name);
 // refuses it).
 bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
 
+// The address a page reads for a file path: "%", "#" and "?" written as
+// "%25", "%23" and "%3F", so that the page takes none of them for an
+// escape, a fragment or a query; every other character as it stands.
+wxString UrlAddress(const wxString& path);
+// The path back from an address UrlAddress writes; false when the address
+// holds a raw "#" or "?", or a "%" that starts none of those three escapes.
+bool PathFromUrlAddress(const wxString& address, wxString* path);
+
 // The CSS of a background image value ("/common/backgrounds/..."), as the
 // stylesheet two folders below the local directory reaches it:
-// url(../..value) as always when the name needs nothing, otherwise a quoted
-// url with '"' and '\\' escaped, so that the name stays one CSS token.
+// url(../..value) with the value's address (UrlAddress) as always when the
+// name needs nothing else, otherwise a quoted url with '"' and '\\'
+// escaped, so that the name stays one CSS token.
 wxString CssImageUrl(const wxString& value);
-// The CSS url of any address in the same two forms.
+// The CSS url of any path in the same two forms.
 wxString CssUrl(const wxString& address);
-// The address of a value written by CssUrl, in either of its forms; false
+// The path of a value written by CssUrl, in either of its forms; false
 // for any other text.
 bool AddressFromCssUrl(const wxString& css, wxString* address);
 // The value back from either form of CssImageUrl; false for anything else.
 bool ImageValueFromCss(const wxString& css, wxString* value);
+// The value of an image url as it was written before names were turned
+// into addresses: the name as it stands inside the url, holding a raw "#"
+// or "?" or a "%" that starts no escape, and a background image value
+// otherwise. False for anything else, every url CssImageUrl writes now
+// included.
+bool OldImageValueFromCss(const wxString& css, wxString* value);
 
 // A background image value in the form the program writes: "none", or
 // "/common/backgrounds/" + a known kind + "/" + a file name that keeps

@@ -8,6 +8,7 @@
 #include "styling/background/backgroundrules.h"
 #include "tests/gui/page_capture.h"
 #include "tests/gui/styling_support.h"
+#include "tests/support/zipinspect.h"
 
 namespace fs = std::filesystem;
 
@@ -236,16 +237,25 @@ protected:
     }
 
     // The file the body's background image address leads to: its path with
-    // every escape undone, and whatever query or fragment the address has.
+    // every escape undone, and whatever query or fragment the address has,
+    // marked so that they never read as part of a name.
+    static const char* BodyImageFileScript()
+    {
+        return "(function(){var v=getComputedStyle(document.body).backgroundImage,"
+               "m=/^url\\(\"(.*)\"\\)$/.exec(v);if(!m)return v;"
+               "var u=new URL(m[1].replace(/\\\\(.)/g,'$1'));"
+               "return decodeURIComponent(u.pathname).replace(/^\\/+/,'/')+"
+               "(u.search?' [query '+u.search+']':'')+(u.hash?' [fragment '+u.hash+']':'');})()";
+    }
+
     std::string BodyImageFile()
     {
         ScriptAnswers preview(frame->m_webView);
-        return preview.Ask(
-            "(function(){var v=getComputedStyle(document.body).backgroundImage,"
-            "m=/^url\\(\"(.*)\"\\)$/.exec(v);if(!m)return v;"
-            "var u=new URL(m[1].replace(/\\\\(.)/g,'$1'));"
-            "return decodeURIComponent(u.pathname).replace(/^\\/+/,'/')+u.search+u.hash;})()");
+        return preview.Ask(BodyImageFileScript());
     }
+
+    // The same in the fresh load the last ExpectShowsTheFile made.
+    std::string FreshBodyImageFile() { return m_reference->Ask(BodyImageFileScript()); }
 };
 }
 
@@ -262,6 +272,9 @@ TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
         "url(x).png",
         "\xC3\xA9t\xC3\xA9 \xE2\x98\x80.png",
         "percent%20and#hash?.png",
+        "50%.png",
+        "q?.png",
+        "%25#.png",
         // A closing parenthesis alone ends an unquoted url().
         "a).png",
         "two)closing).png",
@@ -293,15 +306,64 @@ TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
         UseBackground("/common/backgrounds/uploaded/" + file);
         const std::string image = BodyImage();
         EXPECT_NE(image, "none") << name;
-        // Not yet for "%", "#" and "?": the address writer leaves them as they
-        // are, so the page reads them as an escape, a fragment and a query
-        // and asks for another file.
-        if (std::string(name).find_first_of("%#?") == std::string::npos)
-            EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
+        EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
         ExpectShowsTheFile(std::string(name) + ": taken over");
+        EXPECT_EQ(FreshBodyImageFile(), uploaded + name) << name << ": loaded afresh";
         ++colour;
         Tool(ID_FONT_COLOR, wxColour(40 * colour % 256, 90, 160));
         EXPECT_EQ(BodyImage(), image) << name;
+        EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
         ExpectShowsTheFile(std::string(name) + ": as a changed rule");
     }
+}
+
+// A document saved before image names were escaped in their url holds the
+// name there as it stands. It still opens, and the page shows that file.
+TEST_F(LiveAddressTest, AnOlderDocumentNamingTheImageAsItStandsShowsThePicture)
+{
+    MakeFrame();
+    const std::string name = "old#1?50%.png";
+    const std::string uploaded =
+        fs::canonical(local("/common/backgrounds/uploaded")).string() + "/";
+    wxImage picture(8, 8);
+    picture.SetRGB(wxRect(0, 0, 8, 8), 30, 200, 90);
+    ASSERT_TRUE(picture.SaveFile(local("/common/backgrounds/uploaded/" + name), wxBITMAP_TYPE_PNG));
+    UseBackground(wxString::FromUTF8(("/common/backgrounds/uploaded/" + name).c_str()));
+    const std::string saved = env->home() + "/older.qvt";
+    frame->SaveAction(wxString::FromUTF8(saved.c_str()), "older.qvt");
+
+    // The style entry as the editor wrote it then.
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(saved, &entries));
+    const std::string start = "url(../../common/backgrounds/uploaded/old";
+    const std::string older = "url(../../common/backgrounds/uploaded/" + name + ")";
+    ZipEntries document;
+    int replaced = 0;
+    for (const ZipListing& entry : entries)
+    {
+        std::string content = entry.content;
+        for (size_t at = content.find(start); entry.name == "css_content.xml" &&
+                                               at != std::string::npos;
+             at = content.find(start, at + older.size()), ++replaced)
+            content.replace(at, content.find(')', at) + 1 - at, older);
+        document.emplace_back(entry.name, content);
+    }
+    ASSERT_EQ(replaced, 1);
+    ASSERT_TRUE(MakeZip(saved, document));
+
+    frame->m_modified = false; // so New asks nothing
+    int before = loads();
+    Command(ID_TOOL_NEW_FILE);
+    Settle(before);
+    ASSERT_EQ(Stylesheet().find("uploaded/old"), std::string::npos);
+    prompter->asked.clear();
+    before = loads();
+    frame->OpenFileAction(wxString::FromUTF8(saved.c_str()));
+    Settle(before);
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_NE(Stylesheet().find("url(../../common/backgrounds/uploaded/old%231%3F50%25.png)"),
+              std::string::npos);
+    EXPECT_EQ(BodyImageFile(), uploaded + name);
+    ExpectShowsTheFile("an older document");
+    EXPECT_EQ(FreshBodyImageFile(), uploaded + name);
 }

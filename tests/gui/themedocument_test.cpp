@@ -702,6 +702,10 @@ TEST_F(ThemeDocumentTest, AStyleValueThatLeavesItsDeclarationRefusesTheDocument)
          "<body><css_entry><background-image>url(http://evil.example/x.png)</background-image>"
          "</css_entry></body>",
          {"body", "background-image", "url(http://evil.example/x.png)"}},
+        {"an image named as it stands, in no background folder",
+         "<body><css_entry><background-image>url(../../common/backgrounds/elsewhere/a#b.png)"
+         "</background-image></css_entry></body>",
+         {"body", "background-image", "url(../../common/backgrounds/elsewhere/a#b.png)"}},
         {"a setting",
          "<body><css_entry><color variable_name=\"common_link_color\" "
          "variable_value=\"#000;}x{\">#000</color></css_entry></body>",

@@ -316,6 +316,107 @@ TEST(BackgroundValues, StylesheetKeepsEachNameOneToken)
         EXPECT_FALSE(ImageValueFromCss(css, &ignored)) << css;
 }
 
+// The page reads "%", "#" and "?" in a url as an escape, a fragment and a
+// query: a name holding them is written so that the page asks for the file
+// it names, in either form of the url, and read back exactly.
+TEST(BackgroundValues, UrlsNameTheFileWhateverItsNameHolds)
+{
+    struct Case
+    {
+        const char* value;
+        const char* css;
+    };
+    const Case cases[] = {
+        {"/common/backgrounds/uploaded/50%.png", "url(../../common/backgrounds/uploaded/50%25.png)"},
+        {"/common/backgrounds/uploaded/a#b.png", "url(../../common/backgrounds/uploaded/a%23b.png)"},
+        {"/common/backgrounds/uploaded/q?.png", "url(../../common/backgrounds/uploaded/q%3F.png)"},
+        {"/common/backgrounds/uploaded/percent%20and#hash?.png",
+         "url(../../common/backgrounds/uploaded/percent%2520and%23hash%3F.png)"},
+        {"/common/backgrounds/uploaded/%25%3F.png",
+         "url(../../common/backgrounds/uploaded/%2525%253F.png)"},
+        {"/common/backgrounds/header/my #1 (best).png",
+         "url(\"../../common/backgrounds/header/my %231 (best).png\")"},
+        {"/common/backgrounds/header/say \"why?\".png",
+         "url(\"../../common/backgrounds/header/say \\\"why%3F\\\".png\")"},
+        {"/common/backgrounds/footer/p(100%).png",
+         "url(\"../../common/backgrounds/footer/p(100%25).png\")"},
+        {"/common/backgrounds/footer/it's#2.png",
+         "url(\"../../common/backgrounds/footer/it's%232.png\")"},
+        {"/common/backgrounds/patterns/\xc3\xa9t\xc3\xa9?.png",
+         "url(../../common/backgrounds/patterns/\xc3\xa9t\xc3\xa9%3F.png)"},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString value = wxString::FromUTF8(c.value);
+        const wxString css = wxString::FromUTF8(c.css);
+        EXPECT_EQ(CssImageUrl(value).utf8_string(), c.css) << c.value;
+        wxString back, address, old;
+        ASSERT_TRUE(ImageValueFromCss(css, &back)) << c.css;
+        EXPECT_EQ(back, value) << c.css;
+        ASSERT_TRUE(AddressFromCssUrl(css, &address)) << c.css;
+        EXPECT_EQ(address, "../.." + value) << c.css;
+        EXPECT_FALSE(OldImageValueFromCss(css, &old)) << c.css;
+    }
+    // Only the three escapes the writer makes, in its upper case, are read
+    // back; a raw "#" or "?" or any other "%" is no url it writes.
+    wxString ignored;
+    for (const char* css : {"url(../../common/backgrounds/uploaded/a#b.png)",
+                            "url(../../common/backgrounds/uploaded/q?.png)",
+                            "url(../../common/backgrounds/uploaded/50%.png)",
+                            "url(../../common/backgrounds/uploaded/q%3f.png)",
+                            "url(../../common/backgrounds/uploaded/a%2.png)",
+                            "url(../../common/backgrounds/uploaded/a%41.png)",
+                            "url(../../common/backgrounds/uploaded/a%)",
+                            "url(\"../../common/backgrounds/uploaded/my #1.png\")"})
+    {
+        EXPECT_FALSE(ImageValueFromCss(wxString::FromUTF8(css), &ignored)) << css;
+        EXPECT_FALSE(AddressFromCssUrl(wxString::FromUTF8(css), &ignored)) << css;
+    }
+}
+
+// Documents written before names were escaped hold them as they stand: such
+// a url is read as naming that file; anything else is not of that form.
+TEST(BackgroundValues, UrlsOfNamesAsTheyStandAreReadAsTheFileTheyNamed)
+{
+    struct Case
+    {
+        const char* css;
+        const char* value; // nullptr: not a url of that form
+    };
+    const Case cases[] = {
+        {"url(../../common/backgrounds/uploaded/a#b.png)", "/common/backgrounds/uploaded/a#b.png"},
+        {"url(../../common/backgrounds/uploaded/q?.png)", "/common/backgrounds/uploaded/q?.png"},
+        {"url(../../common/backgrounds/uploaded/50%.png)", "/common/backgrounds/uploaded/50%.png"},
+        {"url(../../common/backgrounds/header/q%3f.png)", "/common/backgrounds/header/q%3f.png"},
+        // One raw character: the whole name was written as it stands.
+        {"url(../../common/backgrounds/uploaded/a#b%23c.png)",
+         "/common/backgrounds/uploaded/a#b%23c.png"},
+        {"url(\"../../common/backgrounds/footer/my #1 \\\"x\\\".png\")",
+         "/common/backgrounds/footer/my #1 \"x\".png"},
+        // Urls of the form written now, and anything that is no image.
+        {"url(../../common/backgrounds/uploaded/plain.png)", nullptr},
+        {"url(../../common/backgrounds/uploaded/a%23b.png)", nullptr},
+        {"url(../../common/backgrounds/elsewhere/a#b.png)", nullptr},
+        {"url(../../common/backgrounds/uploaded/../../x#.png)", nullptr},
+        {"url(../../etc/a#b.png)", nullptr},
+        {"url(http://evil.example/a#b.png)", nullptr},
+        {"url(../../common/backgrounds/uploaded/a#b.png) x", nullptr},
+        {"url(../../common/backgrounds/uploaded/a b#.png)", nullptr},
+        {"url(\"../../common/backgrounds/uploaded/a#b.png\")", nullptr},
+        {"url(../../common/backgrounds/uploaded/a;#.png)", nullptr},
+        {"url(../../common/backgrounds/uploaded/#)", "/common/backgrounds/uploaded/#"},
+        {"url(../..none#)", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        wxString value;
+        const bool old = OldImageValueFromCss(wxString::FromUTF8(c.css), &value);
+        EXPECT_EQ(old, c.value != nullptr) << c.css;
+        if (old && c.value)
+            EXPECT_EQ(value.utf8_string(), c.value) << c.css;
+    }
+}
+
 // "_" separates the parts of a thumbnail's name: an image whose name holds
 // one is an image everywhere but in a gallery.
 TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)

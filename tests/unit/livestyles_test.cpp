@@ -164,8 +164,26 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
     Generate();
     EXPECT_TRUE(styles().Addresses().empty());
     bool right = false;
-    for (const char* name : {"plain.png", "two words.png", "quote\"d.png", "it's.png",
-                             "paren(1).png", "url(x).png", "\xC3\xA9t\xC3\xA9.png"})
+    // The page resolves each address as a url: "%", "#" and "?" stay escaped
+    // there, so that it asks for the file of that name.
+    struct Case
+    {
+        const char* name;
+        const char* address; // after "../../common/backgrounds/uploaded/"
+    };
+    const Case cases[] = {
+        {"plain.png", "plain.png"},
+        {"two words.png", "two words.png"},
+        {"quote\"d.png", "quote\"d.png"},
+        {"it's.png", "it's.png"},
+        {"paren(1).png", "paren(1).png"},
+        {"url(x).png", "url(x).png"},
+        {"\xC3\xA9t\xC3\xA9.png", "\xC3\xA9t\xC3\xA9.png"},
+        {"50%.png", "50%25.png"},
+        {"percent%20and#hash?.png", "percent%2520and%23hash%3F.png"},
+        {"q? (1).png", "q%3F (1).png"},
+    };
+    for (const auto& [name, address] : cases)
     {
         const wxString value = "/common/backgrounds/uploaded/" + wxString::FromUTF8(name);
         Edit("body", "background-image", background::CssImageUrl(value));
@@ -177,7 +195,8 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
         EXPECT_EQ(styles().css().substr(placed.at.offset, placed.at.length),
                   background::CssImageUrl(value).utf8_string())
             << name;
-        EXPECT_EQ(placed.at.address, ("../.." + value).utf8_string());
+        EXPECT_EQ(placed.at.address,
+                  std::string("../../common/backgrounds/uploaded/") + address);
         EXPECT_EQ(styles().css(), Stylesheet());
     }
     // A name that would end its declaration, or an escape, is no image
@@ -196,7 +215,8 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
 TEST(LiveStylesScript, AddressesAreReadBackOnlyFromWhatCssUrlWrites)
 {
     for (const char* address : {"a.png", "two words", "q\"uote", "back\\slash", "p(1)", "x'y",
-                                "\xC3\xA9", "url(x).png", "\")", "\\\""})
+                                "\xC3\xA9", "url(x).png", "\")", "\\\"", "50%", "a#b", "q?",
+                                "%25", "%3F #", "%"})
     {
         const wxString text = wxString::FromUTF8(address);
         wxString back;
@@ -205,7 +225,8 @@ TEST(LiveStylesScript, AddressesAreReadBackOnlyFromWhatCssUrlWrites)
     }
     for (const char* other : {"none", "url()", "url(a b)", "url(\"a\")", "url(\"a\"b\")",
                               "url(\"a\\x\")", "url(a) b", "url(a), url(b)", "URL(a)",
-                              "url(\"a b\\\")", "url(\"a b\"", " url(a)"})
+                              "url(\"a b\\\")", "url(\"a b\"", " url(a)", "url(a#b)", "url(q?)",
+                              "url(50%)", "url(a%3f)", "url(\"a %2\")"})
     {
         wxString back;
         EXPECT_FALSE(background::AddressFromCssUrl(wxString::FromUTF8(other), &back)) << other;

@@ -297,6 +297,27 @@ TEST_F(ExportModeTest, SharedBackgroundsAreCopiedAndPointedAtTheCopy)
         EXPECT_FALSE(FileExists(images() + left)) << left;
 }
 
+// A copied name holding "%", "#" or "?" is escaped in the package's url, so
+// that the package's page asks for the copy by its name.
+TEST_F(ExportModeTest, CopiedNamesAreEscapedInTheirUrl)
+{
+    Picture("/common/backgrounds/patterns/50%#1?.png", 2, 2);
+    Picture("/common/backgrounds/header/50%#1?.png", 3, 3);
+    UseDocument("<css><tag>" +
+                Rule("body", "url(../../common/backgrounds/patterns/50%25%231%3F.png)") +
+                Rule("div", "url(\"../../common/backgrounds/header/50%25%231%3F.png\")") +
+                Rule("p", "url(../../common/backgrounds/header/50%25%231%3F.png)") + "</tag></css>");
+    EXPECT_EQ(Export(imagesDir(), "../images/"),
+              "body {background-image:url(../images/50%25%231%3F.png);  }"
+              // not the form the program writes for that name: left out
+              "div { }"
+              "p {background-image:url(../images/header-50%25%231%3F.png);  }\n");
+    EXPECT_EQ(ReadFile(images() + "50%#1?.png"),
+              ReadFile(local + "/common/backgrounds/patterns/50%#1?.png"));
+    EXPECT_EQ(ReadFile(images() + "header-50%#1?.png"),
+              ReadFile(local + "/common/backgrounds/header/50%#1?.png"));
+}
+
 TEST_F(ExportModeTest, WithoutPrefixOrFolderNothingIsRewritten)
 {
     const std::string rule = Rule("body", "url(../../common/backgrounds/patterns/dots.png)");

@@ -445,7 +445,7 @@ TEST(StyleValueForms, ADocumentIsRefusedByItsFirstValueOutOfFormWithTheRuleAndVa
     };
     for (const Case& c : cases)
     {
-        const wxXmlDocument document = Parse("<css>" + c.rules + "</css>");
+        wxXmlDocument document = Parse("<css>" + c.rules + "</css>");
         const wxString why = RefuseStyleValues(document);
         if (c.named.empty())
         {
@@ -459,12 +459,66 @@ TEST(StyleValueForms, ADocumentIsRefusedByItsFirstValueOutOfFormWithTheRuleAndVa
     }
 
     // Long and unprintable values are shown cut short and made visible.
-    const wxXmlDocument longValue =
+    wxXmlDocument longValue =
         Parse("<css><tag><body><css_entry><width>" + std::string(5000, '1') + "}" +
               "</width></css_entry></body></tag></css>");
     const wxString why = RefuseStyleValues(longValue);
     EXPECT_LT(why.length(), 400u) << why;
     EXPECT_NE(why.find("..."), wxString::npos) << why;
+}
+
+// Documents written before image names were escaped in their url hold a
+// name with "#", "?" or "%" as it stands: the document is taken, its value
+// rewritten to name the same file as the stylesheet writes it now. Any
+// other value out of form still refuses the document.
+TEST(StyleValueForms, AnImageNamedAsItStandsByAnOlderDocumentIsTakenInTheFormWrittenNow)
+{
+    struct Case
+    {
+        std::string value;   // as the older document holds it
+        std::string current; // as the document holds it once taken; "": refused
+    };
+    const Case cases[] = {
+        {"url(../../common/backgrounds/uploaded/a#b.png)",
+         "url(../../common/backgrounds/uploaded/a%23b.png)"},
+        {"url(../../common/backgrounds/header/q?.png)",
+         "url(../../common/backgrounds/header/q%3F.png)"},
+        {"url(../../common/backgrounds/footer/50%.png)",
+         "url(../../common/backgrounds/footer/50%25.png)"},
+        {"url(\"../../common/backgrounds/patterns/my #1 (a).png\")",
+         "url(\"../../common/backgrounds/patterns/my %231 (a).png\")"},
+        // Written now: kept as it is.
+        {"url(../../common/backgrounds/uploaded/a%23b.png)",
+         "url(../../common/backgrounds/uploaded/a%23b.png)"},
+        {"url(../../common/backgrounds/uploaded/plain.png)",
+         "url(../../common/backgrounds/uploaded/plain.png)"},
+        // Out of form, old or new.
+        {"url(../../common/backgrounds/elsewhere/a#b.png)", ""},
+        {"url(../../common/backgrounds/uploaded/a#b.png) no-repeat", ""},
+        {"url(http://evil.example/a#b.png)", ""},
+        {"url(../../common/backgrounds/uploaded/a b#.png)", ""},
+        {"url(../../common/backgrounds/uploaded/a%3f.png), url(http://evil)", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string rule = "<tag><body><css_entry><color>#000</color><background-image>" +
+                                 Escaped(wxString::FromUTF8(c.value.c_str())) +
+                                 "</background-image></css_entry></body></tag>";
+        wxXmlDocument document = Parse("<css>" + rule + "</css>");
+        const wxString why = RefuseStyleValues(document);
+        if (c.current.empty())
+        {
+            EXPECT_NE(why.find("background-image"), wxString::npos) << c.value << ": " << why;
+            continue;
+        }
+        EXPECT_EQ(why, "") << c.value;
+        const wxXmlNode* entry = document.GetRoot()->GetChildren()->GetChildren()->GetChildren();
+        const wxXmlNode* image = entry->GetChildren()->GetNext();
+        ASSERT_EQ(image->GetName(), "background-image");
+        EXPECT_EQ(ElementText(image).utf8_string(), c.current) << c.value;
+        EXPECT_EQ(ElementText(entry->GetChildren()), "#000");
+        EXPECT_TRUE(IsAcceptedValue("background-image", ElementText(image))) << c.value;
+    }
 }
 
 namespace

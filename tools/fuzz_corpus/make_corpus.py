@@ -281,6 +281,18 @@ def theme_documents():
         b"<class><header predecessors=\"div.header-container\" pseudo=\"hover\"><css_entry>"
         b"<background-image>url(\"../../common/backgrounds/header/my banner.png\")"
         b"</background-image></css_entry></header></class></css>")]))
+    # Image names holding "%", "#" and "?": escaped in the url as written
+    # now, and as they stand in a document written before.
+    put("theme_document", "seed_image_names.txt", records([
+        ("version.xml", VERSION),
+        ("css_content.xml",
+         b"<css><tag><body><css_entry><background-image>"
+         b"url(../../common/backgrounds/uploaded/a%23b%3F50%25.png)</background-image>"
+         b"</css_entry></body></tag><class><header><css_entry><background-image>"
+         b"url(\"../../common/backgrounds/header/old #1?.png\")</background-image>"
+         b"</css_entry></header></class></css>"),
+        ("images/common/backgrounds/uploaded/a#b?50%.png", PNG),
+        ("images/common/backgrounds/header/old #1?.png", PNG)]))
     # Values and selectors that closed their declaration or rule, or loaded
     # from another address, in the stylesheet and the live page.
     breakouts = [
