@@ -1195,6 +1195,7 @@ TEST_F(ThemeDocumentTest, AnExportAddsNoUndoStepAndNoMark)
     MakeFrame();
     Settle("the start");
     const wxString loaded = frame->m_appHash["header_align"];
+    const std::string loadedCss = Stylesheet();
     Align(loaded == "right" ? "left" : "right");
     prompter->files.push_back(wxString::FromUTF8(Document("exported.qvt").c_str()));
     Command(ID_TOOL_SAVE_FILE);
@@ -1215,9 +1216,7 @@ TEST_F(ThemeDocumentTest, AnExportAddsNoUndoStepAndNoMark)
 
     Command(ID_TOOL_UNDO);
     EXPECT_EQ(frame->m_appHash["header_align"], loaded) << "one Undo did not undo the edit";
-    EXPECT_NE(HeaderRule().find("text-align:" + std::string(loaded.utf8_str()) + ";"),
-              std::string::npos)
-        << HeaderRule();
+    EXPECT_TRUE(Stylesheet() == loadedCss) << HeaderRule();
 }
 
 // A tool that rewrites its rules whatever was there before, applied again
