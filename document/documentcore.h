@@ -100,17 +100,22 @@ public:
 
     // Writes the stylesheet from the whole working style document when the
     // regeneration flag is raised; with imageCopyDir and imageUrlPrefix set,
-    // copies background images for an export. True when it acted.
+    // copies background images for an export. True when it acted. stepped,
+    // when given, tells whether the generation added an undo step (the
+    // document differs from the newest snapshot); an export (outPath set)
+    // never does.
     bool XmlToStyle(const wxString& outPath, const wxString& imageCopyDir,
-                    const wxString& imageUrlPrefix);
+                    const wxString& imageUrlPrefix, bool* stepped = nullptr);
     // The declaration text of one property element.
     wxString CheckBackgroundImageCss(const wxString& name, const wxString& value,
                                      const wxString& imageCopyDir, const wxString& imageUrlPrefix);
 
     // The snapshot step of every generation: after a load, the loaded state
     // becomes the first snapshot of a fresh history; after an edit, the
-    // edited state the next one.
-    void GenerateBackupFile();
+    // edited state the next one, unless it is byte for byte the newest
+    // snapshot already (a tool re-applied the same value): then no step is
+    // added and the redo list stays. True when an edit added a step.
+    bool GenerateBackupFile();
     // Load the previous (next) state from the history folder and raise the
     // flags for the generation and reload that follow. False when there was
     // nothing to load or the load failed.
@@ -126,7 +131,10 @@ public:
 private:
     // Writes the next undo snapshot of the document after the listed ones
     // (sorted, oldest first), keeping the limit, and drops the redo list.
-    void TakeSnapshot(const SnapshotFolder& history, wxArrayString undo);
+    // bytes: the document as the snapshot writer gives it, or nullptr when
+    // it could not be written out (the failure is reported).
+    void TakeSnapshot(const SnapshotFolder& history, wxArrayString undo,
+                      const std::string* bytes);
     // Undo's and Redo's end: the document takes the state of the snapshot
     // load (kept: the memory made it already), and the flags for the
     // generation and reload that follow are raised, inProgress among them.

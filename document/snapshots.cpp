@@ -3,7 +3,10 @@
 // later one, and the variables inside bring the settings of that state back.
 #include "document/snapshots.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -50,6 +53,23 @@ void ForEachSnapshot(const wxString& folder, const wxString& prefix, Found found
 wxString FromPath(const fs::path& path)
 {
     return wxString::FromUTF8(path.string().c_str());
+}
+
+// True when the file at path holds exactly bytes. Its size is looked at
+// first, so a snapshot of another length is not read.
+bool FileHolds(const wxString& path, const std::string& bytes)
+{
+    const fs::path file(std::string(path.utf8_str()));
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    if (error || size != bytes.size())
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    thread_local std::string held;
+    held.resize(bytes.size());
+    if (!in.read(held.data(), std::streamsize(held.size())) || in.peek() != EOF)
+        return false;
+    return held == bytes;
 }
 }
 
@@ -119,36 +139,50 @@ void SnapshotFolder::DeleteAll(const wxString& prefix) const
     }
 }
 
-void DocumentCore::GenerateBackupFile()
+bool DocumentCore::GenerateBackupFile()
 {
     const SnapshotFolder history(HistoryDir());
-    if (m_state.undoInProgress)
-        m_state.undoInProgress = false; // the loaded snapshot is the current state
-    else if (m_state.redoInProgress)
+    if (m_state.undoInProgress || m_state.redoInProgress)
+    {
+        // The loaded snapshot is the current state.
+        m_state.undoInProgress = false;
         m_state.redoInProgress = false;
-    else if (m_state.historyReset)
+        m_state.historyReset = false;
+        return false;
+    }
+    // One buffer per thread, kept between calls: this runs after every edit.
+    thread_local std::string bytes;
+    const bool serialised =
+        XmlDocumentBytes(m_state.styleDocument, &bytes, &m_state.styleMemory);
+    if (m_state.historyReset)
     {
         // A fresh document: the history starts over from the state it was
         // loaded in, so that the first edit can be undone back to it.
+        m_state.historyReset = false;
         history.DeleteAll(wxString()); // every "*.xml", snapshots or not
         m_state.styleMemory.HistoryCleared();
-        TakeSnapshot(history, wxArrayString());
+        TakeSnapshot(history, wxArrayString(), serialised ? &bytes : nullptr);
+        return false;
     }
-    else
+    wxArrayString undo = history.List(kUndoPrefix);
+    if (m_ui.Tracing())
     {
-        wxArrayString undo = history.List(kUndoPrefix);
-        if (m_ui.Tracing())
-        {
-            m_ui.Trace(wxString::Format("File Nb: %i", int(undo.size())));
-            for (const wxString& file : undo)
-                m_ui.Trace("Backup files: " + file);
-        }
-        TakeSnapshot(history, undo);
+        m_ui.Trace(wxString::Format("File Nb: %i", int(undo.size())));
+        for (const wxString& file : undo)
+            m_ui.Trace("Backup files: " + file);
     }
-    m_state.historyReset = false;
+    // A generation that leaves the document as the newest snapshot holds it
+    // (a tool applied the value in force again) is no step: Undo would
+    // change nothing, and nothing Save writes changed. The edits kept for
+    // the memory's next step still start from that snapshot.
+    if (serialised && !undo.empty() && FileHolds(undo.back(), bytes))
+        return false;
+    TakeSnapshot(history, undo, serialised ? &bytes : nullptr);
+    return true;
 }
 
-void DocumentCore::TakeSnapshot(const SnapshotFolder& history, wxArrayString undo)
+void DocumentCore::TakeSnapshot(const SnapshotFolder& history, wxArrayString undo,
+                                const std::string* bytes)
 {
     StyleMemory& memory = m_state.styleMemory;
     const wxString previousNewest = undo.empty() ? wxString() : undo.back();
@@ -161,8 +195,8 @@ void DocumentCore::TakeSnapshot(const SnapshotFolder& history, wxArrayString und
         undo.RemoveAt(0);
     }
     // Snapshots are wiped at every start, so they need no flush.
-    const bool written = SaveXmlDocument(m_state.styleDocument, snapshot, &memory,
-                                         pathrules::Durability::Scratch);
+    const bool written =
+        bytes && WriteFileBytes(snapshot, *bytes, nullptr, pathrules::Durability::Scratch);
     if (!written)
         m_ui.Message(_("Unable to save backup files."));
     history.DeleteAll(kRedoPrefix);

@@ -183,8 +183,10 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
 }
 
 bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopyDir,
-                              const wxString& imageUrlPrefix)
+                              const wxString& imageUrlPrefix, bool* stepped)
 {
+    if (stepped)
+        *stepped = false;
     if (!m_state.regeneratePending)
         return false;
     m_state.pendingChanges = 0;
@@ -280,7 +282,15 @@ bool DocumentCore::XmlToStyle(const wxString& outPath, const wxString& imageCopy
     css.push_back('\n');
 
     const wxString target = outPath.empty() ? StylesheetPath() : outPath;
-    GenerateBackupFile();
+    // An export writes the document as it is: no step of the history. Any
+    // state not yet in the history is left for the preview's next
+    // generation to compare and keep.
+    if (live)
+    {
+        const bool step = GenerateBackupFile();
+        if (stepped)
+            *stepped = step;
+    }
 
     wxString error;
     // The profile's stylesheet is made again from the document at every
@@ -349,17 +359,16 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
 void MyFrame::xmlToStyle(wxString outPath, wxString imageCopyDir, wxString imageUrlPrefix)
 {
     // The preview's generation after an edit is what makes the document
-    // unsaved; one after a load, Undo or Redo is not an edit, and an
-    // export's changes nothing.
-    const bool edit =
-        outPath.empty() && !m_historyReset && !m_undoInProgress && !m_redoInProgress;
-    bool generated;
+    // unsaved, and only when the edit added a step: a tool that applied the
+    // value in force again changed nothing Save writes. One after a load,
+    // Undo or Redo is not an edit, and an export's changes nothing.
+    bool stepped;
     {
         FrameDocumentUi ui(*this);
-        generated = DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
-                        .XmlToStyle(outPath, imageCopyDir, imageUrlPrefix);
+        DocumentCore(FrameDocumentState(*this), GetLocalDirUsed(), ui)
+            .XmlToStyle(outPath, imageCopyDir, imageUrlPrefix, &stepped);
     }
-    if (generated && edit)
+    if (stepped)
         MarkUnsaved();
 }
 

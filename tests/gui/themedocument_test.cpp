@@ -1191,6 +1191,117 @@ TEST_F(ThemeDocumentTest, OnlyChangesMarkTheDocumentUnsaved)
     EXPECT_TRUE(WaitUntilDeleted(closing));
 }
 
+// An export writes the document as it is: after an edit and a save it leaves
+// the title without "*" and the undo history as it was, so one Undo takes
+// the edit back.
+TEST_F(ThemeDocumentTest, AnExportAddsNoUndoStepAndNoMark)
+{
+    MakeFrame();
+    Settle("the start");
+    const wxString loaded = frame->m_appHash["header_align"];
+    const std::string loadedCss = Stylesheet();
+    Align(loaded == "right" ? "left" : "right");
+    prompter->files.push_back(wxString::FromUTF8(Document("exported.qvt").c_str()));
+    Command(ID_TOOL_SAVE_FILE);
+    ASSERT_FALSE(frame->m_modified);
+    Settle("saved");
+    const std::map<std::string, std::string> history = History();
+
+    prompter->modal = [](wxDialog&) { return wxID_OK; }; // the profile's export defaults
+    const std::string package = Document("package.zip");
+    prompter->files.push_back(wxString::FromUTF8(package.c_str()));
+    prompter->asked.clear();
+    Command(ID_TOOL_EXPORT);
+    ASSERT_TRUE(fs::exists(package)) << "nothing was exported";
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle().Freq('*'), 0) << frame->GetTitle();
+    EXPECT_TRUE(History() == history) << "the export changed the undo history";
+
+    Command(ID_TOOL_UNDO);
+    EXPECT_EQ(frame->m_appHash["header_align"], loaded) << "one Undo did not undo the edit";
+    EXPECT_TRUE(Stylesheet() == loadedCss) << HeaderRule();
+}
+
+// A tool that rewrites its rules whatever was there before, applied again
+// with the value in force, changes nothing Save writes: no "*" on a saved
+// document and no Undo step (an Undo would change nothing). Another value
+// is one step and raises the mark.
+TEST_F(ThemeDocumentTest, AToolAppliedAgainWithTheSameValueIsNoChange)
+{
+    struct Forced
+    {
+        const char* what;
+        int page; // the ribbon page the tool is used on
+        int id;
+        bool toolBar; // a ribbon tool bar's tool, else a button bar's button
+        bool colour;  // asks for a colour, else a number
+        long first, second; // a number, or a colour as 0xRRGGBB
+    };
+    const Forced tools[] = {
+        {"page width", 0, ID_CONTENT_WIDTH, false, false, 1000, 1200},
+        {"top margin", 0, ID_CONTENT_TOP, false, false, 12, 30},
+        {"header height", 1, ID_CONTENT_HEIGHT, false, false, 120, 150},
+        {"page background colour", 0, ID_BACKGROUND_COLOR, false, true, 0x336699, 0x993366},
+        {"header font colour", 1, ID_FONT_COLOR, true, true, 0x204060, 0x604020},
+    };
+    MakeFrame();
+    Settle("the start");
+    auto undoSteps = [this] {
+        int steps = 0;
+        for (const auto& entry : fs::directory_iterator(local("/history")))
+            steps += entry.path().filename().string().rfind("~undo-", 0) == 0;
+        return steps;
+    };
+    for (const Forced& tool : tools)
+    {
+        SCOPED_TRACE(tool.what);
+        GoToPage(tool.page);
+        auto use = [&](long value) {
+            if (tool.colour)
+                prompter->colours.push_back(
+                    wxColour((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF));
+            else
+                prompter->numbers.push_back(value);
+            if (tool.toolBar)
+            {
+                wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, tool.id);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+            }
+            else
+            {
+                wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, tool.id);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+            }
+        };
+        use(tool.first);
+        if (frame->m_filePath.empty()) // saved once, Save asks no more
+            prompter->files.push_back(wxString::FromUTF8(Document("forced.qvt").c_str()));
+        Command(ID_TOOL_SAVE_FILE);
+        ASSERT_FALSE(frame->m_modified);
+        const int steps = undoSteps();
+        const std::string css = Stylesheet();
+
+        use(tool.first);
+        EXPECT_FALSE(frame->m_modified) << "the same value again";
+        EXPECT_EQ(frame->GetTitle().Freq('*'), 0) << frame->GetTitle();
+        EXPECT_EQ(undoSteps(), steps) << "the same value again";
+        EXPECT_TRUE(Stylesheet() == css);
+
+        use(tool.second);
+        EXPECT_TRUE(frame->m_modified) << "another value";
+        EXPECT_EQ(frame->GetTitle().Freq('*'), 1) << frame->GetTitle();
+        EXPECT_EQ(undoSteps(), steps + 1) << "another value";
+
+        // One Undo is the way back to the value saved.
+        Command(ID_TOOL_UNDO);
+        EXPECT_TRUE(Stylesheet() == css) << "one Undo did not go back";
+        Settle(tool.what);
+    }
+}
+
 // A document's records name only what the profile ships: a page planted in
 // the profile folder (by this document or an earlier one) is never shown
 // as a demo page, a planted export profile never drives an export, and a

@@ -220,6 +220,66 @@ TEST_F(SnapshotTest, UndoAndRedoWalkTheStatesInOrder)
     EXPECT_EQ(Width(), "800");
 }
 
+// A generation that leaves the document as the newest snapshot holds it (a
+// tool that rewrites its rules applied with the value in force, an export)
+// is no step: no snapshot, the redo list kept, and no step reported. The
+// next Undo and Redo each still change the state.
+TEST_F(SnapshotTest, AGenerationOfTheNewestStateAddsNoStep)
+{
+    ASSERT_TRUE(Loaded(StateDocument("1000")));
+    Edit("900", 1);
+    Edit("800", 2);
+    ASSERT_TRUE(Step(true));
+    ASSERT_EQ(Width(), "900");
+    const wxArrayString undo = Names(kUndoPrefix), redo = Names(kRedoPrefix);
+    ASSERT_EQ(redo.size(), 1u);
+    const std::string css = Stylesheet();
+    const std::string exported = local + "/temp/theme.css";
+
+    struct Case
+    {
+        const char* what;
+        bool exports;
+    };
+    for (const Case& c : {Case{"the value in force forced again", false},
+                          Case{"an export", true}})
+    {
+        DocumentCore core = Core();
+        core.SetClock(At(3));
+        store.regeneratePending = true; // as the tools that always rewrite do
+        core.ModifyXml("body", "width", "900px", false, "");
+        bool stepped = true;
+        ASSERT_TRUE(core.XmlToStyle(c.exports ? wxString::FromUTF8(exported.c_str()) : "", "",
+                                    "", &stepped))
+            << c.what;
+        EXPECT_FALSE(stepped) << c.what;
+        EXPECT_EQ(Names(kUndoPrefix), undo) << c.what;
+        EXPECT_EQ(Names(kRedoPrefix), redo) << c.what;
+        EXPECT_EQ(Stylesheet(), css) << c.what;
+    }
+    EXPECT_EQ(ReadFile(exported), css);
+
+    ASSERT_TRUE(Step(false));
+    EXPECT_EQ(Width(), "800");
+    ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "900");
+    EXPECT_EQ(Stylesheet(), css);
+
+    // Another value forced is one step, and ends the redo list.
+    DocumentCore core = Core();
+    core.SetClock(At(4));
+    store.config["page_width"] = "850";
+    store.regeneratePending = true;
+    core.ModifyXml("body", "width", "850px", false, "");
+    bool stepped = false;
+    ASSERT_TRUE(core.XmlToStyle("", "", "", &stepped));
+    EXPECT_TRUE(stepped);
+    EXPECT_EQ(Names(kUndoPrefix).size(), undo.size() + 1);
+    EXPECT_TRUE(Names(kRedoPrefix).empty());
+    ASSERT_TRUE(Step(true));
+    EXPECT_EQ(Width(), "900");
+}
+
 TEST_F(SnapshotTest, UndoOfTheFirstEditGoesBackToTheLoadedState)
 {
     ASSERT_TRUE(Loaded(StateDocument("1000")));

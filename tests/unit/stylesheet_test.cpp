@@ -357,7 +357,10 @@ TEST_F(ExportModeTest, FilesOutsideTheSharedBackgroundsAreNeverCopied)
     EXPECT_EQ(copies, 0u);
 }
 
-TEST_F(ExportModeTest, ExportTakesASnapshotAndDropsRedo)
+// An export writes the document as it is and is no step of the history:
+// no snapshot, the redo list kept. A state not yet in the history is kept
+// by the preview's next generation.
+TEST_F(ExportModeTest, ExportTakesNoSnapshotAndKeepsRedo)
 {
     WriteFile(local + "/history/~redo-20000101000000.xml", "<css/>");
     store.historyReset = false;
@@ -366,6 +369,13 @@ TEST_F(ExportModeTest, ExportTakesASnapshotAndDropsRedo)
     Export(imagesDir(), "images/");
     EXPECT_EQ(store.pendingChanges, 0);
     const SnapshotFolder history(wxString::FromUTF8((local + "/history/").c_str()));
+    EXPECT_TRUE(history.List(kUndoPrefix).empty());
+    EXPECT_EQ(history.List(kRedoPrefix).size(), 1u);
+
+    store.regeneratePending = true;
+    bool stepped = false;
+    ASSERT_TRUE(Core().XmlToStyle("", "", "", &stepped));
+    EXPECT_TRUE(stepped);
     EXPECT_EQ(history.List(kUndoPrefix).size(), 1u);
     EXPECT_TRUE(history.List(kRedoPrefix).empty());
 }
