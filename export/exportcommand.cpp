@@ -31,9 +31,16 @@ void MyFrame::OnExportClick(wxCommandEvent& event)
                                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (path.empty())
         return;
+    // The settings are kept in the document's profile details: new ones
+    // change what Save writes.
+    const bool changed = m_appHash["default_export_code"] != code ||
+                         m_appHash["default_export_author"] != dialog.GetAuthor() ||
+                         m_appHash["default_export_version"] != dialog.GetVersion();
     ModifyProfileDetails("default_export_code", code);
     ModifyProfileDetails("default_export_author", dialog.GetAuthor());
     ModifyProfileDetails("default_export_version", dialog.GetVersion());
+    if (changed)
+        MarkUnsaved();
     ExportAction(path, code);
 }
 

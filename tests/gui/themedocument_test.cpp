@@ -12,6 +12,7 @@
 #include <wx/image.h>
 #include <wx/sstream.h>
 
+#include "export/vorndialogexport.h"
 #include "tests/support/fixture.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/zipinspect.h"
@@ -1216,6 +1217,21 @@ TEST_F(ThemeDocumentTest, AnExportAddsNoUndoStepAndNoMark)
     EXPECT_TRUE(Messages().empty()) << Messages()[0];
     EXPECT_FALSE(frame->m_modified);
     EXPECT_EQ(frame->GetTitle().Freq('*'), 0) << frame->GetTitle();
+    EXPECT_TRUE(History() == history) << "the export changed the undo history";
+
+    // Export settings typed anew are kept in the document's profile details,
+    // so they change what Save writes: the mark says so.
+    prompter->modal = [](wxDialog& dialog) {
+        if (auto* settings = dynamic_cast<VornDialogConfiguration*>(&dialog))
+            settings->SetAuthor(settings->GetAuthor() + " and a partner");
+        return wxID_OK;
+    };
+    const std::string second = Document("second.zip");
+    prompter->files.push_back(wxString::FromUTF8(second.c_str()));
+    Command(ID_TOOL_EXPORT);
+    ASSERT_TRUE(fs::exists(second)) << "nothing was exported";
+    EXPECT_TRUE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle().Freq('*'), 1) << frame->GetTitle();
     EXPECT_TRUE(History() == history) << "the export changed the undo history";
 
     Command(ID_TOOL_UNDO);
