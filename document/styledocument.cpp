@@ -345,6 +345,11 @@ bool StyleGroupPrefix(const wxXmlNode* group, wxString& prefix)
     return true;
 }
 
+bool IsStyleEntry(const wxXmlNode* node)
+{
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == kCssEntry;
+}
+
 wxString StyleSelectorPath(const wxString& groupPrefix, const wxXmlNode* selector)
 {
     wxString path;

@@ -84,6 +84,28 @@ void ForEachStyleSelector(const wxXmlDocument& document, Visit visit)
     }
 }
 
+// True for a selector's child that holds its property elements
+// ("css_entry").
+bool IsStyleEntry(const wxXmlNode* node);
+
+// Calls visit(property) for every property element of a selector element:
+// the element children of its "css_entry" children, in document order.
+// Every reader of a selector's properties walks them this way; the value
+// check may also rewrite a property it visits.
+template <typename Visit>
+void ForEachStyleProperty(const wxXmlNode* selector, Visit visit)
+{
+    for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
+    {
+        if (!IsStyleEntry(entry))
+            continue;
+        for (wxXmlNode* property = entry->GetChildren(); property;
+             property = property->GetNext())
+            if (property->GetType() == wxXML_ELEMENT_NODE)
+                visit(property);
+    }
+}
+
 // The "|"-separated tokens of an edit's selectors: every "|" separates, a
 // trailing one adds no token, blanks are kept.
 std::vector<wxString> SplitSelectorPaths(const wxString& selectors);

@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 
 const wxString kBackgroundImage(wxS("background-image"));
 const wxString kAlternative(wxS("alternative"));
-const wxString kCssEntry(wxS("css_entry"));
 const wxString kVariableName(wxS("variable_name"));
 const wxString kVariableValue(wxS("variable_value"));
 
@@ -325,34 +324,25 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
     }
     css.append(" {");
     const bool isSelect = selector->GetName() == wxS("select");
-    for (const wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
-    {
-        if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
-            continue;
-        for (const wxXmlNode* property = entry->GetChildren(); property;
-             property = property->GetNext())
+    ForEachStyleProperty(selector, [&](const wxXmlNode* property) {
+        const wxString text = ElementText(property);
+        wxString variable;
+        if (property->GetAttribute(kVariableName, &variable) && !variable.empty())
         {
-            if (property->GetType() != wxXML_ELEMENT_NODE)
-                continue;
-            const wxString text = ElementText(property);
-            wxString variable;
-            if (property->GetAttribute(kVariableName, &variable) && !variable.empty())
-            {
-                // The tools write CSS from the settings again: a setting out
-                // of form is not restored.
-                const wxString bound = property->GetAttribute(kVariableValue);
-                variables.push_back(
-                    {variable, bound,
-                     !IsProfileKey(variable) &&
-                         stylevalues::IsAcceptedVariableValue(property->GetName(), bound)});
-            }
-            if (isSelect && property->GetName() == wxS("border-radius") && !text.empty() &&
-                text != wxS("0px") && text != wxS("none"))
-                closingBlock = true;
-            AppendDeclaration(css, property->GetName(), text, imageCopyDir, imageUrlPrefix,
-                              addresses);
+            // The tools write CSS from the settings again: a setting out of
+            // form is not restored.
+            const wxString bound = property->GetAttribute(kVariableValue);
+            variables.push_back(
+                {variable, bound,
+                 !IsProfileKey(variable) &&
+                     stylevalues::IsAcceptedVariableValue(property->GetName(), bound)});
         }
-    }
+        if (isSelect && property->GetName() == wxS("border-radius") && !text.empty() &&
+            text != wxS("0px") && text != wxS("none"))
+            closingBlock = true;
+        AppendDeclaration(css, property->GetName(), text, imageCopyDir, imageUrlPrefix,
+                          addresses);
+    });
     css.append(" }");
 }
 

@@ -563,7 +563,6 @@ wxString CurrentImageValue(const wxString& property, const wxString& value)
 wxString RefuseStyleValues(wxXmlDocument& document)
 {
     wxString why;
-    const wxString kCssEntry("css_entry");
     const wxString kVariableValue("variable_value");
     ForEachStyleSelector(document, [&](wxXmlNode*, size_t, size_t, const wxString& prefix,
                                        wxXmlNode* selector) {
@@ -585,46 +584,37 @@ wxString RefuseStyleValues(wxXmlDocument& document)
                                    Shown(alternative));
             return;
         }
-        for (wxXmlNode* entry = selector->GetChildren(); entry; entry = entry->GetNext())
-        {
-            if (entry->GetType() != wxXML_ELEMENT_NODE || entry->GetName() != kCssEntry)
-                continue;
-            for (wxXmlNode* property = entry->GetChildren(); property;
-                 property = property->GetNext())
+        ForEachStyleProperty(selector, [&](wxXmlNode* property) {
+            // The first property out of form is the one named.
+            if (!why.empty())
+                return;
+            const wxString& name = property->GetName();
+            if (!IsAcceptedPropertyName(name))
             {
-                if (property->GetType() != wxXML_ELEMENT_NODE)
-                    continue;
-                const wxString& name = property->GetName();
-                if (!IsAcceptedPropertyName(name))
-                {
-                    why = wxString::Format(_("The style document is refused: the rule \"%s\" has "
-                                             "a property named \"%s\"."),
-                                           Shown(path), Shown(name));
-                    return;
-                }
-                const wxString value = ElementText(property);
-                if (const wxString current = CurrentImageValue(name, value); !current.empty())
-                    SetElementText(property, current);
-                else if (!IsAcceptedValue(name, value))
-                {
-                    why = wxString::Format(_("The style document is refused: in the rule \"%s\", "
-                                             "%s has the value \"%s\", which is not a value the "
-                                             "editor writes."),
-                                           Shown(path), name, Shown(value));
-                    return;
-                }
-                wxString bound;
-                if (property->GetAttribute(kVariableValue, &bound) &&
-                    !IsAcceptedVariableValue(name, bound))
-                {
-                    why = wxString::Format(_("The style document is refused: in the rule \"%s\", "
-                                             "%s keeps the setting \"%s\", which is not a value "
-                                             "the editor writes."),
-                                           Shown(path), name, Shown(bound));
-                    return;
-                }
+                why = wxString::Format(_("The style document is refused: the rule \"%s\" has a "
+                                         "property named \"%s\"."),
+                                       Shown(path), Shown(name));
+                return;
             }
-        }
+            const wxString value = ElementText(property);
+            if (const wxString current = CurrentImageValue(name, value); !current.empty())
+                SetElementText(property, current);
+            else if (!IsAcceptedValue(name, value))
+            {
+                why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
+                                         "has the value \"%s\", which is not a value the editor "
+                                         "writes."),
+                                       Shown(path), name, Shown(value));
+                return;
+            }
+            wxString bound;
+            if (property->GetAttribute(kVariableValue, &bound) &&
+                !IsAcceptedVariableValue(name, bound))
+                why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
+                                         "keeps the setting \"%s\", which is not a value the "
+                                         "editor writes."),
+                                       Shown(path), name, Shown(bound));
+        });
     });
     return why;
 }

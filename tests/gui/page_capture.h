@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 #include <wx/webview.h>
 
+#include "tests/gui/styling_support.h"
 #include "tests/support/fixture.h"
 
 // The computed styles that the tools can reach, one line per element, after
@@ -141,4 +142,45 @@ private:
     wxWebView* m_view = nullptr;
     int m_loads = 0;
     std::unique_ptr<ScriptAnswers> m_answers;
+};
+
+// A frame whose preview is compared with a fresh load of its page.
+class PreviewCompareTest : public StylingTest
+{
+protected:
+    void TearDown() override
+    {
+        m_reference.reset();
+        StylingTest::TearDown();
+    }
+
+    // A tool of the "Text Format" panel, answered with colour when it asks
+    // for one; waits until the preview shows the edit.
+    void Tool(int id, const wxColour& colour = wxNullColour)
+    {
+        if (colour.IsOk())
+            prompter->colours.push_back(colour);
+        const std::string before = Stylesheet();
+        const int shows = previewShows();
+        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
+        event.SetEventObject(frame->m_ribbon);
+        frame->m_ribbon->ProcessWindowEvent(event);
+        ASSERT_NE(Stylesheet(), before) << "tool " << id << " changed nothing";
+        ASSERT_TRUE(WaitForPreview(shows)) << "tool " << id << " never showed";
+    }
+
+    // The preview against a fresh load of its page.
+    void ExpectShowsTheFile(const std::string& label)
+    {
+        if (!m_reference)
+            m_reference = std::make_unique<ReferenceView>(frame->m_webView->GetSize());
+        ScriptAnswers preview(frame->m_webView);
+        const std::string shown = preview.Ask(CaptureScript());
+        ASSERT_TRUE(m_reference->LoadFresh(frame->m_webView->GetCurrentURL())) << label;
+        const std::string fresh = m_reference->Ask(CaptureScript());
+        EXPECT_TRUE(CapturedStyles(shown) == CapturedStyles(fresh))
+            << label << "\n" << FirstDifference(CapturedStyles(shown), CapturedStyles(fresh));
+    }
+
+    std::unique_ptr<ReferenceView> m_reference;
 };

@@ -71,39 +71,9 @@ bool Running(pid_t pid)
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
-class PreviewGuardTest : public StylingTest
+class PreviewGuardTest : public PreviewCompareTest
 {
 protected:
-    void TearDown() override
-    {
-        m_reference.reset();
-        StylingTest::TearDown();
-    }
-
-    void Tool(int id, const wxColour& colour = wxNullColour)
-    {
-        if (colour.IsOk())
-            prompter->colours.push_back(colour);
-        const int shows = previewShows();
-        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
-        event.SetEventObject(frame->m_ribbon);
-        frame->m_ribbon->ProcessWindowEvent(event);
-        ASSERT_TRUE(WaitForPreview(shows)) << "tool " << id << " never showed";
-    }
-
-    // The preview against a fresh load of its page.
-    void ExpectShowsTheFile(const std::string& label)
-    {
-        if (!m_reference)
-            m_reference = std::make_unique<ReferenceView>(frame->m_webView->GetSize());
-        ScriptAnswers preview(frame->m_webView);
-        const std::string shown = preview.Ask(CaptureScript());
-        ASSERT_TRUE(m_reference->LoadFresh(frame->m_webView->GetCurrentURL())) << label;
-        const std::string fresh = m_reference->Ask(CaptureScript());
-        EXPECT_TRUE(CapturedStyles(shown) == CapturedStyles(fresh))
-            << label << "\n" << FirstDifference(CapturedStyles(shown), CapturedStyles(fresh));
-    }
-
     // Exports to a new file; the package's preview picture, or an invalid
     // image when it has none.
     wxImage ExportPicture(const std::string& name)
@@ -121,7 +91,6 @@ protected:
         return wxImage();
     }
 
-    std::unique_ptr<ReferenceView> m_reference;
     TempDir out;
 };
 

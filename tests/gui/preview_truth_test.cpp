@@ -14,30 +14,9 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class PreviewTruthTest : public StylingTest, public ::testing::WithParamInterface<int>
+class PreviewTruthTest : public PreviewCompareTest, public ::testing::WithParamInterface<int>
 {
 protected:
-    void TearDown() override
-    {
-        m_reference.reset();
-        StylingTest::TearDown();
-    }
-
-    // A tool of the "Text Format" panel, answered with colour when it asks
-    // for one; waits until the preview shows the edit.
-    void Tool(int id, const wxColour& colour = wxNullColour)
-    {
-        if (colour.IsOk())
-            prompter->colours.push_back(colour);
-        const std::string before = Stylesheet();
-        const int shows = previewShows();
-        wxRibbonToolBarEvent event(wxEVT_RIBBONTOOLBAR_CLICKED, id);
-        event.SetEventObject(frame->m_ribbon);
-        frame->m_ribbon->ProcessWindowEvent(event);
-        ASSERT_NE(Stylesheet(), before) << "tool " << id << " changed nothing";
-        ASSERT_TRUE(WaitForPreview(shows)) << "tool " << id << " never showed";
-    }
-
     void Command(int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
@@ -63,21 +42,6 @@ protected:
             },
             20000));
     }
-
-    // The preview against a fresh load of its page.
-    void ExpectShowsTheFile(const std::string& label)
-    {
-        if (!m_reference)
-            m_reference = std::make_unique<ReferenceView>(frame->m_webView->GetSize());
-        ScriptAnswers preview(frame->m_webView);
-        const std::string shown = preview.Ask(CaptureScript());
-        ASSERT_TRUE(m_reference->LoadFresh(frame->m_webView->GetCurrentURL())) << label;
-        const std::string fresh = m_reference->Ask(CaptureScript());
-        EXPECT_TRUE(CapturedStyles(shown) == CapturedStyles(fresh))
-            << label << "\n" << FirstDifference(CapturedStyles(shown), CapturedStyles(fresh));
-    }
-
-    std::unique_ptr<ReferenceView> m_reference;
 };
 }
 

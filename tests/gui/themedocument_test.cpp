@@ -134,6 +134,21 @@ protected:
         return std::string();
     }
 
+    // The document saved as "kept.qvt" after an edit, with the style and
+    // version entries crafted documents are built from.
+    struct Kept
+    {
+        wxString path;
+        std::string style, version;
+    };
+    Kept SaveKept()
+    {
+        Align("center");
+        const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
+        frame->SaveAction(kept, "kept.qvt");
+        return {kept, SavedEntry(kept, "css_content.xml"), SavedEntry(kept, "version.xml")};
+    }
+
     wxString Title(const wxString& name, bool unsaved) const
     {
         return frame->m_appTitle + " - " + name + (unsaved ? "*" : "");
@@ -555,12 +570,11 @@ TEST_F(ThemeDocumentTest, SaveAsCompletesABareName)
 TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
 {
     MakeFrame();
-    Align("center");
-    const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
-    frame->SaveAction(kept, "kept.qvt");
+    const Kept saved = SaveKept();
+    const wxString kept = saved.path;
+    const std::string& style = saved.style;
+    const std::string& version = saved.version;
     Align("right");
-    const std::string style = SavedEntry(kept, "css_content.xml");
-    const std::string version = SavedEntry(kept, "version.xml");
     const std::string outsideRoot = fs::path(env->localDir()).parent_path().string();
 
     // Every crafted document is refused whole, with the reason under the
@@ -670,12 +684,10 @@ TEST_F(ThemeDocumentTest, AStyleValueThatLeavesItsDeclarationRefusesTheDocument)
     // named, before anything of it is written (not even its image); the
     // open document and its stylesheet stay as they were.
     MakeFrame();
-    Align("center");
-    const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
-    frame->SaveAction(kept, "kept.qvt");
+    const Kept saved = SaveKept();
+    const std::string& style = saved.style;
+    const std::string& version = saved.version;
     Align("right");
-    const std::string style = SavedEntry(kept, "css_content.xml");
-    const std::string version = SavedEntry(kept, "version.xml");
     ASSERT_NE(style.find("<tag>"), std::string::npos);
 
     struct Case
@@ -1328,11 +1340,10 @@ TEST_F(ThemeDocumentTest, AToolAppliedAgainWithTheSameValueIsNoChange)
 TEST_F(ThemeDocumentTest, RecordsNameOnlyWhatTheProfileShips)
 {
     MakeFrame();
-    Align("center");
-    const wxString kept = wxString::FromUTF8(Document("kept.qvt").c_str());
-    frame->SaveAction(kept, "kept.qvt");
-    const std::string style = SavedEntry(kept, "css_content.xml");
-    const std::string version = SavedEntry(kept, "version.xml");
+    const Kept saved = SaveKept();
+    const wxString kept = saved.path;
+    const std::string& style = saved.style;
+    const std::string& version = saved.version;
     const std::string details = SavedEntry(kept, "profile_details.xml");
     const std::string profile = local("/profiles/magento");
     WriteFile(profile + "/custom_logo.png", "custom logo");

@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "tests/support/errorlog.h"
 #include "tests/unit/docengine_support.h"
 
 namespace
@@ -250,32 +251,13 @@ TEST_F(ModifyXmlTest, CorruptedDocumentIsReportedOncePerToken)
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
-namespace
-{
-// Collects the error log for its lifetime.
-struct ErrorLog : wxLog
-{
-    ErrorLog() : previous(wxLog::SetActiveTarget(this)) {}
-    ~ErrorLog() override { wxLog::SetActiveTarget(previous); }
-    void DoLogRecord(wxLogLevel level, const wxString& text, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Error)
-            errors.push_back(text);
-    }
-    wxLog* previous;
-    std::vector<wxString> errors;
-};
-}
-
 // A document that does not parse is reported in the error log; a missing
 // one is passed over quietly. Either leaves the document as it was.
 TEST(StyleDocumentFiles, FailedLoadKeepsTheDocument)
 {
     TempDir dir;
-    const std::string good = dir.path() + "/good.xml";
-    const std::string broken = dir.path() + "/broken.xml";
-    WriteFile(good, "<css><tag><body/></tag></css>");
-    WriteFile(broken, "<css><tag>");
+    const wxString good = WriteDocumentFile(dir, "good.xml", "<css><tag><body/></tag></css>");
+    const wxString broken = WriteDocumentFile(dir, "broken.xml", "<css><tag>");
     wxXmlDocument document;
     ASSERT_TRUE(LoadXmlDocument(document, good));
     {

@@ -23,6 +23,7 @@
 #include "styling/box/boxrules.h"
 #include "styling/typography/fontlist.h"
 #include "styling/typography/typographyrules.h"
+#include "tests/support/errorlog.h"
 #include "tests/support/tempdir.h"
 
 using stylevalues::IsAcceptedPropertyName;
@@ -521,41 +522,25 @@ TEST(StyleValueForms, AnImageNamedAsItStandsByAnOlderDocumentIsTakenInTheFormWri
     }
 }
 
-namespace
-{
-// Collects the error log for its lifetime.
-struct Errors : wxLog
-{
-    Errors() : previous(wxLog::SetActiveTarget(this)) {}
-    ~Errors() override { wxLog::SetActiveTarget(previous); }
-    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
-    {
-        if (level <= wxLOG_Error)
-            texts.push_back(text);
-    }
-    wxLog* previous;
-    std::vector<wxString> texts;
-};
-}
-
 TEST(StyleValueForms, TheLoaderRefusesADocumentOutOfFormAndKeepsTheOneInUse)
 {
     // The same rule for every style document loaded: a profile's template,
     // an update's, a snapshot.
     TempDir dir;
-    const wxString good = wxString::FromUTF8((dir.path() + "/good.xml").c_str());
-    const wxString bad = wxString::FromUTF8((dir.path() + "/bad.xml").c_str());
-    WriteFile(good.utf8_string(),
-              "<css><tag><body><css_entry><color>#123456</color></css_entry></body></tag></css>");
-    WriteFile(bad.utf8_string(), "<css><tag><body><css_entry><color>#000;} body{background:"
-                                 "url(http://evil)} x{</color></css_entry></body></tag></css>");
+    const wxString good = WriteDocumentFile(
+        dir, "good.xml",
+        "<css><tag><body><css_entry><color>#123456</color></css_entry></body></tag></css>");
+    const wxString bad = WriteDocumentFile(
+        dir, "bad.xml",
+        "<css><tag><body><css_entry><color>#000;} body{background:url(http://evil)} x{</color>"
+        "</css_entry></body></tag></css>");
     wxXmlDocument document;
     ASSERT_TRUE(LoadStyleDocument(document, good));
-    Errors errors;
+    ErrorLog log;
     EXPECT_FALSE(LoadStyleDocument(document, bad));
-    ASSERT_EQ(errors.texts.size(), 1u);
-    EXPECT_NE(errors.texts[0].find(bad), wxString::npos) << errors.texts[0];
-    EXPECT_NE(errors.texts[0].find("url(http://evil)"), wxString::npos) << errors.texts[0];
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find(bad), wxString::npos) << log.errors[0];
+    EXPECT_NE(log.errors[0].find("url(http://evil)"), wxString::npos) << log.errors[0];
     ASSERT_TRUE(document.GetRoot());
     EXPECT_EQ(document.GetRoot()->GetChildren()->GetChildren()->GetChildren()->GetChildren()
                   ->GetNodeContent(),
