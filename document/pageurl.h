@@ -2,9 +2,16 @@
 
 #include <wx/string.h>
 
+// The address a page reads for a file path: "%", "#" and "?" written as
+// "%25", "%23" and "%3F", so that the page takes none of them for an
+// escape, a fragment or a query; every other character as it stands.
+wxString UrlAddress(const wxString& path);
+// The path back from an address UrlAddress writes; false when the address
+// holds a raw "#" or "?", or a "%" that starts none of those three escapes.
+bool PathFromUrlAddress(const wxString& address, wxString* path);
+
 // The preview's address of a file of the local directory: "file:///" and the
-// path, its first backslash turned into "/". Characters that would end or
-// change a path in an address ("%", "#", "?") are escaped, so a local
-// directory holding them still loads the right page; ordinary paths are
-// left exactly as they are.
+// path (UrlAddress), its first backslash turned into "/", so a local
+// directory holding "%", "#" or "?" still loads the right page; ordinary
+// paths are left exactly as they are.
 wxString FileUrl(const wxString& path);

@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include "document/documentcore.h"
+#include "document/pageurl.h"
 #include "document/pathrules.h"
 #include "document/styledocument.h"
 #include "document/stylevalues.h"
@@ -129,7 +130,7 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
             // "background-image:" value "; "
             const size_t valueStart = start + kBackgroundImage.length() + 1;
             addresses->push_back({valueStart, css.size() - 2 - valueStart,
-                                  background::UrlAddress(path).utf8_string()});
+                                  UrlAddress(path).utf8_string()});
         }
         return;
     }

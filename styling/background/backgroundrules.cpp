@@ -10,6 +10,7 @@
 #include <wx/tokenzr.h>
 
 #include "app/identifiers.h"
+#include "document/pageurl.h"
 #include "document/pathrules.h"
 
 namespace background
@@ -339,51 +340,6 @@ bool UnquoteUrl(const wxString& css, wxString* text)
     *text = decoded;
     return true;
 }
-}
-
-wxString UrlAddress(const wxString& path)
-{
-    wxString out;
-    for (wxUniChar c : path)
-    {
-        if (c == '%')
-            out += "%25";
-        else if (c == '#')
-            out += "%23";
-        else if (c == '?')
-            out += "%3F";
-        else
-            out += c;
-    }
-    return out;
-}
-
-bool PathFromUrlAddress(const wxString& address, wxString* path)
-{
-    wxString out;
-    for (size_t i = 0; i < address.length(); ++i)
-    {
-        const wxUniChar c = address[i];
-        if (c == '#' || c == '?')
-            return false;
-        if (c != '%')
-        {
-            out += c;
-            continue;
-        }
-        const wxString triplet = address.Mid(i, 3);
-        if (triplet == "%25")
-            out += '%';
-        else if (triplet == "%23")
-            out += '#';
-        else if (triplet == "%3F")
-            out += '?';
-        else
-            return false;
-        i += 2;
-    }
-    *path = out;
-    return true;
 }
 
 wxString CssUrl(const wxString& address)

@@ -126,14 +126,6 @@ bool IsThumbnailFileName(const wxString& name);
 // refuses it).
 bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
 
-// The address a page reads for a file path: "%", "#" and "?" written as
-// "%25", "%23" and "%3F", so that the page takes none of them for an
-// escape, a fragment or a query; every other character as it stands.
-wxString UrlAddress(const wxString& path);
-// The path back from an address UrlAddress writes; false when the address
-// holds a raw "#" or "?", or a "%" that starts none of those three escapes.
-bool PathFromUrlAddress(const wxString& address, wxString* path);
-
 // The CSS of a background image value ("/common/backgrounds/..."), as the
 // stylesheet two folders below the local directory reaches it:
 // url(../..value) with the value's address (UrlAddress) as always when the
