@@ -2,6 +2,7 @@
 // a whole style document against them.
 #include "document/stylevalues.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/intl.h>
@@ -224,14 +225,6 @@ bool IsBorderStyle(const Token& t)
                             "ridge", "inset", "outset"});
 }
 
-bool HasComma(const std::vector<Token>& tokens)
-{
-    for (const Token& t : tokens)
-        if (t.kind == Kind::Comma)
-            return true;
-    return false;
-}
-
 bool HasString(const std::vector<Token>& tokens)
 {
     for (const Token& t : tokens)
@@ -341,44 +334,40 @@ bool ShadowForm(const std::vector<Token>& tokens)
     return endShadow();
 }
 
-// A border shorthand: up to a width, a style and a colour.
-bool BorderForm(const std::vector<Token>& tokens)
+// A global word alone, or one to maxTokens tokens that each fit.
+template <typename Fits>
+bool TokenListForm(const std::vector<Token>& tokens, size_t maxTokens, Fits fits)
 {
     if (Single(tokens) && IsGlobalWord(tokens[0]))
         return true;
-    if (tokens.empty() || tokens.size() > 3)
+    if (tokens.empty() || tokens.size() > maxTokens)
         return false;
-    for (const Token& t : tokens)
-        if (!IsLength(t) && !IsBorderStyle(t) && !IsColour(t) &&
-            !(t.kind == Kind::Word && IsOneOf(t.text, {"thin", "medium", "thick"})))
-            return false;
-    return true;
+    return std::all_of(tokens.begin(), tokens.end(), fits);
+}
+
+// A border shorthand: up to a width, a style and a colour.
+bool BorderForm(const std::vector<Token>& tokens)
+{
+    return TokenListForm(tokens, 3, [](const Token& t) {
+        return IsLength(t) || IsBorderStyle(t) || IsColour(t) ||
+               (t.kind == Kind::Word && IsOneOf(t.text, {"thin", "medium", "thick"}));
+    });
 }
 
 bool RepeatForm(const std::vector<Token>& tokens)
 {
-    if (Single(tokens) && IsGlobalWord(tokens[0]))
-        return true;
-    if (tokens.empty() || tokens.size() > 2)
-        return false;
-    for (const Token& t : tokens)
-        if (t.kind != Kind::Word ||
-            !IsOneOf(t.text, {"repeat", "no-repeat", "repeat-x", "repeat-y", "space", "round"}))
-            return false;
-    return true;
+    return TokenListForm(tokens, 2, [](const Token& t) {
+        return t.kind == Kind::Word &&
+               IsOneOf(t.text, {"repeat", "no-repeat", "repeat-x", "repeat-y", "space", "round"});
+    });
 }
 
 bool PositionForm(const std::vector<Token>& tokens)
 {
-    if (Single(tokens) && IsGlobalWord(tokens[0]))
-        return true;
-    if (tokens.empty() || tokens.size() > 4)
-        return false;
-    for (const Token& t : tokens)
-        if (!IsLength(t) &&
-            !(t.kind == Kind::Word && IsOneOf(t.text, {"left", "right", "center", "top", "bottom"})))
-            return false;
-    return true;
+    return TokenListForm(tokens, 4, [](const Token& t) {
+        return IsLength(t) ||
+               (t.kind == Kind::Word && IsOneOf(t.text, {"left", "right", "center", "top", "bottom"}));
+    });
 }
 
 // Words, numbers, lengths and colours, with commas between groups.
