@@ -1,9 +1,6 @@
 #include "app/cappedhtml.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -16,6 +13,7 @@
 #include <wx/mstream.h>
 
 #include "app/imagehandlers.h"
+#include "document/boundedfile.h"
 #include "platform/platform.h"
 #include "updates/feed.h"
 
@@ -77,34 +75,10 @@ bool ReadPictureFileWithin(const wxString& root, const wxString& path, std::stri
     const std::string real = RealPath(std::string(path.fn_str()));
     if (folder.empty() || real.empty() || !InFolder(real, folder))
         return false;
-    struct stat info;
-    if (lstat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    // Opened without waiting (a pipe put in its place would make open
-    // wait for a writer) and judged again on what was opened.
-    const int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              static_cast<unsigned long long>(info.st_size) <= maxBytes;
-    bytes->clear();
-    char buffer[65536];
-    while (ok)
-    {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0)
-            ok = false;
-        else if (n == 0)
-            break;
-        else if (bytes->size() + static_cast<size_t>(n) > maxBytes)
-            ok = false;
-        else
-            bytes->append(buffer, static_cast<size_t>(n));
-    }
-    close(fd);
-    if (!ok)
-        bytes->clear();
-    return ok;
+    // Opened without following a link put in its place since, and read only
+    // as the regular file it is.
+    return ReadBoundedFile(wxString(real.c_str(), *wxConvFileName), maxBytes, bytes, false) ==
+           BoundedRead::Ok;
 }
 
 CappedHtmlWindow::CappedHtmlWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,

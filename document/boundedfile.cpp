@@ -5,41 +5,47 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes)
+int OpenRegularFile(const wxString& path, bool followLinks, unsigned long long* size)
 {
-    bytes->clear();
-    // Opened without waiting (a pipe with no writer would hold the caller
-    // for ever) and read only when what was opened is a regular file: a
-    // device such as /dev/ptmx never ends its data.
-    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC |
+                                           (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0)
-        return BoundedRead::Unreadable;
+        return -1;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         close(fd);
-        return BoundedRead::Unreadable;
+        return -1;
     }
-    BoundedRead result = BoundedRead::Ok;
+    if (size)
+        *size = static_cast<unsigned long long>(info.st_size);
+    return fd;
+}
+
+BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes,
+                            bool followLinks)
+{
+    bytes->clear();
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(path, followLinks, &size);
+    if (fd < 0)
+        return BoundedRead::Unreadable;
+    // A file that says it is larger is refused before any of it is read.
+    BoundedRead result = size <= maxBytes ? BoundedRead::Ok : BoundedRead::TooLarge;
     char buffer[65536];
-    for (;;)
+    while (result == BoundedRead::Ok)
     {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-        {
             result = BoundedRead::Unreadable;
+        else if (n == 0)
             break;
-        }
-        if (n == 0)
-            break;
-        if (bytes->size() + static_cast<size_t>(n) > maxBytes)
-        {
+        else if (bytes->size() + static_cast<size_t>(n) > maxBytes)
             result = BoundedRead::TooLarge;
-            break;
-        }
-        bytes->append(buffer, static_cast<size_t>(n));
+        else
+            bytes->append(buffer, static_cast<size_t>(n));
     }
     close(fd);
     if (result != BoundedRead::Ok)

@@ -13,5 +13,15 @@ enum class BoundedRead
     TooLarge,
 };
 
-// Reads the file at path into *bytes when it holds at most maxBytes bytes.
-BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes);
+// Opens the file at path for reading without waiting (a pipe with no writer
+// would hold the caller for ever) and keeps it open only when what was
+// opened is a regular file: a device such as /dev/ptmx never ends its data.
+// The descriptor, or -1; *size, when asked, is the file's size then. With
+// followLinks false a link is refused too.
+int OpenRegularFile(const wxString& path, bool followLinks = true,
+                    unsigned long long* size = nullptr);
+
+// Reads the file at path (opened as OpenRegularFile does) into *bytes when
+// it holds at most maxBytes bytes; *bytes is empty otherwise.
+BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes,
+                            bool followLinks = true);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "document/boundedfile.h"
 #include "document/documentcore.h"
 #include "document/pathrules.h"
 #include "document/styledocument.h"
@@ -59,17 +59,12 @@ wxString FromPath(const fs::path& path)
 // first, so a snapshot of another length is not read.
 bool FileHolds(const wxString& path, const std::string& bytes)
 {
-    const fs::path file(std::string(path.utf8_str()));
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(file, error);
+    const std::uintmax_t size = fs::file_size(fs::path(std::string(path.utf8_str())), error);
     if (error || size != bytes.size())
         return false;
-    std::ifstream in(file, std::ios::binary);
     thread_local std::string held;
-    held.resize(bytes.size());
-    if (!in.read(held.data(), std::streamsize(held.size())) || in.peek() != EOF)
-        return false;
-    return held == bytes;
+    return ReadBoundedFile(path, bytes.size(), &held) == BoundedRead::Ok && held == bytes;
 }
 }
 

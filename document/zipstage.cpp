@@ -20,6 +20,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "document/boundedfile.h"
 #include "document/pathrules.h"
 
 namespace zipstage
@@ -142,15 +143,13 @@ bool HasControlByte(const std::string& raw)
 
 bool LooksLikeZip(const wxString& path)
 {
-    // Opened without waiting and judged on what was opened: a pipe or a
-    // device put where an archive was expected would hold the reader for
-    // ever.
-    const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A pipe or a device put where an archive was expected would hold the
+    // reader for ever.
+    const int fd = OpenRegularFile(path);
     if (fd < 0)
         return false;
-    struct stat info;
     unsigned char magic[4];
-    const bool read4 = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && read(fd, magic, 4) == 4;
+    const bool read4 = read(fd, magic, 4) == 4;
     close(fd);
     if (!read4)
         return false;
