@@ -86,6 +86,21 @@ protected:
         return ReadFile(local + "/history/" + std::string(name.utf8_str()));
     }
 
+    // An undo snapshot of the given sequence number, as an earlier edit left it.
+    void PutUndoSnapshot(int sequence, const std::string& xml)
+    {
+        WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, sequence).utf8_str()), xml);
+    }
+
+    // The flags a load or a step raises, all lowered: a document at rest.
+    void LowerLoadFlags()
+    {
+        store.historyReset = false;
+        store.regeneratePending = false;
+        store.reloadPending = false;
+        store.fontControlsResync = false;
+    }
+
     // Undo or Redo and the generation that follows them.
     bool Step(bool undo)
     {
@@ -305,13 +320,9 @@ TEST_F(SnapshotTest, NothingToUndoRaisesNothing)
     for (const bool current : {false, true})
     {
         if (current)
-            WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 1).utf8_str()),
-                      StateDocument("1000"));
+            PutUndoSnapshot(1, StateDocument("1000"));
         UseDocument(StateDocument("1000"));
-        store.historyReset = false;
-        store.regeneratePending = false;
-        store.reloadPending = false;
-        store.fontControlsResync = false;
+        LowerLoadFlags();
         DocumentCore core = Core();
         EXPECT_FALSE(core.Undo()) << current;
         EXPECT_FALSE(core.Redo()) << current;
@@ -325,15 +336,10 @@ TEST_F(SnapshotTest, NothingToUndoRaisesNothing)
 
 TEST_F(SnapshotTest, UndoRaisesTheLoadFlags)
 {
-    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 1).utf8_str()),
-              StateDocument("900"));
-    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 2).utf8_str()),
-              StateDocument("800"));
+    PutUndoSnapshot(1, StateDocument("900"));
+    PutUndoSnapshot(2, StateDocument("800"));
     UseDocument(StateDocument("800"));
-    store.historyReset = false;
-    store.regeneratePending = false;
-    store.reloadPending = false;
-    store.fontControlsResync = false;
+    LowerLoadFlags();
     ASSERT_TRUE(Core().Undo());
     EXPECT_TRUE(store.undoInProgress && store.historyReset && store.regeneratePending &&
                 store.reloadPending && store.fontControlsResync);
@@ -341,9 +347,8 @@ TEST_F(SnapshotTest, UndoRaisesTheLoadFlags)
 
 TEST_F(SnapshotTest, UnreadableSnapshotEndsUndoAfterItsRename)
 {
-    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 1).utf8_str()), "<css><tag>");
-    WriteFile(local + "/history/" + std::string(Name(kUndoPrefix, 2).utf8_str()),
-              StateDocument("800"));
+    PutUndoSnapshot(1, "<css><tag>");
+    PutUndoSnapshot(2, StateDocument("800"));
     UseDocument(StateDocument("800"));
     store.historyReset = false;
     EXPECT_FALSE(Core().Undo());
