@@ -3,6 +3,8 @@
 // without a feed address, a server or with a broken or stalled feed, an
 // update downloaded with progress and unpacked, the download worker's
 // events and the download dialog's Cancel.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -306,6 +308,10 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
         fs::remove(thumbnail, ignored);
         WriteFile(hostilePicture, hostile ? picture : cleanPicture);
         WriteFile(local("/notifications.xml"), hostile ? copy : cleanCopy);
+        // The test's own writes reach the disk before the clock starts: the
+        // start's first flush would otherwise write the 2 MB picture out for
+        // it, and be timed for the setup's work, not for the start's.
+        sync();
         notifications = 0;
         started = steady_clock::now();
         MakeFrame();
