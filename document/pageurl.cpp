@@ -1,21 +1,48 @@
 #include "document/pageurl.h"
 
-wxString UrlAddress(const wxString& path)
+namespace
+{
+// Each character an address escapes. A page's own address keeps the last
+// six as they stand: the web engine writes them so in the addresses it
+// reports, and the preview's address filter matches those.
+struct Escape
+{
+    char c;
+    const char* escaped;
+    bool styleOnly;
+};
+const Escape kEscapes[] = {
+    {'%', "%25", false}, {'#', "%23", false}, {'?', "%3F", false},
+    {';', "%3B", true},  {'{', "%7B", true},  {'}', "%7D", true},
+    {'<', "%3C", true},  {'>', "%3E", true},  {'@', "%40", true},
+};
+
+const Escape* EscapeOf(wxUniChar c)
+{
+    for (const Escape& e : kEscapes)
+        if (c == e.c)
+            return &e;
+    return nullptr;
+}
+
+wxString Escaped(const wxString& path, bool style)
 {
     wxString out;
     for (wxUniChar c : path)
     {
-        if (c == '%')
-            out += "%25";
-        else if (c == '#')
-            out += "%23";
-        else if (c == '?')
-            out += "%3F";
+        const Escape* e = EscapeOf(c);
+        if (e && (style || !e->styleOnly))
+            out += e->escaped;
         else
             out += c;
     }
     return out;
 }
+}
+
+wxString UrlAddress(const wxString& path) { return Escaped(path, false); }
+
+wxString StyleUrlAddress(const wxString& path) { return Escaped(path, true); }
 
 bool PathFromUrlAddress(const wxString& address, wxString* path)
 {
@@ -23,22 +50,22 @@ bool PathFromUrlAddress(const wxString& address, wxString* path)
     for (size_t i = 0; i < address.length(); ++i)
     {
         const wxUniChar c = address[i];
-        if (c == '#' || c == '?')
-            return false;
         if (c != '%')
         {
+            // Every other character the writers escape never stands raw.
+            if (EscapeOf(c))
+                return false;
             out += c;
             continue;
         }
         const wxString triplet = address.Mid(i, 3);
-        if (triplet == "%25")
-            out += '%';
-        else if (triplet == "%23")
-            out += '#';
-        else if (triplet == "%3F")
-            out += '?';
-        else
+        const Escape* found = nullptr;
+        for (const Escape& e : kEscapes)
+            if (triplet == e.escaped)
+                found = &e;
+        if (!found)
             return false;
+        out += found->c;
         i += 2;
     }
     *path = out;

@@ -123,14 +123,14 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
         AppendPlain(css, name, value);
         // The address as the image's value holds it, not as the rule text
         // reads: no name can make it more than one address. The page
-        // resolves it as a url, so its "%", "#" and "?" stay escaped.
+        // resolves it as a url, so what the url escapes stays escaped.
         wxString path;
         if (addresses && name == kBackgroundImage && background::AddressFromCssUrl(value, &path))
         {
             // "background-image:" value "; "
             const size_t valueStart = start + kBackgroundImage.length() + 1;
             addresses->push_back({valueStart, css.size() - 2 - valueStart,
-                                  UrlAddress(path).utf8_string()});
+                                  StyleUrlAddress(path).utf8_string()});
         }
         return;
     }

@@ -376,8 +376,9 @@ bool PlainForm(const std::vector<Token>& tokens)
     return !tokens.empty() && !HasString(tokens);
 }
 
-// url() of a background image value exactly as the program writes it, the
-// image's name holding none of the characters that end a declaration.
+// url() of a background image value exactly as the program writes it: the
+// url escapes whatever in the image's name would end a declaration, so the
+// value itself holds none of it.
 bool ImageForm(const wxString& value)
 {
     if (value == "none" || value == "inherit")
@@ -388,7 +389,10 @@ bool ImageForm(const wxString& value)
         return false;
     // The name itself never holds a backslash (the quoting adds them).
     for (wxUniChar c : image)
-        if (IsControl(c.GetValue()) || IsBreakout(c.GetValue()))
+        if (IsControl(c.GetValue()) || c == '\\')
+            return false;
+    for (wxUniChar c : value)
+        if (c != '\\' && IsBreakout(c.GetValue()))
             return false;
     return true;
 }
@@ -494,11 +498,12 @@ bool IsAcceptedVariableValue(const wxString& property, const wxString& value)
         digits = digits && IsDigit(c.GetValue());
     if (digits)
         return true;
-    // An image's setting is the background image value the galleries name.
+    // An image's setting is the background image value the galleries name,
+    // the file as it stands: no CSS, the url is written from it.
     if (property != "background-image" || !background::IsBackgroundValueForm(value))
         return false;
     for (wxUniChar c : value)
-        if (IsControl(c.GetValue()) || IsBreakout(c.GetValue()))
+        if (IsControl(c.GetValue()))
             return false;
     return true;
 }
@@ -535,14 +540,14 @@ namespace
 {
 // The image value of a document written before image names were escaped in
 // their url, in the form written now; empty for any other value. The old
-// form named the file as it stands, so the rewritten value names the same
-// file; it is taken only when the form written now is one the stylesheet
-// takes.
-wxString CurrentImageValue(const wxString& property, const wxString& value)
+// form named the file as it stands (bound: the setting the document keeps
+// for it), so the rewritten value names the same file; it is taken only
+// when the form written now is one the stylesheet takes.
+wxString CurrentImageValue(const wxString& property, const wxString& value, const wxString& bound)
 {
     wxString image;
     if (property != "background-image" || value.length() > kMaxStyleValueLength ||
-        !background::OldImageValueFromCss(value, &image))
+        !background::OldImageValueFromCss(value, &image, bound))
         return wxString();
     const wxString current = background::CssImageUrl(image);
     return IsAcceptedValue(property, current) ? current : wxString();
@@ -586,7 +591,9 @@ wxString RefuseStyleValues(wxXmlDocument& document)
                 return;
             }
             const wxString value = ElementText(property);
-            if (const wxString current = CurrentImageValue(name, value); !current.empty())
+            wxString bound;
+            const bool binds = property->GetAttribute(kVariableValue, &bound);
+            if (const wxString current = CurrentImageValue(name, value, bound); !current.empty())
                 SetElementText(property, current);
             else if (!IsAcceptedValue(name, value))
             {
@@ -596,9 +603,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
                                        Shown(path), name, Shown(value));
                 return;
             }
-            wxString bound;
-            if (property->GetAttribute(kVariableValue, &bound) &&
-                !IsAcceptedVariableValue(name, bound))
+            if (binds && !IsAcceptedVariableValue(name, bound))
                 why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
                                          "keeps the setting \"%s\", which is not a value the "
                                          "editor writes."),

@@ -61,7 +61,8 @@ bool IsAcceptedSelector(const wxString& selector);
 // and the value first found out of form (translated); empty when every
 // rule, property and bound value passes. A document without its "css"
 // root has nothing to check here. An image value in the form written
-// before image names were escaped in their url ("#", "?" and "%" as they
-// stand) is rewritten into the form written now, naming the same file.
+// before image names were escaped in their url (the name as it stands, as
+// the property's setting names the file) is rewritten into the form
+// written now, naming the same file.
 wxString RefuseStyleValues(wxXmlDocument& document);
 }

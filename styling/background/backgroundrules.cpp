@@ -253,8 +253,7 @@ bool IsBackgroundFileName(const wxString& name)
     if (name.empty() || name[0] == '.' || pathrules::HasControlCharacter(name))
         return false;
     for (wxUniChar c : name)
-        if (c == '/' || c == '\\' || c == ';' || c == '{' || c == '}' || c == '<' || c == '>' ||
-            c == '@')
+        if (c == '/' || c == '\\')
             return false;
     return true;
 }
@@ -346,7 +345,8 @@ wxString CssUrl(const wxString& address)
 {
     // Ordinary names keep the form the stylesheet has always had; a name
     // with a blank or a quote becomes a quoted string, escaped where needed.
-    return QuoteUrl(UrlAddress(address));
+    // What would end the declaration is escaped in the address itself.
+    return QuoteUrl(StyleUrlAddress(address));
 }
 
 wxString CssImageUrl(const wxString& value) { return CssUrl(kImagePrefix + value); }
@@ -363,15 +363,20 @@ bool ImageValueFromCss(const wxString& css, wxString* value)
     return AddressFromCssUrl(css, &address) && address.StartsWith(kImagePrefix, value);
 }
 
-bool OldImageValueFromCss(const wxString& css, wxString* value)
+bool OldImageValueFromCss(const wxString& css, wxString* value, const wxString& bound)
 {
-    // Names were once written into the url as they stand; such a url holds
-    // a "#", a "?" or a "%" that starts none of the escapes written now, so
-    // it cannot be read as one of today's.
+    // Names were once written into the url as they stand. Such a url holds
+    // a character that today's urls only hold escaped ("#", "?", ";", ...)
+    // or a "%" that starts no escape, so it cannot be read as one of
+    // today's; or it reads as one of today's, but the setting it was made
+    // from names the file as the url spells it, and another one than
+    // today's reading does.
     wxString text, decoded, image;
-    if (!UnquoteUrl(css, &text) || PathFromUrlAddress(text, &decoded) ||
-        !text.StartsWith(kImagePrefix, &image) || image == "none" ||
+    if (!UnquoteUrl(css, &text) || !text.StartsWith(kImagePrefix, &image) || image == "none" ||
         !IsBackgroundValueForm(image))
+        return false;
+    if (PathFromUrlAddress(text, &decoded) &&
+        (bound.empty() || image != bound || decoded == kImagePrefix + bound))
         return false;
     *value = image;
     return true;

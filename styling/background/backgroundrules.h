@@ -111,9 +111,9 @@ wxString FreeUploadName(const wxString& extension,
 
 // The rule for a background image's file name, shared by the region boxes,
 // saving, opening and the export: any name of one component that is not
-// hidden (so not "." or ".."), holds no "/" or "\\", no control character
-// and none of ";{}<>@", which would end the declaration that names it.
-// Unicode, blanks and "_" are allowed.
+// hidden (so not "." or ".."), holds no "/" or "\\" and no control
+// character. Unicode, blanks, "_" and CSS punctuation are allowed: the
+// stylesheet's url escapes what would end its declaration.
 bool IsBackgroundFileName(const wxString& name);
 // The stricter rule for an image that a gallery lists and a pick reads back
 // from its thumbnail's name: that name is split at "_", so the file name
@@ -128,8 +128,8 @@ bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
 
 // The CSS of a background image value ("/common/backgrounds/..."), as the
 // stylesheet two folders below the local directory reaches it:
-// url(../..value) with the value's address (UrlAddress) as always when the
-// name needs nothing else, otherwise a quoted url with '"' and '\\'
+// url(../..value) with the value's address (StyleUrlAddress) as always when
+// the name needs nothing else, otherwise a quoted url with '"' and '\\'
 // escaped, so that the name stays one CSS token.
 wxString CssImageUrl(const wxString& value);
 // The CSS url of any path in the same two forms.
@@ -140,11 +140,15 @@ bool AddressFromCssUrl(const wxString& css, wxString* address);
 // The value back from either form of CssImageUrl; false for anything else.
 bool ImageValueFromCss(const wxString& css, wxString* value);
 // The value of an image url as it was written before names were turned
-// into addresses: the name as it stands inside the url, holding a raw "#"
-// or "?" or a "%" that starts no escape, and a background image value
-// otherwise. False for anything else, every url CssImageUrl writes now
-// included.
-bool OldImageValueFromCss(const wxString& css, wxString* value);
+// into addresses: the name as it stands inside the url. That is a url
+// holding a raw character that today's urls escape ("#", "?", ";", "{",
+// "}", "<", ">", "@") or a "%" that starts no escape; or, when the
+// document binds the image's setting (bound, a background image value
+// naming the file as it stands), a url that spells exactly that name
+// while today's reading of it names another file ("a%23.png" written
+// for the file "a%23.png", not "a#.png"). False for anything else,
+// every url CssImageUrl writes now included.
+bool OldImageValueFromCss(const wxString& css, wxString* value, const wxString& bound = {});
 
 // A background image value in the form the program writes: "none", or
 // "/common/backgrounds/" + a known kind + "/" + a file name that keeps

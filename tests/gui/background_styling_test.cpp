@@ -1,6 +1,8 @@
 // Background styling in a real window: colour, upload, gallery pick, repeat
 // and position of the header, the marks that follow each page, Remove, and
 // uploads that must never overwrite each other.
+#include <map>
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/quantize.h>
@@ -8,6 +10,7 @@
 
 #include "styling/background/backgroundrules.h"
 #include "tests/gui/styling_support.h"
+#include "tests/support/zipinspect.h"
 
 namespace
 {
@@ -351,11 +354,13 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     MakeFrame();
     GoToPage(kHeader);
     // A value from an opened theme document that leads elsewhere is written
-    // as "none", and so is one that would end its declaration; a
-    // well-formed value is wrapped whether or not its file is there.
+    // as "none"; a name holding what would end its declaration stays inside
+    // one url, escaped; a well-formed value is wrapped whether or not its
+    // file is there.
     const std::pair<const char*, const char*> values[] = {
         {"/common/backgrounds/header/../../../../etc/passwd", "none"},
-        {"/common/backgrounds/header/x.png); color:red; x:url(y", "none"},
+        {"/common/backgrounds/header/x.png); color:red; x:url(y",
+         "url(\"../../common/backgrounds/header/x.png)%3B color:red%3B x:url(y\")"},
         {"/common/backgrounds/header/missing.png",
          "url(../../common/backgrounds/header/missing.png)"},
         {"/common/backgrounds/header/my_missing.png",
@@ -425,19 +430,58 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     EXPECT_EQ(Rule("body"), body);
 }
 
-// Image names with blanks and letters beyond ASCII: listed, picked, written
-// into the stylesheet as one CSS token, saved and restored by an open.
-TEST_F(BackgroundTest, ImagesWithBlanksAndAccentsSurviveSaveAndOpen)
+// Image names of every kind a file may have: blanks, letters beyond ASCII,
+// and what would end a CSS declaration or rule (escaped in the url). Each
+// is listed, picked, written into the stylesheet as one CSS token, saved,
+// restored by an open after the local directory lost it, and packed by an
+// export. An upload of a file so named keeps only its extension.
+TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
 {
-    const std::string banner = "/common/backgrounds/header/My Banner.png";
-    const std::string footer = "/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png";
-    for (const std::string& rel : {banner, footer})
+    struct Image
     {
-        wxImage image(90, 60);
-        image.SetRGB(wxRect(0, 0, 90, 60), 30, 140, 220);
-        ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(local(rel)), wxBITMAP_TYPE_PNG)) << rel;
-    }
+        int page;
+        const char* kind;
+        const char* name;
+        const char* url; // after "background-image:"
+    };
+    const std::vector<std::vector<Image>> rounds = {
+        // The blank needs quotes; the accents do not, so that name keeps
+        // the plain form.
+        {{kHeader, "header", "My Banner.png",
+          "url(\"../../common/backgrounds/header/My Banner.png\")"},
+         {kFooter, "footer", "\xc3\xa9t\xc3\xa9.png",
+          "url(../../common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png)"}},
+        {{kCommon, "uploaded", "logo@2x.png", "url(../../common/backgrounds/uploaded/logo%402x.png)"},
+         {kHeader, "header", "banner@2x.png", "url(../../common/backgrounds/header/banner%402x.png)"},
+         {kFooter, "footer", "semi;colon.png",
+          "url(../../common/backgrounds/footer/semi%3Bcolon.png)"}},
+        {{kCommon, "uploaded", "brace{1}.png",
+          "url(../../common/backgrounds/uploaded/brace%7B1%7D.png)"},
+         {kHeader, "header", "left<right.png",
+          "url(../../common/backgrounds/header/left%3Cright.png)"},
+         {kFooter, "footer", "right>left.png",
+          "url(../../common/backgrounds/footer/right%3Eleft.png)"}},
+    };
+    int shade = 0;
+    for (const auto& round : rounds)
+        for (const Image& p : round)
+        {
+            wxImage image(90, 60);
+            image.SetRGB(wxRect(0, 0, 90, 60), 30 + 20 * shade++, 140, 220);
+            ASSERT_TRUE(image.SaveFile(
+                wxString::FromUTF8(local(std::string("/common/backgrounds/") + p.kind + "/" + p.name)),
+                wxBITMAP_TYPE_PNG))
+                << p.name;
+        }
     MakeFrame();
+    auto galleryOf = [this](const Image& p) {
+        return p.page == kCommon   ? Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON)
+               : p.page == kHeader ? HeaderGallery()
+                                   : Gallery(frame->m_footerImagePanel, ID_GALLERY_FOOTER);
+    };
+    auto thumbnailOf = [](const Image& p) {
+        return std::string("common_backgrounds_") + p.kind + "_" + p.name;
+    };
     auto itemOf = [this](wxRibbonGallery* gallery, const std::string& thumbnail) -> int {
         for (unsigned i = 0; gallery && i < gallery->GetCount(); ++i)
             if (frame->GetImageUrl(gallery, gallery->GetItem(i)) ==
@@ -445,53 +489,112 @@ TEST_F(BackgroundTest, ImagesWithBlanksAndAccentsSurviveSaveAndOpen)
                 return int(i);
         return -1;
     };
-    const std::string bannerThumb = "common_backgrounds_header_My Banner.png";
-    const std::string footerThumb = "common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png";
-    wxRibbonGallery* header = HeaderGallery();
-    wxRibbonGallery* footerGallery = Gallery(frame->m_footerImagePanel, ID_GALLERY_FOOTER);
-    ASSERT_GE(itemOf(header, bannerThumb), 1);
-    ASSERT_GE(itemOf(footerGallery, footerThumb), 1);
+    auto keyOf = [](const Image& p) {
+        return std::string(p.page == kCommon ? "common" : p.kind) + "_background_image";
+    };
+    auto relOf = [](const Image& p) {
+        return std::string("/common/backgrounds/") + p.kind + "/" + p.name;
+    };
 
-    GoToPage(kHeader);
-    Pick(header, itemOf(header, bannerThumb));
-    GoToPage(kFooter);
-    Pick(footerGallery, itemOf(footerGallery, footerThumb));
-    EXPECT_EQ(frame->m_appHash["header_background_image"], wxString::FromUTF8(banner));
-    EXPECT_EQ(frame->m_appHash["footer_background_image"], wxString::FromUTF8(footer));
-    // The blank needs quotes; the accents do not, so that name keeps the
-    // plain form.
-    const std::string bannerCss = "background-image:url(\"../.." + banner + "\");";
-    const std::string footerCss = "background-image:url(../.." + footer + ");";
-    EXPECT_NE(Stylesheet().find(bannerCss), std::string::npos) << Rule(kHeaderRule);
-    EXPECT_NE(Stylesheet().find(footerCss), std::string::npos)
-        << Rule("div.footer-container .footer");
+    // The upload names the copy itself.
+    GoToPage(kCommon);
+    const wxString uploaded =
+        Upload(Picture("semi;colon@2x.png", wxColour(200, 40, 90), wxBITMAP_TYPE_PNG),
+               "/common/backgrounds/uploaded");
+    ASSERT_TRUE(uploaded.EndsWith(".png")) << uploaded;
+    EXPECT_EQ(uploaded.find_first_of(";@"), wxString::npos) << uploaded;
+    EXPECT_GE(itemOf(Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON),
+                     "common_backgrounds_uploaded_" + uploaded.utf8_string()),
+              1);
 
-    const wxString path = env->home() + "/names.qvt";
-    frame->SaveAction(path, "names.qvt");
-    ASSERT_FALSE(frame->m_modified);
+    for (size_t r = 0; r < rounds.size(); ++r)
+    {
+        const std::vector<Image>& round = rounds[r];
+        SCOPED_TRACE(round[0].name);
+        for (const Image& p : round)
+        {
+            const int item = itemOf(galleryOf(p), thumbnailOf(p));
+            ASSERT_GE(item, 1) << p.name << ": not listed";
+            GoToPage(p.page);
+            Pick(galleryOf(p), item);
+            EXPECT_EQ(frame->m_appHash[keyOf(p)].utf8_string(), relOf(p));
+            EXPECT_NE(Stylesheet().find(std::string("background-image:") + p.url + ";"),
+                      std::string::npos)
+                << p.name;
+        }
 
-    // Lose the images, their thumbnails and gallery items; the open brings
-    // them back.
-    for (const std::string& rel : {banner, footer, "/temp/" + bannerThumb, "/temp/" + footerThumb})
-        ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(local(rel)))) << rel;
-    frame->PopulateImagesPanel(frame->m_headerImagePanel, local("/temp"), ID_GALLERY_HEADER);
-    frame->PopulateImagesPanel(frame->m_footerImagePanel, local("/temp"), ID_GALLERY_FOOTER);
-    ASSERT_EQ(itemOf(header, bannerThumb), -1);
-    frame->m_modified = false; // so New asks nothing
-    wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
-    frame->ProcessWindowEvent(fresh);
-    EXPECT_EQ(Stylesheet().find(bannerCss), std::string::npos);
+        const wxString path = env->home() + wxString::Format("/names%zu.qvt", r);
+        frame->SaveAction(path, "names.qvt");
+        ASSERT_FALSE(frame->m_modified);
+        std::vector<ZipListing> entries;
+        ASSERT_TRUE(ListZip(path.utf8_string(), &entries));
+        for (const Image& p : round)
+        {
+            bool saved = false;
+            for (const ZipListing& entry : entries)
+                saved = saved || (entry.name == "images" + relOf(p) &&
+                                  entry.content == ReadFile(local(relOf(p))));
+            EXPECT_TRUE(saved) << p.name;
+        }
 
-    prompter->asked.clear();
-    frame->OpenFileAction(path);
-    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
-    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(local(banner))));
-    EXPECT_TRUE(wxFileExists(wxString::FromUTF8(local(footer))));
-    EXPECT_GE(itemOf(header, bannerThumb), 1);
-    EXPECT_GE(itemOf(footerGallery, footerThumb), 1);
-    EXPECT_EQ(frame->m_appHash["header_background_image"], wxString::FromUTF8(banner));
-    EXPECT_EQ(frame->m_appHash["footer_background_image"], wxString::FromUTF8(footer));
-    EXPECT_NE(Stylesheet().find(bannerCss), std::string::npos) << Rule(kHeaderRule);
-    EXPECT_NE(Stylesheet().find(footerCss), std::string::npos)
-        << Rule("div.footer-container .footer");
+        // Lose the images, their thumbnails and gallery items; the open
+        // brings them back.
+        std::map<std::string, std::string> pictures;
+        for (const Image& p : round)
+        {
+            pictures[relOf(p)] = ReadFile(local(relOf(p)));
+            ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(local(relOf(p))))) << p.name;
+            ASSERT_TRUE(wxRemoveFile(wxString::FromUTF8(local("/temp/" + thumbnailOf(p)))))
+                << p.name;
+        }
+        frame->PopulateImagesPanel(frame->m_commonImagePanel, local("/temp"), ID_GALLERY_COMMON);
+        frame->PopulateImagesPanel(frame->m_headerImagePanel, local("/temp"), ID_GALLERY_HEADER);
+        frame->PopulateImagesPanel(frame->m_footerImagePanel, local("/temp"), ID_GALLERY_FOOTER);
+        ASSERT_EQ(itemOf(galleryOf(round[0]), thumbnailOf(round[0])), -1);
+        frame->m_modified = false; // so New asks nothing
+        wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+        frame->ProcessWindowEvent(fresh);
+        EXPECT_EQ(Stylesheet().find(round[0].url), std::string::npos);
+
+        prompter->asked.clear();
+        const int before = loads();
+        frame->OpenFileAction(path);
+        EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+        for (const Image& p : round)
+        {
+            EXPECT_EQ(ReadFile(local(relOf(p))), pictures[relOf(p)]) << p.name;
+            EXPECT_GE(itemOf(galleryOf(p), thumbnailOf(p)), 1) << p.name;
+            EXPECT_EQ(frame->m_appHash[keyOf(p)].utf8_string(), relOf(p));
+            EXPECT_NE(Stylesheet().find(std::string("background-image:") + p.url + ";"),
+                      std::string::npos)
+                << p.name;
+        }
+
+        // The package holds each picture and its stylesheet names it there.
+        ASSERT_TRUE(WaitForLoad(before));
+        const std::string target = env->home() + "/names" + std::to_string(r) + ".zip";
+        frame->ExportAction(wxString::FromUTF8(target.c_str()), "shop_1");
+        EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+        std::vector<ZipListing> package;
+        ASSERT_TRUE(ListZip(target, &package));
+        std::string css;
+        for (const ZipListing& entry : package)
+            if (entry.name == "skin/frontend/rwd/shop_1/css/theme.css")
+                css = entry.content;
+        for (const Image& p : round)
+        {
+            bool packed = false;
+            for (const ZipListing& entry : package)
+                packed = packed || (entry.name == std::string("skin/frontend/rwd/shop_1/images/") +
+                                                       p.name &&
+                                    entry.content == pictures[relOf(p)]);
+            EXPECT_TRUE(packed) << p.name;
+            // The same url, pointing into the package's image folder.
+            std::string url = p.url;
+            const std::string folder = std::string("../../common/backgrounds/") + p.kind + "/";
+            url.replace(url.find(folder), folder.size(), "../images/");
+            EXPECT_NE(css.find("background-image:" + url + ";"), std::string::npos)
+                << p.name << "\n" << css;
+        }
+    }
 }

@@ -242,13 +242,20 @@ TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
         // A closing parenthesis alone ends an unquoted url().
         "a).png",
         "two)closing).png",
+        // What would end the declaration or the rule, or start a tag or an
+        // at-rule, stays inside the url.
+        "logo@2x.png",
+        "banner@2x.png",
+        "semi;colon.png",
+        "brace{1}.png",
+        "left<right.png",
+        "right>left.png",
+        "semi;{brace}.png",
+        "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
+        "b'); } body { margin-left: 40px } x {.png",
+        "at@import.png",
+        "tag<style>.png",
     };
-    // Names that would end their declaration are no image names at all.
-    for (const char* name : {"semi;{brace}.png",
-                             "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
-                             "b'); } body { margin-left: 40px } x {.png", "at@import.png",
-                             "tag<style>.png"})
-        EXPECT_FALSE(background::IsBackgroundFileName(wxString::FromUTF8(name))) << name;
     MakeFrame();
     const std::string uploaded =
         fs::canonical(local("/common/backgrounds/uploaded")).string() + "/";

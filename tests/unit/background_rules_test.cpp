@@ -259,17 +259,18 @@ TEST(BackgroundValues, OnlyNoneOrAPlainFileOfAKnownKind)
         {"/common/backgrounds/header/", false},
         {"/common/backgrounds/header", false},
         {"/common/backgrounds/header/a/b.png", false},
-        // Any plain name: blanks, Unicode, quotes and parentheses (the
-        // stylesheet quotes what needs it), "_" too; never a control character
-        // nor a character that ends a declaration or rule.
+        // Any plain name: blanks, Unicode, quotes, parentheses and what
+        // would end a declaration or rule (the stylesheet quotes and
+        // escapes what needs it), "_" too; never a control character.
         {"/common/backgrounds/header/My Banner.png", true},
         {"/common/backgrounds/footer/\xc3\xa9t\xc3\xa9.png", true},
         {"/common/backgrounds/header/x.png) : color(red", true},
-        {"/common/backgrounds/header/x.png) ; color:red", false},
-        {"/common/backgrounds/header/x{.png", false},
-        {"/common/backgrounds/header/x}.png", false},
-        {"/common/backgrounds/header/x<style>.png", false},
-        {"/common/backgrounds/header/@import.png", false},
+        {"/common/backgrounds/header/x.png) ; color:red", true},
+        {"/common/backgrounds/header/x{.png", true},
+        {"/common/backgrounds/header/x}.png", true},
+        {"/common/backgrounds/header/x<style>.png", true},
+        {"/common/backgrounds/header/@import.png", true},
+        {"/common/backgrounds/uploaded/logo@2x.png", true},
         {"/common/backgrounds/header/x.png\"", true},
         {"/common/backgrounds/header/my_sky.png", true},
         {"/common/backgrounds/header/sky.png\n", false},
@@ -297,7 +298,7 @@ TEST(BackgroundValues, StylesheetKeepsEachNameOneToken)
         {"/common/backgrounds/header/My Banner.png",
          "url(\"../../common/backgrounds/header/My Banner.png\")"},
         {"/common/backgrounds/header/x.png) ; color:red",
-         "url(\"../../common/backgrounds/header/x.png) ; color:red\")"},
+         "url(\"../../common/backgrounds/header/x.png) %3B color:red\")"},
         {"/common/backgrounds/header/say \"hi\".png",
          "url(\"../../common/backgrounds/header/say \\\"hi\\\".png\")"},
         {"/common/backgrounds/header/it's.png", "url(\"../../common/backgrounds/header/it's.png\")"},
@@ -344,6 +345,20 @@ TEST(BackgroundValues, UrlsNameTheFileWhateverItsNameHolds)
          "url(\"../../common/backgrounds/footer/it's%232.png\")"},
         {"/common/backgrounds/patterns/\xc3\xa9t\xc3\xa9?.png",
          "url(../../common/backgrounds/patterns/\xc3\xa9t\xc3\xa9%3F.png)"},
+        // What would end the declaration or rule, or start a tag or an
+        // at-rule, never stands in the CSS text.
+        {"/common/backgrounds/uploaded/logo@2x.png",
+         "url(../../common/backgrounds/uploaded/logo%402x.png)"},
+        {"/common/backgrounds/uploaded/semi;colon.png",
+         "url(../../common/backgrounds/uploaded/semi%3Bcolon.png)"},
+        {"/common/backgrounds/uploaded/brace{1}.png",
+         "url(../../common/backgrounds/uploaded/brace%7B1%7D.png)"},
+        {"/common/backgrounds/header/<style>.png",
+         "url(../../common/backgrounds/header/%3Cstyle%3E.png)"},
+        {"/common/backgrounds/header/a%3B@%40.png",
+         "url(../../common/backgrounds/header/a%253B%40%2540.png)"},
+        {"/common/backgrounds/footer/x\"); } body { color: red } x {.png",
+         "url(\"../../common/backgrounds/footer/x\\\")%3B %7D body %7B color: red %7D x %7B.png\")"},
     };
     for (const Case& c : cases)
     {
@@ -357,8 +372,8 @@ TEST(BackgroundValues, UrlsNameTheFileWhateverItsNameHolds)
         EXPECT_EQ(address, "../.." + value) << c.css;
         EXPECT_FALSE(OldImageValueFromCss(css, &old)) << c.css;
     }
-    // Only the three escapes the writer makes, in its upper case, are read
-    // back; a raw "#" or "?" or any other "%" is no url it writes.
+    // Only the escapes the writer makes, in its upper case, are read back;
+    // a raw character it escapes, or any other "%", is no url it writes.
     wxString ignored;
     for (const char* css : {"url(../../common/backgrounds/uploaded/a#b.png)",
                             "url(../../common/backgrounds/uploaded/q?.png)",
@@ -367,7 +382,13 @@ TEST(BackgroundValues, UrlsNameTheFileWhateverItsNameHolds)
                             "url(../../common/backgrounds/uploaded/a%2.png)",
                             "url(../../common/backgrounds/uploaded/a%41.png)",
                             "url(../../common/backgrounds/uploaded/a%)",
-                            "url(\"../../common/backgrounds/uploaded/my #1.png\")"})
+                            "url(\"../../common/backgrounds/uploaded/my #1.png\")",
+                            "url(../../common/backgrounds/uploaded/a;b.png)",
+                            "url(../../common/backgrounds/uploaded/a@b.png)",
+                            "url(../../common/backgrounds/uploaded/a{b}.png)",
+                            "url(\"../../common/backgrounds/uploaded/a <b>.png\")",
+                            "url(../../common/backgrounds/uploaded/a%3b.png)",
+                            "url(../../common/backgrounds/uploaded/a%7b.png)"})
     {
         EXPECT_FALSE(ImageValueFromCss(wxString::FromUTF8(css), &ignored)) << css;
         EXPECT_FALSE(AddressFromCssUrl(wxString::FromUTF8(css), &ignored)) << css;
@@ -376,12 +397,15 @@ TEST(BackgroundValues, UrlsNameTheFileWhateverItsNameHolds)
 
 // Documents written before names were escaped hold them as they stand: such
 // a url is read as naming that file; anything else is not of that form.
+// Where the document keeps the image's setting (bound), it tells which file
+// a url that today's writer could also have written meant.
 TEST(BackgroundValues, UrlsOfNamesAsTheyStandAreReadAsTheFileTheyNamed)
 {
     struct Case
     {
         const char* css;
         const char* value; // nullptr: not a url of that form
+        const char* bound = "";
     };
     const Case cases[] = {
         {"url(../../common/backgrounds/uploaded/a#b.png)", "/common/backgrounds/uploaded/a#b.png"},
@@ -393,25 +417,57 @@ TEST(BackgroundValues, UrlsOfNamesAsTheyStandAreReadAsTheFileTheyNamed)
          "/common/backgrounds/uploaded/a#b%23c.png"},
         {"url(\"../../common/backgrounds/footer/my #1 \\\"x\\\".png\")",
          "/common/backgrounds/footer/my #1 \"x\".png"},
+        {"url(../../common/backgrounds/uploaded/a;#.png)", "/common/backgrounds/uploaded/a;#.png"},
+        {"url(../../common/backgrounds/uploaded/logo@2x.png)",
+         "/common/backgrounds/uploaded/logo@2x.png"},
+        {"url(../../common/backgrounds/uploaded/semi;colon.png)",
+         "/common/backgrounds/uploaded/semi;colon.png"},
+        {"url(../../common/backgrounds/header/brace{1}.png)",
+         "/common/backgrounds/header/brace{1}.png"},
+        {"url(../../common/backgrounds/footer/<b>%41.png)", "/common/backgrounds/footer/<b>%41.png"},
+        {"url(\"../../common/backgrounds/footer/a {b} @2x.png\")",
+         "/common/backgrounds/footer/a {b} @2x.png"},
+        // A name that reads as one of today's escapes: the setting kept for
+        // it names the file as it stands, so the url did too.
+        {"url(../../common/backgrounds/uploaded/a%23.png)", "/common/backgrounds/uploaded/a%23.png",
+         "/common/backgrounds/uploaded/a%23.png"},
+        {"url(../../common/backgrounds/header/100%25.png)", "/common/backgrounds/header/100%25.png",
+         "/common/backgrounds/header/100%25.png"},
+        {"url(\"../../common/backgrounds/footer/q%3F (1).png\")",
+         "/common/backgrounds/footer/q%3F (1).png", "/common/backgrounds/footer/q%3F (1).png"},
+        // Without that setting, or when it names the file today's reading
+        // gives, or another one, the url is one of today's.
+        {"url(../../common/backgrounds/uploaded/a%23.png)", nullptr},
+        {"url(../../common/backgrounds/uploaded/a%23.png)", nullptr,
+         "/common/backgrounds/uploaded/a#.png"},
+        {"url(../../common/backgrounds/uploaded/a%23.png)", nullptr,
+         "/common/backgrounds/uploaded/b%23.png"},
+        {"url(../../common/backgrounds/uploaded/plain.png)", nullptr,
+         "/common/backgrounds/uploaded/plain.png"},
+        {"url(../../common/backgrounds/uploaded/a%2523.png)", nullptr,
+         "/common/backgrounds/uploaded/a%23.png"},
         // Urls of the form written now, and anything that is no image.
         {"url(../../common/backgrounds/uploaded/plain.png)", nullptr},
         {"url(../../common/backgrounds/uploaded/a%23b.png)", nullptr},
+        {"url(../../common/backgrounds/uploaded/logo%402x.png)", nullptr},
         {"url(../../common/backgrounds/elsewhere/a#b.png)", nullptr},
+        {"url(../../common/backgrounds/elsewhere/a%23.png)", nullptr,
+         "/common/backgrounds/elsewhere/a%23.png"},
         {"url(../../common/backgrounds/uploaded/../../x#.png)", nullptr},
         {"url(../../etc/a#b.png)", nullptr},
         {"url(http://evil.example/a#b.png)", nullptr},
         {"url(../../common/backgrounds/uploaded/a#b.png) x", nullptr},
         {"url(../../common/backgrounds/uploaded/a b#.png)", nullptr},
         {"url(\"../../common/backgrounds/uploaded/a#b.png\")", nullptr},
-        {"url(../../common/backgrounds/uploaded/a;#.png)", nullptr},
         {"url(../../common/backgrounds/uploaded/#)", "/common/backgrounds/uploaded/#"},
         {"url(../..none#)", nullptr},
     };
     for (const Case& c : cases)
     {
         wxString value;
-        const bool old = OldImageValueFromCss(wxString::FromUTF8(c.css), &value);
-        EXPECT_EQ(old, c.value != nullptr) << c.css;
+        const bool old = OldImageValueFromCss(wxString::FromUTF8(c.css), &value,
+                                              wxString::FromUTF8(c.bound));
+        EXPECT_EQ(old, c.value != nullptr) << c.css << " bound " << c.bound;
         if (old && c.value)
             EXPECT_EQ(value.utf8_string(), c.value) << c.css;
     }
@@ -433,6 +489,15 @@ TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)
     EXPECT_TRUE(ThumbnailImageValue("/L/temp/common_backgrounds_header_My Banner.png", &value));
     EXPECT_EQ(value, "/common/backgrounds/header/My Banner.png");
     EXPECT_TRUE(ThumbnailImageValue(wxString::FromUTF8("/L/temp/common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png"), &value));
+    // What would end a declaration is escaped in the url: such a picture is
+    // listed and picked like any other.
+    for (const char* name : {"logo@2x.png", "semi;colon.png", "brace{1}.png", "a<b.png", "b>a.png"})
+    {
+        EXPECT_TRUE(ThumbnailImageValue(wxString("/L/temp/common_backgrounds_uploaded_") + name,
+                                        &value))
+            << name;
+        EXPECT_EQ(value, wxString("/common/backgrounds/uploaded/") + name);
+    }
     for (const char* thumbnail :
          {"/L/temp/common_backgrounds_uploaded_my_pic.png", "/L/temp/common_backgrounds_other_a.png",
           "/L/temp/common_backgrounds_header_.hidden.png", "/L/temp/common_backgrounds_header_"})

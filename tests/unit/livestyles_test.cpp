@@ -165,7 +165,8 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
     EXPECT_TRUE(styles().Addresses().empty());
     bool right = false;
     // The page resolves each address as a url: "%", "#" and "?" stay escaped
-    // there, so that it asks for the file of that name.
+    // there, so that it asks for the file of that name, and so do the
+    // characters that would end the declaration or the rule.
     struct Case
     {
         const char* name;
@@ -182,6 +183,12 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
         {"50%.png", "50%25.png"},
         {"percent%20and#hash?.png", "percent%2520and%23hash%3F.png"},
         {"q? (1).png", "q%3F (1).png"},
+        {"logo@2x.png", "logo%402x.png"},
+        {"semi;colon.png", "semi%3Bcolon.png"},
+        {"brace{1}.png", "brace%7B1%7D.png"},
+        {"a<b>.png", "a%3Cb%3E.png"},
+        {"a\"); } body { border: 9px solid } x {.png",
+         "a\")%3B %7D body %7B border: 9px solid %7D x %7B.png"},
     };
     for (const auto& [name, address] : cases)
     {
@@ -198,16 +205,16 @@ TEST_F(LiveStylesTest, ImageAddressesAreTheOnesTheFileHolds)
         EXPECT_EQ(placed.at.address,
                   std::string("../../common/backgrounds/uploaded/") + address);
         EXPECT_EQ(styles().css(), Stylesheet());
+        // Nothing in the url ends its declaration or rule.
+        const std::string url = styles().css().substr(placed.at.offset, placed.at.length);
+        EXPECT_EQ(url.find_first_of(";{}<>@"), std::string::npos) << url;
+        EXPECT_EQ(styles().RuleCount(), 2u) << name;
     }
-    // A name that would end its declaration, or an escape, is no image
-    // value the stylesheet takes: the edit writes nothing.
+    // A backslash is no part of an image name: the edit writes nothing.
     const std::string before = styles().css();
-    for (const char* name : {"a\"); } body { border: 9px solid } x {.png", "back\\slash.png"})
-    {
-        Edit("body", "background-image",
-             background::CssImageUrl("/common/backgrounds/uploaded/" + wxString::FromUTF8(name)));
-        EXPECT_EQ(styles().css(), before) << name;
-    }
+    Edit("body", "background-image",
+         background::CssImageUrl("/common/backgrounds/uploaded/back\\slash.png"));
+    EXPECT_EQ(styles().css(), before);
     Edit("body", "background-image", "none");
     EXPECT_TRUE(styles().Addresses().empty());
 }
@@ -216,7 +223,7 @@ TEST(LiveStylesScript, AddressesAreReadBackOnlyFromWhatCssUrlWrites)
 {
     for (const char* address : {"a.png", "two words", "q\"uote", "back\\slash", "p(1)", "x'y",
                                 "\xC3\xA9", "url(x).png", "\")", "\\\"", "50%", "a#b", "q?",
-                                "%25", "%3F #", "%"})
+                                "%25", "%3F #", "%", "a;b", "@import", "{x}", "<b>", "%3B@ x"})
     {
         const wxString text = wxString::FromUTF8(address);
         wxString back;
@@ -226,7 +233,8 @@ TEST(LiveStylesScript, AddressesAreReadBackOnlyFromWhatCssUrlWrites)
     for (const char* other : {"none", "url()", "url(a b)", "url(\"a\")", "url(\"a\"b\")",
                               "url(\"a\\x\")", "url(a) b", "url(a), url(b)", "URL(a)",
                               "url(\"a b\\\")", "url(\"a b\"", " url(a)", "url(a#b)", "url(q?)",
-                              "url(50%)", "url(a%3f)", "url(\"a %2\")"})
+                              "url(50%)", "url(a%3f)", "url(\"a %2\")", "url(a;b)",
+                              "url(a@b)", "url({x})", "url(\"<b> x\")", "url(a%7b)"})
     {
         wxString back;
         EXPECT_FALSE(background::AddressFromCssUrl(wxString::FromUTF8(other), &back)) << other;

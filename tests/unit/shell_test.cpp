@@ -83,6 +83,8 @@ TEST(PreviewAddress, OrdinaryPathsStayAndSpecialCharactersAreEscaped)
          "file:////home/a/Resources/profiles/default_page.html"},
         {"/home/a b/x.html", "file:////home/a b/x.html"},
         {"/tmp/50%/x#y?z.html", "file:////tmp/50%25/x%23y%3Fz.html"},
+        // As the web engine reports them, and the preview's filter matches.
+        {"/home/a@b;c/x.html", "file:////home/a@b;c/x.html"},
         {"C:\\dir\\x.html", "file:///C:/dir\\x.html"},
     };
     for (const auto& [path, url] : table)

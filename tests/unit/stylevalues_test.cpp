@@ -361,8 +361,14 @@ TEST(StyleValueForms, ValuesThatLeaveTheirDeclarationOrReachOutAreRefused)
     }
     EXPECT_FALSE(IsAcceptedVariableValue("color", "/common/backgrounds/patterns/dots.png"));
     EXPECT_FALSE(IsAcceptedVariableValue("color", "bold"));
+    // An image's setting names the file as it stands, whatever its name
+    // holds; its url escapes it.
+    EXPECT_TRUE(IsAcceptedVariableValue("background-image",
+                                        "/common/backgrounds/patterns/a;}b.png"));
+    EXPECT_FALSE(IsAcceptedValue("background-image", "/common/backgrounds/patterns/a;}b.png"));
     EXPECT_FALSE(IsAcceptedVariableValue("background-image",
-                                         "/common/backgrounds/patterns/a;}b.png"));
+                                         wxString("/common/backgrounds/patterns/a") +
+                                             wxUniChar(0x85) + "b.png"));
 
     for (const char* name : {"", "Color", "color:red", "x{", "1color", "--x", "col;or",
                              "font family"})
@@ -468,16 +474,17 @@ TEST(StyleValueForms, ADocumentIsRefusedByItsFirstValueOutOfFormWithTheRuleAndVa
     EXPECT_NE(why.find("..."), wxString::npos) << why;
 }
 
-// Documents written before image names were escaped in their url hold a
-// name with "#", "?" or "%" as it stands: the document is taken, its value
-// rewritten to name the same file as the stylesheet writes it now. Any
-// other value out of form still refuses the document.
+// Documents written before image names were escaped in their url hold the
+// name as it stands: the document is taken, its value rewritten to name the
+// same file as the stylesheet writes it now. Any other value out of form
+// still refuses the document.
 TEST(StyleValueForms, AnImageNamedAsItStandsByAnOlderDocumentIsTakenInTheFormWrittenNow)
 {
     struct Case
     {
         std::string value;   // as the older document holds it
         std::string current; // as the document holds it once taken; "": refused
+        std::string bound = ""; // the setting kept for it, if any
     };
     const Case cases[] = {
         {"url(../../common/backgrounds/uploaded/a#b.png)",
@@ -488,6 +495,31 @@ TEST(StyleValueForms, AnImageNamedAsItStandsByAnOlderDocumentIsTakenInTheFormWri
          "url(../../common/backgrounds/footer/50%25.png)"},
         {"url(\"../../common/backgrounds/patterns/my #1 (a).png\")",
          "url(\"../../common/backgrounds/patterns/my %231 (a).png\")"},
+        // Names holding what would end a declaration or a rule: the value
+        // written now holds none of it.
+        {"url(../../common/backgrounds/uploaded/logo@2x.png)",
+         "url(../../common/backgrounds/uploaded/logo%402x.png)",
+         "/common/backgrounds/uploaded/logo@2x.png"},
+        {"url(../../common/backgrounds/header/semi;colon.png)",
+         "url(../../common/backgrounds/header/semi%3Bcolon.png)"},
+        {"url(../../common/backgrounds/footer/brace{1}.png)",
+         "url(../../common/backgrounds/footer/brace%7B1%7D.png)"},
+        {"url(../../common/backgrounds/footer/a<b>.png)",
+         "url(../../common/backgrounds/footer/a%3Cb%3E.png)"},
+        {"url(\"../../common/backgrounds/uploaded/x\\\"); } body { color: red } x {.png\")",
+         "url(\"../../common/backgrounds/uploaded/x\\\")%3B %7D body %7B color: red %7D x %7B.png\")"},
+        // A name that reads as an escape written now: the setting names
+        // the file as it stands.
+        {"url(../../common/backgrounds/uploaded/a%23.png)",
+         "url(../../common/backgrounds/uploaded/a%2523.png)",
+         "/common/backgrounds/uploaded/a%23.png"},
+        {"url(../../common/backgrounds/header/100%25.png)",
+         "url(../../common/backgrounds/header/100%2525.png)",
+         "/common/backgrounds/header/100%25.png"},
+        {"url(../../common/backgrounds/uploaded/a%23.png)",
+         "url(../../common/backgrounds/uploaded/a%23.png)", "/common/backgrounds/uploaded/a#.png"},
+        {"url(../../common/backgrounds/uploaded/a%23.png)",
+         "url(../../common/backgrounds/uploaded/a%23.png)"},
         // Written now: kept as it is.
         {"url(../../common/backgrounds/uploaded/a%23b.png)",
          "url(../../common/backgrounds/uploaded/a%23b.png)"},
@@ -502,8 +534,12 @@ TEST(StyleValueForms, AnImageNamedAsItStandsByAnOlderDocumentIsTakenInTheFormWri
     };
     for (const Case& c : cases)
     {
-        const std::string rule = "<tag><body><css_entry><color>#000</color><background-image>" +
-                                 Escaped(wxString::FromUTF8(c.value.c_str())) +
+        const std::string setting =
+            c.bound.empty() ? ""
+                            : " variable_name=\"common_background_image\" variable_value=\"" +
+                                  Escaped(wxString::FromUTF8(c.bound.c_str())) + "\"";
+        const std::string rule = "<tag><body><css_entry><color>#000</color><background-image" +
+                                 setting + ">" + Escaped(wxString::FromUTF8(c.value.c_str())) +
                                  "</background-image></css_entry></body></tag>";
         wxXmlDocument document = Parse("<css>" + rule + "</css>");
         const wxString why = RefuseStyleValues(document);
@@ -519,6 +555,8 @@ TEST(StyleValueForms, AnImageNamedAsItStandsByAnOlderDocumentIsTakenInTheFormWri
         EXPECT_EQ(ElementText(image).utf8_string(), c.current) << c.value;
         EXPECT_EQ(ElementText(entry->GetChildren()), "#000");
         EXPECT_TRUE(IsAcceptedValue("background-image", ElementText(image))) << c.value;
+        if (!c.bound.empty())
+            EXPECT_EQ(image->GetAttribute("variable_value").utf8_string(), c.bound);
     }
 }
 
