@@ -103,6 +103,39 @@ bool Exists(const wxString& path)
     return lstat(FsName(path).c_str(), &st) == 0;
 }
 
+// A record made with a version the profile no longer ships (an update
+// dropped or renamed it) names what is not there any more: such a value
+// takes its default. A name that something stands at keeps its value, for
+// the shipped check to judge: what the profile does not declare may be a
+// file a document planted when documents could still write there.
+void TakeDefaultsForVanishedNames(const wxString& profileDir, VersionValues* values,
+                                  std::vector<wxString>* trace)
+{
+    const VersionValues defaults = DefaultVersionValues();
+    struct Key
+    {
+        const char* element;
+        wxString& name;
+        const wxString& fallback;
+    };
+    const Key keys[] = {
+        {"demo_dir", values->htmlDemo, defaults.htmlDemo},
+        {"export_dir", values->directCopy, defaults.directCopy},
+        {"export_profile", values->exportProfile, defaults.exportProfile},
+        {"css_content", values->cssContent, defaults.cssContent},
+    };
+    for (const Key& key : keys)
+    {
+        if (key.name.empty() || Exists(profileDir + "/" + key.name))
+            continue;
+        trace->push_back(wxString::Format("Version record: %s \"%s\" is not in the profile, "
+                                          "\"%s\" taken",
+                                          key.element, zipstage::Printable(key.name),
+                                          key.fallback));
+        key.name = key.fallback;
+    }
+}
+
 bool LoadStagedXml(const wxString& path, const char* root, wxXmlDocument* document)
 {
     // The limits check also refuses document type declarations, so no
@@ -653,6 +686,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     // document's.
     const ShippedProfile shipped = ReadShippedProfile(profileDir);
     {
+        TakeDefaultsForVanishedNames(profileDir, &result.values, &result.trace);
         const VersionValues& v = result.values;
         const wxString why = RefuseUnshippedVersion(shipped, profileDir, v.htmlDemo, v.directCopy,
                                                     v.exportProfile, v.cssContent);

@@ -188,7 +188,9 @@ struct OpenResult
 // parse; no entry may go into the profile folder (what lies there ships
 // with the profile); the records' names (the version record's four, the
 // details' profile folder and demo pages) must be ones the profile ships,
-// by its own details, and resolve to existing files and folders of it.
+// by its own details, and resolve to existing files and folders of it; a
+// version record's name that nothing in the profile folder stands at any
+// more (a version the profile no longer ships) takes its default first.
 // Only then are the files moved into place (images already present are
 // kept) and the style document put in *style. current: the version values
 // in force.

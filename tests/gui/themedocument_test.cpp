@@ -1415,3 +1415,43 @@ TEST_F(ThemeDocumentTest, RecordsNameOnlyWhatTheProfileShips)
     EXPECT_EQ(ReadFile(profile + "/html_demo/header/logo.png"), "custom logo");
     EXPECT_EQ(ReadFile(profile + "/html_demo/logo.png"), original);
 }
+
+// A document made with a profile version that an update has since taken
+// away: each name of its record that the profile folder no longer holds
+// takes its default, the names still shipped are kept, and the document
+// opens with everything it holds.
+TEST_F(ThemeDocumentTest, ARecordOfAVersionNoLongerShippedOpensOnTheDefaults)
+{
+    MakeFrame();
+    const Kept saved = SaveKept();
+    const std::string css = Stylesheet();
+    std::string record = ReplaceAll(saved.version, "html_demo]]", "html_demo_autumn]]");
+    record = ReplaceAll(record, "direct_copy]]", "direct_copy_legacy]]");
+    record = ReplaceAll(record, "export_profile.xml]]", "export_profile_autumn.xml]]");
+    record = ReplaceAll(record, "css_content.xml]]", "css_content_autumn.xml]]");
+    const std::string path = Document("autumn.qvt");
+    ASSERT_TRUE(MakeZip(path, {{"css_content_autumn.xml", saved.style},
+                               {"profile_details.xml", SavedEntry(saved.path, "profile_details.xml")},
+                               {"version.xml", record}}));
+    Align("left");
+    frame->m_modified = false;
+    prompter->asked.clear();
+    frame->OpenFileAction(wxString::FromUTF8(path.c_str()));
+    ASSERT_TRUE(Messages().empty()) << Messages()[0];
+    EXPECT_EQ(frame->m_filePath, wxString::FromUTF8(path.c_str()));
+    EXPECT_EQ(frame->m_appHash["html_demo"], "html_demo");
+    EXPECT_EQ(frame->m_appHash["direct_copy"], "direct_copy_legacy");
+    EXPECT_EQ(frame->m_appHash["export_profile"], "export_profile.xml");
+    EXPECT_EQ(frame->m_appHash["css_content"], "css_content.xml");
+    EXPECT_EQ(frame->m_appHash["header_align"], "center");
+    EXPECT_EQ(Stylesheet(), css);
+    EXPECT_FALSE(FileExists(local("/profiles/magento/css_content_autumn.xml")));
+
+    // Saved again, it names what it was opened on.
+    const wxString again = wxString::FromUTF8(Document("again.qvt").c_str());
+    frame->SaveAction(again, "again.qvt");
+    const std::string version = SavedEntry(again, "version.xml");
+    EXPECT_NE(version.find("<demo_dir><![CDATA[html_demo]]>"), std::string::npos) << version;
+    EXPECT_NE(version.find("<css_content><![CDATA[css_content.xml]]>"), std::string::npos)
+        << version;
+}

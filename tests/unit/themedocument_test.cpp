@@ -533,6 +533,71 @@ TEST_F(ThemeArchiveTest, NestedAndDottedVersionNamesRoundTrip)
     EXPECT_FALSE(FileExists(local + "/temp/css.xml"));
 }
 
+// A document made with a profile version that the profile no longer
+// ships: each name of its record that nothing in the profile folder stands
+// at any more takes its default, and the document opens with its style
+// entry as saved. A name that something stands at, but that the profile
+// does not declare, still refuses the document, and so does a default the
+// profile does not ship.
+TEST_F(ThemeArchiveTest, ARecordNamingWhatTheProfileNoLongerShipsOpensOnTheDefaults)
+{
+    ShipProfile(local + "/profiles/atelier");
+    WriteFile(local + "/profiles/atelier/planted_export.xml", "<export/>");
+    const VersionValues defaults = DefaultVersionValues();
+    struct Case
+    {
+        const char* what;
+        VersionValues record;
+        VersionValues opened; // all empty: refused
+        const char* reason = "";
+    };
+    const Case cases[] = {
+        {"a whole version gone", {"html_dark", "copy_dark", "export_dark.xml", "css_dark.xml"},
+         defaults},
+        {"its template gone", {"html_demo", "direct_copy", "export_profile.xml", "css_old.xml"},
+         defaults},
+        {"a nested template gone",
+         {"html_demo", "direct_copy", "export_profile.xml", "styles/old/css.xml"}, defaults},
+        {"its demo folder gone, beside a declared export profile",
+         {"html_old", "direct_copy", "export_profile.xml", "css_content.xml"}, defaults},
+        {"its demo folder gone, beside a planted export profile",
+         {"html_old", "direct_copy", "planted_export.xml", "css_content.xml"}, {}, "export_profile"},
+        {"a folder named that is no demo folder",
+         {"direct_copy", "direct_copy", "export_profile.xml", "css_old.xml"}, {}, "demo_dir"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const Case& c = cases[i];
+        const std::string path = Save({}, c.record, "record" + std::to_string(i) + ".qvt");
+        wxXmlDocument style;
+        const OpenResult opened = OpenThemeArchive(path, dirs, defaults, &style);
+        if (c.opened.cssContent.empty())
+        {
+            EXPECT_FALSE(opened.ok) << c.what;
+            EXPECT_NE(opened.error.Find(c.reason), wxNOT_FOUND) << c.what << ": " << opened.error;
+            continue;
+        }
+        ASSERT_TRUE(opened.ok) << c.what << ": " << opened.error;
+        EXPECT_EQ(opened.values.htmlDemo, c.opened.htmlDemo) << c.what;
+        EXPECT_EQ(opened.values.directCopy, c.opened.directCopy) << c.what;
+        EXPECT_EQ(opened.values.exportProfile, c.opened.exportProfile) << c.what;
+        EXPECT_EQ(opened.values.cssContent, c.opened.cssContent) << c.what;
+        EXPECT_EQ(Serialised(style), Serialised(Parse(kStyle))) << c.what;
+    }
+
+    // A profile whose versions all moved on ships no default either: the
+    // record cannot fall back on it.
+    ShipProfile(local + "/profiles/atelier",
+                {{"html_v2", "copy_v2", "export_v2.xml", "css_v2.xml"}});
+    fs::remove_all(local + "/profiles/atelier/html_demo");
+    wxXmlDocument style;
+    const OpenResult opened = OpenThemeArchive(
+        Save({}, {"html_old", "copy_v2", "export_v2.xml", "css_v2.xml"}, "moved.qvt"), dirs,
+        defaults, &style);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_NE(opened.error.Find("demo_dir"), wxNOT_FOUND) << opened.error;
+}
+
 TEST_F(ThemeArchiveTest, AFailedWriteLeavesTheEarlierDocumentWhole)
 {
     WriteFile(local + "/common/backgrounds/uploaded/big.png", std::string(200000, '\0'));
