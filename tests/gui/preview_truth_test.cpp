@@ -3,6 +3,7 @@
 // is on disk, never an older copy the web engine kept: the preview's
 // computed styles must equal those of a fresh load past every cache.
 #include <filesystem>
+#include <map>
 
 #include "app/ribbontable.h"
 #include "styling/background/backgroundrules.h"
@@ -200,26 +201,29 @@ protected:
         return preview.Ask("getComputedStyle(document.body).backgroundImage");
     }
 
-    // The file the body's background image address leads to: its path with
-    // every escape undone, and whatever query or fragment the address has,
-    // marked so that they never read as part of a name.
-    static const char* BodyImageFileScript()
+    // The file the background image address of the first element that
+    // selector matches leads to: its path with every escape undone, and
+    // whatever query or fragment the address has, marked so that they never
+    // read as part of a name.
+    static wxString ImageFileScript(const char* selector = "body")
     {
-        return "(function(){var v=getComputedStyle(document.body).backgroundImage,"
+        return wxString("(function(){var e=document.querySelector('") + selector +
+               "');if(!e)return 'no element';var v=getComputedStyle(e).backgroundImage,"
                "m=/^url\\(\"(.*)\"\\)$/.exec(v);if(!m)return v;"
                "var u=new URL(m[1].replace(/\\\\(.)/g,'$1'));"
                "return decodeURIComponent(u.pathname).replace(/^\\/+/,'/')+"
                "(u.search?' [query '+u.search+']':'')+(u.hash?' [fragment '+u.hash+']':'');})()";
     }
 
-    std::string BodyImageFile()
+    std::string ImageFile(const char* selector)
     {
         ScriptAnswers preview(frame->m_webView);
-        return preview.Ask(BodyImageFileScript());
+        return preview.Ask(ImageFileScript(selector));
     }
+    std::string BodyImageFile() { return ImageFile("body"); }
 
     // The same in the fresh load the last ExpectShowsTheFile made.
-    std::string FreshBodyImageFile() { return m_reference->Ask(BodyImageFileScript()); }
+    std::string FreshBodyImageFile() { return m_reference->Ask(ImageFileScript()); }
 };
 }
 
@@ -337,4 +341,121 @@ TEST_F(LiveAddressTest, AnOlderDocumentNamingTheImageAsItStandsShowsThePicture)
     EXPECT_EQ(BodyImageFile(), uploaded + name);
     ExpectShowsTheFile("an older document");
     EXPECT_EQ(FreshBodyImageFile(), uploaded + name);
+}
+
+// Documents the editor released before image names were escaped in their
+// url saved, written by that release (see tools/older_documents): opened in
+// the window, each asks nothing, takes every value that release read from
+// it, lists its pictures in the galleries, shows each region's own file,
+// and an export packs the pictures and names each in its stylesheet.
+TEST_F(LiveAddressTest, DocumentsOfTheEarlierReleaseShowAndExportTheirOwnPictures)
+{
+    struct Picture
+    {
+        const char* kind;
+        const char* name;
+        const char* address; // as the url writes it now
+    };
+    struct Row
+    {
+        const char* document;
+        Picture pictures[3]; // whole page, header, footer
+    };
+    const Row rows[] = {
+        {"declaration_characters",
+         {{"uploaded", "logo@2x.png", "logo%402x.png"},
+          {"header", "banner@2x.png", "banner%402x.png"},
+          {"footer", "semi;colon.png", "semi%3Bcolon.png"}}},
+        {"braces_and_angles",
+         {{"uploaded", "brace{1}.png", "brace%7B1%7D.png"},
+          {"header", "left<right.png", "left%3Cright.png"},
+          {"footer", "right>left.png", "right%3Eleft.png"}}},
+        // Names that read as escapes written now name their own files.
+        {"escapes_as_they_stand",
+         {{"uploaded", "a%23.png", "a%2523.png"},
+          {"header", "100%25.png", "100%2525.png"},
+          {"footer", "q%3F.png", "q%253F.png"}}},
+    };
+    const char* const regions[] = {"body", "div.header-container .header",
+                                   "div.footer-container .footer"};
+    const char* const keys[] = {"common_background_image", "header_background_image",
+                                "footer_background_image"};
+    MakeFrame();
+    wxRibbonGallery* const galleries[] = {
+        Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON),
+        Gallery(frame->m_headerImagePanel, ID_GALLERY_HEADER),
+        Gallery(frame->m_footerImagePanel, ID_GALLERY_FOOTER)};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.document);
+        const std::string fixture = std::string(CORVALE_TEST_DATA) + "/older_documents/" + row.document;
+        const std::string path = env->home() + "/" + row.document + ".qvt";
+        fs::copy_file(fixture + ".qvt", path);
+        frame->m_modified = false;
+        prompter->asked.clear();
+        const int before = loads();
+        frame->OpenFileAction(wxString::FromUTF8(path.c_str()));
+        Settle(before);
+        ASSERT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+
+        // Every value that release read from the document.
+        const std::string values = ReadFile(fixture + ".values");
+        size_t compared = 0;
+        for (size_t start = 0, end; start < values.size(); start = end + 1, ++compared)
+        {
+            end = values.find('\n', start);
+            const std::string line = values.substr(start, end - start);
+            const std::string key = line.substr(0, line.find('='));
+            EXPECT_EQ(frame->m_appHash[wxString::FromUTF8(key.c_str())].utf8_string(),
+                      line.substr(key.size() + 1))
+                << key;
+        }
+        EXPECT_GT(compared, 100u);
+
+        const std::string target = env->home() + "/" + row.document + ".zip";
+        frame->ExportAction(wxString::FromUTF8(target.c_str()), "shop_1");
+        ASSERT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+        std::vector<ZipListing> package;
+        ASSERT_TRUE(ListZip(target, &package));
+        std::string css;
+        std::map<std::string, std::string> packed;
+        for (const ZipListing& entry : package)
+        {
+            if (entry.name == "skin/frontend/rwd/shop_1/css/theme.css")
+                css = entry.content;
+            packed[entry.name] = entry.content;
+        }
+
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const Picture& picture = row.pictures[i];
+            const std::string rel =
+                std::string("/common/backgrounds/") + picture.kind + "/" + picture.name;
+            const std::string file = fs::canonical(local(rel)).string();
+            EXPECT_EQ(frame->m_appHash[keys[i]].utf8_string(), rel);
+            // Listed, under its thumbnail's name.
+            const wxString thumbnail = wxString::FromUTF8(
+                local("/temp/common_backgrounds_" + std::string(picture.kind) + "_" + picture.name));
+            bool listed = false;
+            for (unsigned k = 1; k < galleries[i]->GetCount(); ++k)
+                listed = listed || frame->GetImageUrl(galleries[i], galleries[i]->GetItem(k)) ==
+                                       thumbnail;
+            EXPECT_TRUE(listed) << picture.name;
+            // Shown as its own file, in the stylesheet and on the page.
+            EXPECT_NE(Stylesheet().find(std::string("url(../../common/backgrounds/") +
+                                        picture.kind + "/" + picture.address + ")"),
+                      std::string::npos)
+                << picture.name;
+            EXPECT_EQ(ImageFile(regions[i]), file) << picture.name;
+            // Packed, and named by the package's stylesheet.
+            const auto copy = packed.find(std::string("skin/frontend/rwd/shop_1/images/") +
+                                          picture.name);
+            ASSERT_NE(copy, packed.end()) << picture.name;
+            EXPECT_EQ(copy->second, ReadFile(local(rel))) << picture.name;
+            EXPECT_NE(css.find(std::string("url(../images/") + picture.address + ")"),
+                      std::string::npos)
+                << picture.name << "\n" << css;
+        }
+        ExpectShowsTheFile(row.document);
+    }
 }
