@@ -425,6 +425,34 @@ def record_names():
         + b"</versions></corvale>")
 
 
+def older_names():
+    """Image names holding what would end a CSS declaration, and names that
+    read as today's escapes, as the editor wrote them before names were
+    escaped in their url (as they stand, each bound to its setting); and a
+    version record naming a version its profile no longer ships."""
+    def image(rule, key, value):
+        return (b"<" + rule + b"><css_entry><background-image variable_name=\"" + key +
+                b"\" variable_value=\"" + value + b"\">url(../.." + value +
+                b")</background-image></css_entry></" + rule + b">")
+    escaped = lambda name: name.replace(b"<", b"&lt;").replace(b">", b"&gt;")
+    names = [(b"body", b"common_background_image", b"/common/backgrounds/uploaded/logo@2x.png"),
+             (b"header", b"header_background_image",
+              b"/common/backgrounds/header/semi;colon{1}.png"),
+             (b"footer", b"footer_background_image", b"/common/backgrounds/footer/a<b>c.png"),
+             (b"nav", b"menu_background_image", b"/common/backgrounds/patterns/100%25.png")]
+    put("theme_document", "seed_image_names_as_they_stood.txt", records(
+        [("version.xml", VERSION),
+         ("css_content.xml", b"<css><tag>" + b"".join(image(rule, key, escaped(value))
+                                                       for rule, key, value in names)
+          + b"</tag></css>")]
+        + [("images" + value.decode(), PNG) for _, _, value in names]))
+    style = b"<css><tag><body><css_entry><color>#123456</color></css_entry></body></tag></css>"
+    put("theme_document", "seed_record_version_gone.txt", records([
+        ("css_gone.xml", style),
+        ("version.xml", version_record("html_gone", "direct_copy_legacy", "export_gone.xml",
+                                       "css_gone.xml"))]))
+
+
 def updates():
     put("update_unpack", "update.zip", zipped([
         ("resources/icons/new.png", PNG), ("profiles/shop/readme.txt", b"notes\n")]))
@@ -449,6 +477,7 @@ def main():
     profiles()
     theme_documents()
     record_names()
+    older_names()
     updates()
     total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CORPUS) for f in fs)
     print("corpus: %d bytes" % total)
