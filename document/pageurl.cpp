@@ -2,9 +2,10 @@
 
 namespace
 {
-// Each character an address escapes. A page's own address keeps the last
-// six as they stand: the web engine writes them so in the addresses it
-// reports, and the preview's address filter matches those.
+// Each character an address escapes. A page's own address escapes only the
+// first three: the web engine keeps ";" and "@" of a path as they stand in
+// the addresses it reports, which the preview's address filter matches,
+// and escapes the others itself.
 struct Escape
 {
     char c;
