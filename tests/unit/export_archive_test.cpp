@@ -460,18 +460,26 @@ TEST_F(ExportArchiveTest, AnExportTouchesNothingElseInItsFolder)
         {".shop.zip.a1b2c3", "PK\x03\x04 the user's"},
         {".corvale-0123456789abcdef.tmp", "PK an earlier crash"},
     };
+    // Contents in a form short enough for a failure message.
+    const auto digest = [](const std::string& content) {
+        return std::to_string(content.size()) + " bytes, " +
+               std::to_string(std::hash<std::string>()(content));
+    };
+    std::map<std::string, std::string> expected;
     for (const auto& [name, content] : theirs)
+    {
         WriteFile(out + "/" + name, content);
-    const auto folder = [&out] {
+        expected[name] = digest(content);
+    }
+    const auto folder = [&out, &digest] {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::directory_iterator(out))
-            files[entry.path().filename().string()] = ReadFile(entry.path().string());
+            files[entry.path().filename().string()] = digest(ReadFile(entry.path().string()));
         return files;
     };
 
     ASSERT_TRUE(Run("c", &entries, out + "/shop.zip")) << error;
-    std::map<std::string, std::string> expected = theirs;
-    expected["shop.zip"] = ReadFile(out + "/shop.zip");
+    expected["shop.zip"] = digest(ReadFile(out + "/shop.zip"));
     EXPECT_EQ(folder(), expected);
 
     // A failed export removes its own file and nothing else.

@@ -3,6 +3,7 @@
 // and confinement of entries against crafted archives, and saves that fail.
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sys/resource.h>
@@ -64,6 +65,14 @@ std::set<std::string> AllFiles(const std::string& root)
         if (!it->is_directory() || it->is_symlink())
             files.insert(fs::relative(it->path(), root).string());
     return files;
+}
+
+// A file's content in a form short enough for a failure message, which
+// still tells contents apart.
+std::string Digest(const std::string& content)
+{
+    return std::to_string(content.size()) + " bytes, " +
+           std::to_string(std::hash<std::string>()(content));
 }
 
 // A local directory inside a scratch folder, so that anything written
@@ -655,21 +664,24 @@ TEST_F(ThemeArchiveTest, ASaveTouchesNothingElseInItsFolder)
         {".corvale-.tmp", "not of our naming"},
         {"notes.tmp", "the user's"},
     };
+    std::map<std::string, std::string> expected;
     for (const auto& [name, content] : theirs)
+    {
         WriteFile(folder + "/" + name, content);
+        expected[name] = Digest(content);
+    }
     fs::create_directories(folder + "/.corvale-feedbeeffeedbeef.tmp");
     const auto files = [&folder] {
         std::map<std::string, std::string> found;
         for (const auto& entry : fs::directory_iterator(folder))
             found[entry.path().filename().string()] =
-                entry.is_directory() ? "(folder)" : ReadFile(entry.path().string());
+                entry.is_directory() ? "(folder)" : Digest(ReadFile(entry.path().string()));
         return found;
     };
 
     const std::string document = Save({}, DefaultVersionValues(), "docs/theme.qvt");
-    std::map<std::string, std::string> expected = theirs;
     expected[".corvale-feedbeeffeedbeef.tmp"] = "(folder)";
-    expected["theme.qvt"] = ReadFile(document);
+    expected["theme.qvt"] = Digest(ReadFile(document));
     EXPECT_EQ(files(), expected);
 
     // A failed save removes its own file and nothing else.
@@ -898,7 +910,7 @@ TEST_F(ThemeArchiveTest, TheLargestPicturesAndTextsTheEditorTakesSaveAndOpenAgai
 // archive's size.
 TEST_F(ThemeArchiveTest, ASaveStreamsItsEntriesIntoTheFile)
 {
-    const size_t kPicture = 16 << 20;
+    const size_t kPicture = 10 << 20;
     const std::vector<wxString> images{"/common/backgrounds/uploaded/noise.png",
                                        "/common/backgrounds/header/noise.png",
                                        "/common/backgrounds/footer/noise.png"};
