@@ -885,7 +885,7 @@ TEST_F(ThemeArchiveTest, TheLargestPicturesAndTextsTheEditorTakesSaveAndOpenAgai
     uint64_t total = 3 * picture.size();
     for (size_t i = 0; i < 3; ++i)
         total += sources[i].content.size() + 1;
-    ASSERT_EQ(total, ThemeLimits().maxTotalBytes);
+    EXPECT_EQ(total, ThemeLimits().maxTotalBytes);
     const std::string path = scratch.path() + "/largest.qvt";
     ASSERT_TRUE(WriteThemeArchive(path, sources, nullptr, &error)) << error;
 
