@@ -119,6 +119,8 @@ bool WriteFileAtomically(const wxString& target, const std::string& bytes, wxStr
 
 // Removes the temporary files of our naming (".corvale-*.tmp") that an
 // interrupted write left directly in folder: only regular files that no
-// live TempFile holds locked. Returns how many went.
+// live TempFile holds locked. Returns how many went. Only for the editor's
+// own folders in the local directory: a folder the user chose may hold
+// files of such names that are the user's, and is never swept.
 size_t SweepStaleTempFiles(const wxString& folder);
 }

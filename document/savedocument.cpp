@@ -23,8 +23,9 @@ void MyFrame::SaveAction(wxString path, wxString name)
     const std::vector<wxString> images{m_appHash["common_background_image"],
                                        m_appHash["header_background_image"],
                                        m_appHash["footer_background_image"]};
-    // Built in memory, nothing staged in the local directory: a full or
-    // read-only local directory never stops a save to a folder with room.
+    // Nothing is staged in the local directory: a full or read-only local
+    // directory never stops a save to a folder with room. The archive goes
+    // straight into a temporary file beside path.
     wxString error;
     std::vector<themedoc::ArchiveSource> sources;
     bool saved = themedoc::ThemeArchiveSourcesInMemory(dirs, values, m_styleDocument,

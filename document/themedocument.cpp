@@ -17,16 +17,14 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/strconv.h>
-#include <wx/wfstream.h>
 #include <wx/xml/xml.h>
-#include <wx/zipstrm.h>
 
 #include "app/identifiers.h"
 #include "document/boundedfile.h"
 #include "document/pathrules.h"
 #include "document/zipstage.h"
+#include "document/zipwriter.h"
 #include "document/profiles.h"
 #include "document/xmllimits.h"
 #include "document/styledocument.h"
@@ -39,9 +37,6 @@ namespace
 {
 using pathrules::FsName;
 using pathrules::SplitSlash;
-
-// Largest version record read into memory; a real one is a few hundred bytes.
-const size_t kMaxVersionRecord = 1 << 20;
 
 // "/common/backgrounds/<kind>/<file>" with a known kind and a plain file
 // name: the only form a background image value may take in an archive, the
@@ -89,12 +84,53 @@ bool WriteWholeFile(const wxString& path, const std::string& bytes)
     return file.Close();
 }
 
-// Caps on a theme document: a real one holds a few megabytes in a handful
-// of entries.
 const zipstage::Limits kThemeLimits{
-    1000,          // entries
-    16ull << 20,   // unpacked bytes of one entry
-    32ull << 20,   // unpacked bytes of the whole document
+    1000, // entries
+    std::max({kMaxImageEntryBytes, kMaxStyleEntryBytes, kMaxDetailsEntryBytes,
+              kMaxVersionEntryBytes}), // unpacked bytes of one entry
+    3 * kMaxImageEntryBytes + kMaxStyleEntryBytes + kMaxDetailsEntryBytes +
+        kMaxVersionEntryBytes, // unpacked bytes of the whole document
+};
+
+// The cap of one entry of a save, by its kind.
+uint64_t EntryCap(const ArchiveSource& source)
+{
+    if (!source.text)
+        return kMaxImageEntryBytes;
+    if (source.name == "version.xml")
+        return kMaxVersionEntryBytes;
+    if (source.name == "profile_details.xml")
+        return kMaxDetailsEntryBytes;
+    return kMaxStyleEntryBytes;
+}
+
+// The text entries' form, made piece by piece: each CR, LF or CR LF becomes
+// one LF, and one LF ends the whole.
+class TextEntryForm
+{
+public:
+    void Add(const char* data, size_t size, std::string* out)
+    {
+        out->clear();
+        out->reserve(size);
+        for (size_t i = 0; i < size; ++i)
+        {
+            const char c = data[i];
+            if (c == '\n' && m_afterCr)
+            {
+                m_afterCr = false;
+                continue;
+            }
+            m_afterCr = c == '\r';
+            out->push_back(c == '\r' ? '\n' : c);
+        }
+    }
+    // The last line without a line end still gets one; a file ending with
+    // a line end gives one empty line more.
+    static const char* End() { return "\n"; }
+
+private:
+    bool m_afterCr = false;
 };
 
 bool Exists(const wxString& path)
@@ -184,25 +220,8 @@ wxString WithDocumentExtension(const wxString& path)
 std::string TextEntryBytes(const std::string& content)
 {
     std::string out;
-    out.reserve(content.size() + 2);
-    size_t i = 0;
-    while (i < content.size())
-    {
-        const char c = content[i];
-        if (c == '\r' || c == '\n')
-        {
-            out += '\n';
-            if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
-                ++i;
-        }
-        else
-            out += c;
-        ++i;
-    }
-    // The last line without a line end still gets one; a file ending with a
-    // line end gives one empty line more.
-    out += '\n';
-    return out;
+    TextEntryForm().Add(content.data(), content.size(), &out);
+    return out + TextEntryForm::End();
 }
 
 VersionValues ResolveVersionRecord(bool present, const std::string& recordBytes,
@@ -357,96 +376,154 @@ bool ThemeArchiveSourcesInMemory(const ThemeDirs& dirs, const VersionValues& val
     return true;
 }
 
-bool BuildThemeArchive(const std::vector<ArchiveSource>& sources,
-                       const std::function<void(size_t)>& onEntry, std::string* archive,
-                       wxString* error)
+namespace
 {
-    archive->clear();
+// One entry of a save written into the archive piece by piece, within its
+// own cap and the document's.
+class EntryStream
+{
+public:
+    EntryStream(StreamedZip& zip, const ArchiveSource& source, uint64_t* total, wxString* error)
+        : m_zip(zip), m_source(source), m_cap(EntryCap(source)), m_total(total), m_error(error)
+    {
+    }
+
+    bool Put(const char* data, size_t size)
+    {
+        if (m_source.text)
+        {
+            m_form.Add(data, size, &m_piece);
+            return PutBytes(m_piece.data(), m_piece.size());
+        }
+        return PutBytes(data, size);
+    }
+
+    bool End() { return !m_source.text || PutBytes(TextEntryForm::End(), 1); }
+
+    // A size told before reading: refused when it alone passes a cap.
+    bool Fits(uint64_t size)
+    {
+        if (size > m_cap)
+            return Fail(wxString::Format(_("%s is larger than a theme document may hold"),
+                                         m_source.inMemory ? m_source.name : m_source.path));
+        if (*m_total + size > kThemeLimits.maxTotalBytes)
+            return Fail(_("the document would be larger than a theme document may hold"));
+        return true;
+    }
+
+private:
+    bool PutBytes(const char* data, size_t size)
+    {
+        m_written += size;
+        *m_total += size;
+        // What is read is counted too: a file that grows while it is read
+        // passes no cap.
+        if (m_written > m_cap || *m_total > kThemeLimits.maxTotalBytes)
+            return Fail(_("the document would be larger than a theme document may hold"));
+        if (!m_zip.Write(data, size))
+            return Fail(m_zip.Error());
+        return true;
+    }
+
+    bool Fail(const wxString& why)
+    {
+        *m_error = why;
+        return false;
+    }
+
+    StreamedZip& m_zip;
+    const ArchiveSource& m_source;
+    uint64_t m_cap;
+    uint64_t* m_total;
+    wxString* m_error;
+    uint64_t m_written = 0;
+    TextEntryForm m_form;
+    std::string m_piece;
+};
+
+// The content of a source read from its file, opened without waiting (a
+// pipe in its place would hold the save for ever) and only when it is a
+// regular file; its size is judged before a byte is read.
+bool StreamFileSource(const ArchiveSource& source, EntryStream& entry, wxString* error)
+{
+    errno = 0;
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(source.path, true, &size);
+    if (fd < 0)
+    {
+        *error = wxString::Format(_("cannot read %s: %s"), source.path,
+                                  strerror(errno ? errno : EIO));
+        return false;
+    }
+    bool ok = entry.Fits(size);
+    char buffer[65536];
+    while (ok)
+    {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            *error = wxString::Format(_("cannot read %s: %s"), source.path, strerror(errno));
+            ok = false;
+        }
+        else if (n == 0)
+            break;
+        else
+            ok = entry.Put(buffer, size_t(n));
+    }
+    close(fd);
+    return ok;
+}
+}
+
+bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
+                       const std::function<void(size_t)>& onEntry, wxString* error)
+{
     if (sources.size() > kThemeLimits.maxEntries)
     {
         *error = wxString::Format(_("the document would hold more than %zu entries"),
                                   kThemeLimits.maxEntries);
         return false;
     }
-    wxLogNull quiet;
-    // In memory: no write can fail under the zip writer.
-    wxMemoryOutputStream out;
-    uint64_t total = 0;
+    // Names are stored as UTF-8, so that an image named "été.png" reads
+    // back the same whatever the system's encoding. The document's own caps
+    // are on its entries; the file itself has none of its own.
+    StreamedZip zip(target, UINT64_MAX, wxConvUTF8);
+    if (!zip.IsOk())
     {
-        // Names are stored as UTF-8, so that an image named "été.png"
-        // reads back the same whatever the system's encoding.
-        wxZipOutputStream zip(out, -1, wxConvUTF8);
-        for (size_t i = 0; i < sources.size(); ++i)
+        *error = zip.Error();
+        return false;
+    }
+    uint64_t total = 0;
+    for (size_t i = 0; i < sources.size(); ++i)
+    {
+        const ArchiveSource& source = sources[i];
+        if (!zip.BeginEntry(source.name))
         {
-            const ArchiveSource& source = sources[i];
-            std::string bytes;
-            if (source.inMemory)
-                bytes = source.content;
-            else
-            {
-                errno = 0;
-                const BoundedRead read =
-                    ReadBoundedFile(source.path, kThemeLimits.maxEntryBytes, &bytes);
-                // A file past the cap would make a document that never opens again.
-                if (read == BoundedRead::TooLarge)
-                {
-                    *error = wxString::Format(_("%s is larger than a theme document may hold"),
-                                              source.path);
-                    return false;
-                }
-                if (read != BoundedRead::Ok)
-                {
-                    *error = wxString::Format(_("cannot read %s: %s"), source.path,
-                                              strerror(errno ? errno : EIO));
-                    return false;
-                }
-            }
-            if (source.text)
-                bytes = TextEntryBytes(bytes);
-            total += bytes.size();
-            if (bytes.size() > kThemeLimits.maxEntryBytes || total > kThemeLimits.maxTotalBytes)
-            {
-                *error = _("the document would be larger than a theme document may hold");
-                return false;
-            }
-            if (!zip.PutNextEntry(new wxZipEntry(source.name)))
-            {
-                *error = wxString::Format(_("cannot begin the entry %s"), source.name);
-                return false;
-            }
-            if (onEntry)
-                onEntry(i);
-            if (!bytes.empty())
-                zip.Write(bytes.data(), bytes.size());
-            if (!zip.IsOk())
-            {
-                *error = wxString::Format(_("cannot write the entry %s"), source.name);
-                return false;
-            }
-        }
-        if (!zip.Close() || !out.IsOk())
-        {
-            *error = _("cannot finish the archive");
+            *error = zip.Error();
             return false;
         }
+        if (onEntry)
+            onEntry(i);
+        EntryStream entry(zip, source, &total, error);
+        bool ok;
+        if (source.inMemory)
+        {
+            // Passed on in pieces: a text entry's form is never a second
+            // copy of a whole document.
+            const size_t kPiece = 65536;
+            ok = entry.Fits(source.content.size());
+            for (size_t at = 0; ok && at < source.content.size(); at += kPiece)
+                ok = entry.Put(source.content.data() + at,
+                               std::min(kPiece, source.content.size() - at));
+        }
+        else
+            ok = StreamFileSource(source, entry, error);
+        if (!ok || !entry.End())
+            return false; // the temporary file goes with the archive
     }
-    archive->resize(out.GetLength());
-    if (!archive->empty())
-        out.CopyTo(&(*archive)[0], archive->size());
-    return true;
-}
-
-bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
-                       const std::function<void(size_t)>& onEntry, wxString* error)
-{
-    std::string archive;
-    if (!BuildThemeArchive(sources, onEntry, &archive, error))
-        return false;
-    pathrules::SweepStaleTempFiles(wxFileName(target).GetPath().empty()
-                                       ? wxString(".")
-                                       : wxFileName(target).GetPath());
-    return pathrules::WriteFileAtomically(target, archive, error,
-                                          pathrules::Durability::Flushed, true);
+    return zip.Commit(error);
 }
 
 EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
@@ -558,7 +635,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
             break;
         }
     std::string versionBytes;
-    if (version && !ReadWholeFile(version->staged, &versionBytes, kMaxVersionRecord))
+    if (version && !ReadWholeFile(version->staged, &versionBytes, kMaxVersionEntryBytes))
         return refuse(_("The version record cannot be read."));
     wxString refusedValue;
     result.values = ResolveVersionRecord(version != nullptr, versionBytes, current, &refusedValue);

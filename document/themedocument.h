@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include "app/imagehandlers.h"
+#include "document/xmllimits.h"
 #include "document/zipstage.h"
 
 class wxXmlDocument;
@@ -100,20 +102,15 @@ bool ThemeArchiveSourcesInMemory(const ThemeDirs& dirs, const VersionValues& val
                                  const std::vector<wxString>& imageValues,
                                  std::vector<ArchiveSource>* sources, wxString* error);
 
-// Builds the archive in memory, within the caps a theme document must keep
-// (so whatever is saved opens again). False with the reason when a source
-// cannot be read or a cap would be passed.
-bool BuildThemeArchive(const std::vector<ArchiveSource>& sources,
-                       const std::function<void(size_t)>& onEntry, std::string* archive,
-                       wxString* error);
-
-// Builds the archive in memory, then writes it to a temporary file beside
-// target, flushes it to disk and renames it over target, so a failure
-// leaves any earlier file whole and no failing file ever reaches the zip
-// writer. Temporary files that interrupted writes left in target's folder
-// are swept first. onEntry is told the index of each entry as it begins.
-// False (with the reason: what failed and the system's word for why) when
-// anything fails; no temporary file is then left behind.
+// Writes the archive into a temporary file beside target as it is built,
+// entry by entry and piece by piece (memory holds no whole archive), within
+// the caps a theme document must keep (so whatever is saved opens again;
+// a file source's size is judged before it is read, and what is read is
+// counted as well), then flushes it and renames it over target: a failure
+// leaves any earlier file whole and removes the temporary file. Nothing
+// else in target's folder is touched, whatever its name. onEntry is told
+// the index of each entry as it begins. False (with the reason: what
+// failed and the system's word for why) when anything fails.
 bool WriteThemeArchive(const wxString& target, const std::vector<ArchiveSource>& sources,
                        const std::function<void(size_t)>& onEntry, wxString* error);
 
@@ -165,7 +162,21 @@ struct ThumbnailPlan
 bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& image,
                                ThumbnailPlan* plan);
 
-// Caps a theme document must keep (entries, bytes per entry, bytes).
+// Caps on a theme document. Whatever the editor lets a user reach must
+// save and open again, so a document holds the three background pictures
+// (whole page, header, footer), each as large as the picture reader takes
+// a file (an upload is refused above that), and its three text entries,
+// each as large as the open's reader of that entry takes it. Each cap is
+// on the entry as written: a text entry ends with one line feed more than
+// the document it came from.
+constexpr uint64_t kMaxImageEntryBytes = kMaxImageFileBytes;
+constexpr uint64_t kMaxStyleEntryBytes = xmllimits::kMaxStyleXmlBytes;
+constexpr uint64_t kMaxDetailsEntryBytes = xmllimits::kMaxXmlBytes;
+// A real version record is a few hundred bytes.
+constexpr uint64_t kMaxVersionEntryBytes = 1 << 20;
+
+// Caps a theme document must keep (entries, bytes per entry, bytes): an
+// entry as large as the largest cap above, and all of them together.
 const zipstage::Limits& ThemeLimits();
 
 // The result of reading a theme document into the folders.

@@ -11,19 +11,18 @@
 #include <unistd.h>
 
 #include <wx/dir.h>
-#include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/strconv.h>
 #include <wx/translation.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
-#include <wx/zipstrm.h>
 
 #include "app/imagehandlers.h"
+#include "document/boundedfile.h"
 #include "document/pathrules.h"
+#include "document/zipwriter.h"
 #include "document/xmllimits.h"
 
 namespace themeexport
@@ -387,121 +386,94 @@ std::string ExportTextBytes(const std::string& raw, const wxString& replace,
     return out;
 }
 
-bool ReadFileBytes(const wxString& path, std::string* bytes)
-{
-    wxLogNull quiet;
-    wxFFile file;
-    if (!file.Open(path, "rb"))
-        return false;
-    bytes->clear();
-    char buffer[65536];
-    for (;;)
-    {
-        const size_t n = file.Read(buffer, sizeof buffer);
-        bytes->append(buffer, n);
-        if (n < sizeof buffer)
-            break;
-    }
-    return !file.Error();
-}
-
 bool PackageTakesImage(const wxString& path) { return ReadOutsideImage(path, nullptr, nullptr); }
 
 // ---- ArchiveWriter --------------------------------------------------------
 
 struct ArchiveWriter::Impl
 {
-    wxString target;
+    explicit Impl(uint64_t cap) : maxBytes(cap) {}
+
+    uint64_t maxBytes;
     // Made at Open, so a target that cannot be written fails before the
-    // work; empty and locked until Commit fills it, removed when dropped.
-    std::unique_ptr<pathrules::TempFile> file;
-    // The archive is built in memory: no write that fails ever reaches the
-    // zip writer, which does not survive one.
-    std::unique_ptr<wxMemoryOutputStream> out;
-    std::unique_ptr<wxZipOutputStream> zip;
+    // work; filled as the entries come and renamed over the target by
+    // Commit, removed when dropped.
+    std::unique_ptr<StreamedZip> zip;
     bool ok = true;
 
-    void Drop()
-    {
-        wxLogNull quiet;
-        zip.reset();
-        out.reset();
-        file.reset();
-    }
+    void Drop() { zip.reset(); }
 };
 
 namespace
 {
-// What an export interrupted by an older build of the program left beside
-// target: "." + target's name + "." + six characters, a zip being written.
-void SweepOldExportLeftovers(const wxString& folder, const wxString& name)
+wxString PackageCapText(uint64_t maxBytes)
 {
-    wxDir dir;
-    {
-        wxLogNull quiet;
-        if (!dir.Open(folder))
-            return;
-    }
-    const wxString start = "." + name + ".";
-    wxString file;
-    std::vector<wxString> stale;
-    for (bool more = dir.GetFirst(&file, start + "*", wxDIR_FILES | wxDIR_HIDDEN); more;
-         more = dir.GetNext(&file))
-    {
-        const wxString path = folder + "/" + file;
-        struct stat st;
-        // mkstemp's six letters or digits after the name.
-        const wxString tail = file.Mid(start.length());
-        bool mkstempTail = file.StartsWith(start) && tail.length() == 6;
-        for (wxUniChar c : tail)
-            mkstempTail = mkstempTail && c.IsAscii() && isalnum(static_cast<int>(c.GetValue()));
-        if (mkstempTail && lstat(FsName(path).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-            stale.push_back(path);
-    }
-    for (const wxString& path : stale)
-    {
-        wxFFile in;
-        wxLogNull quiet;
-        char magic[2] = {0, 0};
-        // Only a zip of ours, or a file that never got its first bytes.
-        if (in.Open(path, "rb") && (in.Read(magic, 2) == 0 || (magic[0] == 'P' && magic[1] == 'K')))
-            unlink(FsName(path).c_str());
-    }
+    return wxString::Format(_("the package would be larger than %zu MB"),
+                            size_t(maxBytes >> 20));
+}
+
+wxString TooLargeForPackage(const wxString& path, uint64_t maxBytes)
+{
+    return wxString::Format(_("%s would make the package larger than %zu MB"), path,
+                            size_t(maxBytes >> 20));
+}
+
+// Why the file at path could not be opened for the package.
+wxString Unopened(const wxString& path)
+{
+    const int why = errno ? errno : EIO;
+    struct stat st;
+    if (stat(FsName(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return wxString::Format(_("%s is not a regular file"), path);
+    return wxString::Format(_("cannot read %s: %s"), path, strerror(why));
 }
 }
 
-ArchiveWriter::ArchiveWriter() : m_impl(new Impl) {}
+ArchiveWriter::ArchiveWriter(uint64_t maxBytes) : m_impl(new Impl(maxBytes)) {}
 
 ArchiveWriter::~ArchiveWriter() { m_impl->Drop(); }
 
-bool ArchiveWriter::IsOpen() const { return m_impl->file && m_impl->ok; }
+bool ArchiveWriter::IsOpen() const { return m_impl->zip && m_impl->ok && m_impl->zip->IsOk(); }
+
+uint64_t ArchiveWriter::Cap() const { return m_impl->maxBytes; }
+
+uint64_t ArchiveWriter::Room() const
+{
+    const uint64_t used = m_impl->zip ? m_impl->zip->Length() : 0;
+    return used >= m_impl->maxBytes ? 0 : m_impl->maxBytes - used;
+}
+
+bool ArchiveWriter::Fail(const wxString& why)
+{
+    m_impl->ok = false;
+    m_error = why;
+    return false;
+}
+
+bool ArchiveWriter::ZipFailed()
+{
+    if (m_impl->zip && m_impl->zip->PassedCap())
+        return Fail(PackageCapText(m_impl->maxBytes));
+    return Fail(m_impl->zip ? m_impl->zip->Error() : wxString("the archive is not open"));
+}
 
 bool ArchiveWriter::Open(const wxString& target)
 {
     m_impl->Drop();
     m_impl->ok = true;
-    const wxFileName fn(target);
-    wxString folder = fn.GetPath();
-    if (folder.empty())
-        folder = ".";
-    if (fn.GetFullName().empty())
+    if (wxFileName(target).GetFullName().empty())
     {
         m_error = wxString::Format("cannot create a file beside %s: %s", target, strerror(EINVAL));
         return false;
     }
-    // Leftovers of interrupted exports to this folder go first.
-    pathrules::SweepStaleTempFiles(folder);
-    SweepOldExportLeftovers(folder, fn.GetFullName());
-    m_impl->target = target;
-    m_impl->file.reset(new pathrules::TempFile(target));
-    if (!m_impl->file->IsOpen())
+    // Nothing else in the target's folder is touched: it is the user's.
+    m_impl->zip.reset(new StreamedZip(target, m_impl->maxBytes, wxConvLocal));
+    if (!m_impl->zip->IsOk())
     {
-        m_error = m_impl->file->Error();
-        m_impl->file.reset();
+        m_error = m_impl->zip->Error();
+        m_impl->zip.reset();
         return false;
     }
-    m_impl->out.reset(new wxMemoryOutputStream);
-    m_impl->zip.reset(new wxZipOutputStream(*m_impl->out, -1, wxConvLocal));
     return true;
 }
 
@@ -513,47 +485,75 @@ bool ArchiveWriter::AddFolder(const wxString& name)
         m_error = "the folder name \"" + name + "\" leads outside the package";
         return false;
     }
-    wxLogNull quiet;
-    if (!IsOpen() || !m_impl->zip->PutNextDirEntry(entry))
+    if (!IsOpen())
+        return Fail("cannot write the folder entry " + entry);
+    return m_impl->zip->BeginFolder(entry) || ZipFailed();
+}
+
+bool ArchiveWriter::Begin(const wxString& name, uint64_t size, const wxString& source,
+                          wxString* entry)
+{
+    if (!ConfineEntryName(name, false, entry))
     {
-        m_impl->ok = false;
-        m_error = "cannot write the folder entry " + entry;
+        m_error = "the file name \"" + name + "\" leads outside the package";
         return false;
     }
-    return true;
+    if (IsOpen() && size > Room())
+        return Fail(source.empty() ? PackageCapText(m_impl->maxBytes)
+                                   : TooLargeForPackage(source, m_impl->maxBytes));
+    if (!IsOpen())
+        return Fail("cannot begin the entry " + *entry);
+    return m_impl->zip->BeginEntry(*entry) || ZipFailed();
 }
 
 bool ArchiveWriter::AddFile(const wxString& name, const std::string& bytes)
 {
     wxString entry;
-    if (!ConfineEntryName(name, false, &entry))
-    {
-        m_error = "the file name \"" + name + "\" leads outside the package";
+    if (!Begin(name, bytes.size(), wxString(), &entry))
         return false;
-    }
-    wxLogNull quiet;
-    if (IsOpen() && uint64_t(m_impl->out->GetLength()) + bytes.size() > kMaxPackageBytes)
-    {
-        m_impl->ok = false;
-        m_error = wxString::Format(_("the package would be larger than %zu MB"),
-                                   size_t(kMaxPackageBytes >> 20));
+    return m_impl->zip->Write(bytes.data(), bytes.size()) || ZipFailed();
+}
+
+bool ArchiveWriter::AddOpenFile(const wxString& name, int fd, uint64_t size,
+                                const wxString& source)
+{
+    wxString entry;
+    if (!Begin(name, size, source, &entry))
         return false;
-    }
-    if (!IsOpen() || !m_impl->zip->PutNextEntry(entry))
+    // The room is held while reading: a file that grows after its size was
+    // told is cut off at the cap, never read whole.
+    const uint64_t room = Room();
+    uint64_t read = 0;
+    char buffer[65536];
+    for (;;)
     {
-        m_impl->ok = false;
-        m_error = "cannot begin the entry " + entry;
-        return false;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return Fail(wxString::Format(_("cannot read %s: %s"), source, strerror(errno)));
+        if (n == 0)
+            return true;
+        read += uint64_t(n);
+        if (read > room)
+            return Fail(TooLargeForPackage(source, m_impl->maxBytes));
+        if (!m_impl->zip->Write(buffer, size_t(n)))
+            return ZipFailed();
     }
-    if (!bytes.empty())
-        m_impl->zip->Write(bytes.data(), bytes.size());
-    if (!m_impl->zip->IsOk() || !m_impl->out->IsOk())
-    {
-        m_impl->ok = false;
-        m_error = "cannot write the entry " + entry;
-        return false;
-    }
-    return true;
+}
+
+bool ArchiveWriter::AddFileFrom(const wxString& name, const wxString& path)
+{
+    // Opened without waiting, and only a regular file: a pipe or a device
+    // in a profile folder would hold the export (and the window) for ever.
+    errno = 0;
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(path, true, &size);
+    if (fd < 0)
+        return Fail(Unopened(path));
+    const bool added = AddOpenFile(name, fd, size, path);
+    close(fd);
+    return added;
 }
 
 bool ArchiveWriter::Commit()
@@ -565,31 +565,10 @@ bool ArchiveWriter::Commit()
         m_impl->Drop();
         return false;
     }
-    bool closed;
-    {
-        wxLogNull quiet;
-        closed = m_impl->zip->Close() && m_impl->out->IsOk();
-        m_impl->zip.reset();
-    }
-    if (!closed || uint64_t(m_impl->out->GetLength()) > kMaxPackageBytes)
-    {
-        m_error = closed ? wxString::Format(_("the package would be larger than %zu MB"),
-                                            size_t(kMaxPackageBytes >> 20))
-                         : wxString("cannot finish the archive");
-        m_impl->Drop();
-        return false;
-    }
-    const wxStreamBuffer* buffer = m_impl->out->GetOutputStreamBuffer();
-    // A replaced archive keeps its mode; a new one gets the usual one. The
-    // folder is flushed too, so the new name survives a crash.
     wxString why;
-    bool written = m_impl->file->Write(buffer->GetBufferStart(), m_impl->out->GetLength());
+    const bool written = m_impl->zip->Commit(&why);
     if (!written)
-        why = m_impl->file->Error();
-    else
-        written = m_impl->file->Commit(&why, true);
-    if (!written)
-        m_error = why;
+        m_error = m_impl->zip->PassedCap() ? PackageCapText(m_impl->maxBytes) : why;
     m_impl->Drop();
     return written;
 }
@@ -608,20 +587,30 @@ bool CopyFileEntry(const wxString& localDir, const wxString& profileDir, const w
     }
     if (!IsRegularFile(source))
         return true;
-    std::string bytes;
-    if (!ReadFileBytes(source, &bytes))
+    bool added;
+    if (replace.empty())
+        added = archive.AddFileFrom(destination, source);
+    else
     {
-        *error = "cannot read " + source;
-        return false;
+        // A text copy is read whole, and never past the room the package
+        // has left.
+        std::string bytes;
+        switch (ReadBoundedFile(source, archive.Room(), &bytes))
+        {
+        case BoundedRead::Ok:
+            added = archive.AddFile(destination, ExportTextBytes(bytes, replace, code));
+            break;
+        case BoundedRead::TooLarge:
+            *error = TooLargeForPackage(source, archive.Cap());
+            return false;
+        default:
+            *error = Unopened(source);
+            return false;
+        }
     }
-    if (!replace.empty())
-        bytes = ExportTextBytes(bytes, replace, code);
-    if (!archive.AddFile(destination, bytes))
-    {
+    if (!added)
         *error = archive.Error();
-        return false;
-    }
-    return true;
+    return added;
 }
 
 bool CopyFolderEntries(const wxString& localDir, const wxString& profileDir,
@@ -645,14 +634,9 @@ bool CopyFolderEntries(const wxString& localDir, const wxString& profileDir,
             *error = "the file " + file + " leads outside the local directory";
             return false;
         }
-        std::string bytes;
-        if (!ReadFileBytes(file, &bytes))
-        {
-            *error = "cannot read " + file;
-            return false;
-        }
+        // Streamed into the package: its size is judged before it is read.
         const wxString name = FolderCopyEntryName(destination, removePath, base, profileDir, file);
-        if (!archive.AddFile(name, bytes))
+        if (!archive.AddFileFrom(name, file))
         {
             *error = archive.Error();
             return false;
@@ -711,10 +695,7 @@ bool Export::Screenshot()
         m_hooks.screenshot(width, height);
     if (!wxFileExists(shot))
         return true;
-    std::string bytes;
-    if (!ReadFileBytes(shot, &bytes))
-        return Fail("cannot read " + shot);
-    if (!m_archive.AddFile(m_values.screenshotPath, bytes))
+    if (!m_archive.AddFileFrom(m_values.screenshotPath, shot))
         return Fail(m_archive.Error());
     return true;
 }
@@ -739,7 +720,12 @@ bool Export::Stylesheet()
     if (m_hooks.generateStylesheet)
         m_hooks.generateStylesheet(staging, m_paths.ImageDir(), m_values.cssImageRelative);
     std::string css;
-    if (!wxFileExists(staging) || !ReadFileBytes(staging, &css))
+    const BoundedRead read = wxFileExists(staging)
+                                 ? ReadBoundedFile(staging, m_archive.Room(), &css)
+                                 : BoundedRead::Unreadable;
+    if (read == BoundedRead::TooLarge)
+        return Fail(TooLargeForPackage(staging, m_archive.Cap()));
+    if (read != BoundedRead::Ok)
         return Fail("the stylesheet could not be generated");
 
     if (!m_values.cssOutputDirectory.empty() && !m_archive.AddFolder(m_values.cssOutputDirectory))
@@ -754,12 +740,9 @@ bool Export::Stylesheet()
     {
         if (!PackageTakesImage(path))
             continue;
-        std::string bytes;
-        if (!ReadFileBytes(path, &bytes))
-            return Fail("cannot read " + path);
-        if (!m_archive.AddFile(JoinEntry(m_values.cssImageDirectory,
-                                         wxFileName(path).GetFullName()),
-                               bytes))
+        if (!m_archive.AddFileFrom(JoinEntry(m_values.cssImageDirectory,
+                                             wxFileName(path).GetFullName()),
+                                   path))
             return Fail(m_archive.Error());
     }
     return true;

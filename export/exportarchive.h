@@ -93,27 +93,27 @@ wxString FolderCopyEntryName(const wxString& destination, const wxString& remove
 std::string ExportTextBytes(const std::string& raw, const wxString& replace,
                             const wxString& code);
 
-bool ReadFileBytes(const wxString& path, std::string* bytes);
-
 // Whether a package takes the picture at path into its image folder: one
 // that the picture reader decodes within its caps. The package's
 // stylesheet names an image only when this holds, so it never points at a
 // picture the package left out.
 bool PackageTakesImage(const wxString& path);
 
-// The largest package an export builds; the archive is built in memory.
+// The largest package an export builds. Each file's size, as the file
+// system tells it before a byte is read, must fit in the room the package
+// has left, and so must what is read of it.
 constexpr uint64_t kMaxPackageBytes = 256ull << 20;
 
-// A zip archive built in memory, then written to a temporary file beside
-// its target (made at Open, so an unwritable target fails early), flushed
-// and renamed over the target only by Commit; dropped without a trace when
-// it is not committed. Open first sweeps the temporary files interrupted
-// exports left in the target's folder. Entries are deflated at the default
-// level, their names confined by ConfineEntryName.
+// A zip archive written into a temporary file beside its target as it is
+// built (made at Open, so an unwritable target fails early), flushed and
+// renamed over the target only by Commit; dropped without a trace when it
+// is not committed. Nothing else in the target's folder is touched.
+// Entries are deflated at the default level, their names confined by
+// ConfineEntryName; the archive never passes maxBytes.
 class ArchiveWriter
 {
 public:
-    ArchiveWriter();
+    explicit ArchiveWriter(uint64_t maxBytes = kMaxPackageBytes);
     ~ArchiveWriter();
     ArchiveWriter(const ArchiveWriter&) = delete;
     ArchiveWriter& operator=(const ArchiveWriter&) = delete;
@@ -121,15 +121,31 @@ public:
     bool Open(const wxString& target);
     bool AddFolder(const wxString& name);
     bool AddFile(const wxString& name, const std::string& bytes);
+    // The file at path, opened without waiting and only when it is a
+    // regular file (a pipe or a device is refused at once), streamed into
+    // the archive piece by piece.
+    bool AddFileFrom(const wxString& name, const wxString& path);
+    // The same from fd, a regular file said to hold size bytes; source
+    // names it in messages. The cap is judged on size before reading and
+    // held on what is read, so a file that has grown since is cut off at
+    // the cap, not read whole.
+    bool AddOpenFile(const wxString& name, int fd, uint64_t size, const wxString& source);
     bool Commit();
     // Why the last call failed.
     const wxString& Error() const { return m_error; }
     bool IsOpen() const;
+    uint64_t Cap() const;
+    // Bytes the archive may still grow by.
+    uint64_t Room() const;
 
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     wxString m_error;
+
+    bool Begin(const wxString& name, uint64_t size, const wxString& source, wxString* entry);
+    bool Fail(const wxString& why);
+    bool ZipFailed();
 };
 
 // Where an export reads from.
@@ -168,8 +184,10 @@ struct ExportHooks
 
 // One file copy and one folder copy into the archive. origin is relative to
 // profileDir, base is the direct-copy folder. False (with the reason in
-// *error) when a name leads outside the local directory or the package, or
-// a source cannot be read; a missing origin is no failure and adds nothing.
+// *error) when a name leads outside the local directory or the package, a
+// source cannot be read, a file of a copied folder is no regular file, or a
+// file would pass the package cap; a missing origin (or one that is no
+// regular file) is no failure and adds nothing.
 bool CopyFileEntry(const wxString& localDir, const wxString& profileDir, const wxString& origin,
                    const wxString& destination, const wxString& replace, const wxString& code,
                    ArchiveWriter& archive, wxString* error);

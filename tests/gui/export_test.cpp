@@ -1,11 +1,13 @@
 // The Export tool in the main window: a package of the default profile after
 // an edit (read back by an independent zip reader), the settings kept as
-// export defaults, the settings dialog's checks, cancelled dialogs, and a
-// target that cannot be written.
+// export defaults, the settings dialog's checks, cancelled dialogs, a target
+// that cannot be written and a pipe in a copy folder.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
+
+#include <sys/stat.h>
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -307,6 +309,33 @@ TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)
     for (const auto& item : fs::directory_iterator(out.path()))
         files += 1;
     EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+}
+
+// A pipe in a copy folder of the profile (an update may have put it there)
+// is refused at once with its name: the window answers again, the earlier
+// package stays, and nothing is left beside it.
+TEST_F(ExportTest, APipeInACopyFolderIsRefusedAtOnceWithItsName)
+{
+    const std::string pipe = local("/profiles/magento/direct_copy/skin/theme.css");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string target = out.path() + "/theme.zip";
+    WriteFile(target, "earlier package");
+    MakeFrame();
+    prompter->asked.clear();
+    prompter->modal = Answer("Ann", "shop_1", "1.0");
+    prompter->files.push_back(wxString::FromUTF8(target.c_str()));
+    prompter->messages.push_back(wxOK);
+    Export();
+    ASSERT_EQ(Count("message"), 1u);
+    const wxString text = prompter->asked.back().text;
+    EXPECT_EQ(text, "The theme could not be exported to " + wxString::FromUTF8(target.c_str()) +
+                        "\n" + wxString::FromUTF8(pipe.c_str()) + " is not a regular file")
+        << text;
+    EXPECT_EQ(ReadFile(target), "earlier package");
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(out.path()))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, std::set<std::string>{"theme.zip"});
 }
 
 // An export to a full disk: the editor says why and carries on, the

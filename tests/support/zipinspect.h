@@ -35,9 +35,12 @@ inline std::string Hex(const std::string& s)
 
 inline std::string FromHex(const std::string& hex)
 {
+    // Tens of megabytes pass here in the tests of large archives.
+    const auto nibble = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
     std::string out;
+    out.reserve(hex.size() / 2);
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        out += static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1]));
     return out;
 }
 

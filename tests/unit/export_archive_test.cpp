@@ -3,8 +3,12 @@
 // copies, names that would leave the package or the local directory,
 // failing targets, and the screenshot's fitting.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
@@ -13,7 +17,11 @@
 #include "app/imagehandlers.h"
 #include "export/exportarchive.h"
 #include "document/pathrules.h"
+#include "document/boundedfile.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/noisefile.h"
+#include "tests/support/peakmemory.h"
+#include "tests/support/readbytes.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipinspect.h"
 
@@ -432,36 +440,176 @@ TEST_F(ExportArchiveTest, AFullDiskOrASizeLimitKeepsTheOldPackageAndSaysWhy)
     EXPECT_EQ(listing(dir.path() + "/full"), (std::set<std::string>{"filler", "out.zip"}));
 }
 
-// What interrupted exports left beside a package goes at the next export
-// to that folder: our temporary files, and an unfinished zip that an
-// earlier build named after the package. A live writer's file stays, and
-// so does anything else.
-TEST_F(ExportArchiveTest, TheNextExportSweepsWhatAnInterruptedOneLeft)
+// A folder the user chose is the user's: an export there, whether it
+// succeeds or fails, removes nothing but its own temporary file, whatever
+// the names beside the package (the user's own zip under a name an older
+// build once used for its unfinished ones, an empty file, a note). What a
+// crash of an earlier export left may stay.
+TEST_F(ExportArchiveTest, AnExportTouchesNothingElseInItsFolder)
 {
-    WriteExportProfile("<export/>");
+    WriteExportProfile(kFullProfile);
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(Run("c", &entries, dir.path() + "/backup.zip")) << error;
     const std::string out = dir.path() + "/out";
     fs::create_directories(out);
-    WriteFile(out + "/.corvale-0123456789abcdef.tmp", "PK half");
-    WriteFile(out + "/.theme.zip.Ab3xYz", "PK\x03\x04 half a zip");
-    WriteFile(out + "/.theme.zip.notes", "the user's");
-    WriteFile(out + "/.other.zip.Ab3xYz", "PK another package's");
-    pathrules::TempFile live(W(out + "/live.qvt"));
-    ASSERT_TRUE(live.IsOpen());
-    std::vector<ZipListing> entries;
-    ASSERT_TRUE(Run("c", &entries, out + "/theme.zip")) << error;
+    const std::map<std::string, std::string> theirs{
+        {".corvale-notes.tmp", "the user's notes"},
+        {".corvale-backup-2026.tmp", "PK\x03\x04 a backup"},
+        {".shop.zip.backup", ReadFile(dir.path() + "/backup.zip")},
+        {".shop.zip.Sunday", ""},
+        {".shop.zip.a1b2c3", "PK\x03\x04 the user's"},
+        {".corvale-0123456789abcdef.tmp", "PK an earlier crash"},
+    };
+    // Contents in a form short enough for a failure message.
+    const auto digest = [](const std::string& content) {
+        return std::to_string(content.size()) + " bytes, " +
+               std::to_string(std::hash<std::string>()(content));
+    };
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, content] : theirs)
+    {
+        WriteFile(out + "/" + name, content);
+        expected[name] = digest(content);
+    }
+    const auto folder = [&out, &digest] {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(out))
+            files[entry.path().filename().string()] = digest(ReadFile(entry.path().string()));
+        return files;
+    };
+
+    ASSERT_TRUE(Run("c", &entries, out + "/shop.zip")) << error;
+    expected["shop.zip"] = digest(ReadFile(out + "/shop.zip"));
+    EXPECT_EQ(folder(), expected);
+
+    // A failed export removes its own file and nothing else.
+    WriteExportProfile("<export><file_copy><location type=\"file\"><origin>direct_copy/README.txt"
+                       "</origin><destination>../evil.txt</destination></location></file_copy>"
+                       "</export>");
+    EXPECT_FALSE(Run("c", &entries, out + "/shop.zip"));
+    EXPECT_EQ(folder(), expected);
+}
+
+// The files a package copies come from the profile, which an update may
+// have installed: a pipe in a copy folder is refused at once (no writer
+// ever comes), and a file the package cannot hold is refused by the size
+// the file system tells, before a byte of it is read, on every road that
+// copies a file (a folder, a file as it is, a text with its theme name
+// replaced). None leaves a package behind or takes memory.
+TEST_F(ExportArchiveTest, CopiesOfFilesThatAreNoRegularFilesOrPassTheCapAreRefusedBeforeReading)
+{
+    const auto pipe = [](const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; };
+    // Sizes from the file system: sparse files, no real bytes.
+    const auto sparse = [](off_t size) {
+        return [size](const std::string& path) {
+            WriteFile(path, "");
+            return truncate(path.c_str(), size) == 0;
+        };
+    };
+    const std::string folderCopy = "<location type=\"directory\"><origin>direct_copy/big</origin>"
+                                   "<destination>big/</destination></location>";
+    const std::string fileCopy = "<location type=\"file\"><origin>direct_copy/big/b.bin</origin>"
+                                 "<destination>b.bin</destination></location>";
+    const std::string textCopy = "<location type=\"file\" replace=\"%theme_name%\"><origin>"
+                                 "direct_copy/big/b.bin</origin><destination>b.txt</destination>"
+                                 "</location>";
+    const std::string tooLarge = "would make the package larger than 256 MB";
+    struct Case
+    {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        std::string location;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a pipe in a copied folder", pipe, folderCopy, "is not a regular file"},
+        {"a folder's file one byte past the cap", sparse(off_t(kMaxPackageBytes) + 1), folderCopy,
+         tooLarge},
+        {"a folder's file far past the cap", sparse(off_t(600) << 20), folderCopy, tooLarge},
+        {"a file copy past the cap", sparse(off_t(kMaxPackageBytes) + 1), fileCopy, tooLarge},
+        {"a text copy past the cap", sparse(off_t(kMaxPackageBytes) + 1), textCopy, tooLarge},
+    };
+    const std::string target = dir.path() + "/big.zip";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Profile("direct_copy/big"));
+        fs::create_directories(Profile("direct_copy/big"));
+        WriteFile(Profile("direct_copy/big/a.txt"), "first");
+        const std::string file = Profile("direct_copy/big/b.bin");
+        ASSERT_TRUE(c.make(file));
+        WriteExportProfile("<export><file_copy>" + c.location + "</file_copy></export>");
+
+        const long long readBefore = readbytes::SoFar();
+        ASSERT_GE(readBefore, 0);
+        const long grownMb = peakmemory::GrowthMb([&] {
+            std::vector<ZipListing> entries;
+            EXPECT_FALSE(Run("c", &entries, target));
+        });
+        EXPECT_NE(error.Find(W(file)), wxNOT_FOUND) << error;
+        EXPECT_NE(error.Find(W(c.says)), wxNOT_FOUND) << error;
+        EXPECT_LT(readbytes::SoFar() - readBefore, 4 << 20);
+        ASSERT_GE(grownMb, 0) << "the peak memory cannot be reset here";
+        EXPECT_LT(grownMb, 16);
+        EXPECT_FALSE(FileExists(target));
+    }
+    // Nothing is left beside where the package would have been.
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(out))
+    for (const auto& entry : fs::directory_iterator(dir.path()))
         names.insert(entry.path().filename().string());
-    EXPECT_EQ(names.count(".corvale-0123456789abcdef.tmp"), 0u);
-    EXPECT_EQ(names.count(".theme.zip.Ab3xYz"), 0u);
-    EXPECT_EQ(names.count(".theme.zip.notes"), 1u);
-    EXPECT_EQ(names.count(".other.zip.Ab3xYz"), 1u);
-    EXPECT_EQ(names.count("theme.zip"), 1u);
-    size_t ours = 0;
-    for (const std::string& name : names)
-        ours += name.rfind(".corvale-", 0) == 0;
-    EXPECT_EQ(ours, 1u) << "the live writer's file is gone";
-    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(names, std::set<std::string>{"local"});
+}
+
+// The cap holds while a file is read, not only on the size told before: a
+// file that grew after it was opened is cut off at the cap, not read whole
+// into the package.
+TEST(ExportWriter, AFileThatGrowsWhileItIsReadStopsAtTheCap)
+{
+    TempDir dir;
+    const std::string source = dir.path() + "/grows.bin";
+    WriteFile(source, std::string(1000, 'a'));
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(W(source), true, &size);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(size, 1000u);
+    ASSERT_EQ(truncate(source.c_str(), off_t(64) << 20), 0);
+
+    const std::string target = dir.path() + "/small.zip";
+    ArchiveWriter archive(1 << 20);
+    ASSERT_TRUE(archive.Open(W(target))) << archive.Error();
+    const long long readBefore = readbytes::SoFar();
+    EXPECT_FALSE(archive.AddOpenFile("grows.bin", fd, size, W(source)));
+    const long long read = readbytes::SoFar() - readBefore;
+    close(fd);
+    EXPECT_NE(archive.Error().Find("would make the package larger than 1 MB"), wxNOT_FOUND)
+        << archive.Error();
+    EXPECT_LT(read, 2 << 20);
+    EXPECT_FALSE(archive.Commit());
+    EXPECT_FALSE(FileExists(target));
+}
+
+// Memory holds a piece of a file at a time, never the package: an export
+// of a file that does not compress grows the memory by far less than the
+// package's size.
+TEST_F(ExportArchiveTest, AnExportStreamsItsFilesIntoThePackage)
+{
+    const size_t kBytes = 16 << 20;
+    fs::create_directories(Profile("direct_copy/big"));
+    ASSERT_TRUE(WriteNoiseFile(Profile("direct_copy/big/noise.bin"), kBytes));
+    WriteExportProfile("<export><file_copy><location type=\"directory\"><origin>direct_copy/big"
+                       "</origin><destination>big/</destination></location></file_copy></export>");
+    const std::string target = dir.path() + "/noise.zip";
+    bool exported = false;
+    const long grownMb = peakmemory::GrowthMb(
+        [&] { exported = RunExport(W(target), "c", paths, hooks, &error); });
+    ASSERT_TRUE(exported) << error;
+    EXPECT_GT(fs::file_size(target), kBytes);
+    ASSERT_GE(grownMb, 0) << "the peak memory cannot be reset here";
+    EXPECT_LT(grownMb, long(kBytes >> 20) / 4);
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(target, &entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].content, ReadFile(Profile("direct_copy/big/noise.bin")));
 }
 
 TEST_F(ExportArchiveTest, FailedStylesheetGenerationStopsTheExport)

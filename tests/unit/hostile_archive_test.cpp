@@ -177,6 +177,16 @@ std::vector<CraftEntry> Many(size_t count, const char* suffix)
     return entries;
 }
 
+// Entries each within the per-entry cap, together past the total cap.
+std::vector<CraftEntry> PastTotalCap(const zipstage::Limits& limits)
+{
+    std::vector<CraftEntry> entries;
+    for (uint64_t total = 0; total <= limits.maxTotalBytes; total += limits.maxEntryBytes - 1)
+        entries.push_back({"f" + std::to_string(entries.size()) + ".html", "",
+                           limits.maxEntryBytes - 1});
+    return entries;
+}
+
 bool MakeArchive(const std::string& path, const Row& row)
 {
     if (row.notZip)
@@ -251,13 +261,9 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         {"one entry past its cap (a zip bomb)",
          Document({{"extra.html", "", ThemeLimits().maxEntryBytes + 1}}), false, "more than"},
         {"a zip bomb that claims a small size",
-         Document({{"extra.html", "", 64 * ThemeLimits().maxEntryBytes, false, false, true}}), false,
+         Document({{"extra.html", "", 1ull << 30, false, false, true}}), false,
          "more than"},
-        {"entries past the total cap",
-         Document({{"a.html", "", ThemeLimits().maxEntryBytes - 1},
-                   {"b.html", "", ThemeLimits().maxEntryBytes - 1},
-                   {"c.html", "", ThemeLimits().maxEntryBytes - 1}}),
-         false, "more than"},
+        {"entries past the total cap", Document(PastTotalCap(ThemeLimits())), false, "more than"},
         {"a style entry with entity expansion",
          {{"css_content.xml", EntityBomb("css")}, {"extra.html", "x"}}},
         {"profile details with entity expansion",

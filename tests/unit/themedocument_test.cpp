@@ -3,6 +3,8 @@
 // and confinement of entries against crafted archives, and saves that fail.
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <sys/resource.h>
 
@@ -11,11 +13,16 @@
 #include <wx/xml/xml.h>
 
 #include "app/identifiers.h"
+#include "app/imagehandlers.h"
 #include "document/profiles.h"
 #include "document/themedocument.h"
+#include "styling/background/backgroundrules.h"
 #include "tests/support/shippedprofile.h"
 #include "document/pathrules.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/noisefile.h"
+#include "tests/support/peakmemory.h"
+#include "tests/support/pngcraft.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipinspect.h"
 
@@ -58,6 +65,14 @@ std::set<std::string> AllFiles(const std::string& root)
         if (!it->is_directory() || it->is_symlink())
             files.insert(fs::relative(it->path(), root).string());
     return files;
+}
+
+// A file's content in a form short enough for a failure message, which
+// still tells contents apart.
+std::string Digest(const std::string& content)
+{
+    return std::to_string(content.size()) + " bytes, " +
+           std::to_string(std::hash<std::string>()(content));
 }
 
 // A local directory inside a scratch folder, so that anything written
@@ -697,28 +712,49 @@ TEST_F(ThemeArchiveTest, ASaveToAFullDiskKeepsTheOldFileAndSaysWhy)
     }
 }
 
-// Temporary files that an interrupted save left beside its target go at the
-// next save there; one that a live writer holds stays.
-TEST_F(ThemeArchiveTest, TheNextSaveSweepsWhatAnInterruptedOneLeft)
+// A folder the user chose is the user's: a save there, whether it succeeds
+// or fails, removes nothing but its own temporary file, whatever the names
+// beside the document. What a crash of an earlier save left may stay.
+TEST_F(ThemeArchiveTest, ASaveTouchesNothingElseInItsFolder)
 {
     const std::string folder = scratch.path() + "/docs";
     fs::create_directories(folder);
-    WriteFile(folder + "/.corvale-0123456789abcdef.tmp", "PK half an archive");
-    WriteFile(folder + "/.corvale-.tmp", "not of our naming");
-    WriteFile(folder + "/notes.tmp", "the user's");
+    const std::map<std::string, std::string> theirs{
+        {".corvale-notes.tmp", "the user's notes"},
+        {".corvale-backup-2026.tmp", "PK\x03\x04 a backup"},
+        {".shop.zip.backup", ReadFile(Save({}, DefaultVersionValues(), "backup.qvt"))},
+        {".shop.zip.Sunday", ""},
+        {".shop.zip.a1b2c3", "PK\x03\x04 the user's"},
+        {".corvale-0123456789abcdef.tmp", "PK an earlier crash"},
+        {".corvale-.tmp", "not of our naming"},
+        {"notes.tmp", "the user's"},
+    };
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, content] : theirs)
+    {
+        WriteFile(folder + "/" + name, content);
+        expected[name] = Digest(content);
+    }
     fs::create_directories(folder + "/.corvale-feedbeeffeedbeef.tmp");
-    pathrules::TempFile live(wxString::FromUTF8((folder + "/other.qvt").c_str()));
-    ASSERT_TRUE(live.IsOpen());
+    const auto files = [&folder] {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found[entry.path().filename().string()] =
+                entry.is_directory() ? "(folder)" : Digest(ReadFile(entry.path().string()));
+        return found;
+    };
 
-    Save({}, DefaultVersionValues(), "docs/theme.qvt");
-    std::set<std::string> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        files.insert(entry.path().filename().string());
-    EXPECT_EQ(files.count(".corvale-0123456789abcdef.tmp"), 0u);
-    EXPECT_EQ(files.size(), 5u); // the live one, the folder, the two others, theme.qvt
-    EXPECT_EQ(ReadFile(folder + "/notes.tmp"), "the user's");
-    EXPECT_EQ(ReadFile(folder + "/.corvale-.tmp"), "not of our naming");
-    EXPECT_TRUE(fs::is_directory(folder + "/.corvale-feedbeeffeedbeef.tmp"));
+    const std::string document = Save({}, DefaultVersionValues(), "docs/theme.qvt");
+    expected[".corvale-feedbeeffeedbeef.tmp"] = "(folder)";
+    expected["theme.qvt"] = Digest(ReadFile(document));
+    EXPECT_EQ(files(), expected);
+
+    // A failed save removes its own file and nothing else.
+    std::vector<ArchiveSource> sources = ThemeArchiveSources(dirs, "css_content.xml", {});
+    sources.push_back({"images/x.png", local + "/gone.png", false});
+    wxString error;
+    EXPECT_FALSE(WriteThemeArchive(document, sources, nullptr, &error));
+    EXPECT_EQ(files(), expected);
 }
 
 TEST_F(ThemeArchiveTest, StagingFailsWithoutItsFolderOrAValidName)
@@ -840,4 +876,123 @@ TEST_F(ThemeArchiveTest, EveryStyleDocumentNameAVersionAcceptsSavesAndReopens)
     // A refused save leaves the staged record of the last good one.
     EXPECT_EQ(ReadFile(local + "/temp/save/version.xml").find("<css_content><![CDATA[version.xml"),
               std::string::npos);
+}
+
+namespace
+{
+// xml with comments of filler before its root's end tag, to exactly size
+// bytes: a document its reader takes, as large as it may be.
+std::string PaddedXml(const std::string& xml, size_t size)
+{
+    const size_t end = xml.rfind("</");
+    size_t fill = size - xml.size();
+    std::string padding;
+    while (fill > 0)
+    {
+        // Comments within the reader's cap on one comment, none shorter
+        // than an empty one.
+        size_t length = std::min<size_t>(fill, 4000);
+        if (fill - length > 0 && fill - length < 7)
+            length -= 7;
+        padding += "<!--" + std::string(length - 7, 'p') + "-->";
+        fill -= length;
+    }
+    return xml.substr(0, end) + padding + xml.substr(end);
+}
+}
+
+// Whatever the editor lets a user reach saves and opens again: the three
+// background pictures (whole page, header, footer) each as large as the
+// upload takes a picture, with the text entries each as large as its
+// reader takes it. Together they are the whole document's cap.
+TEST_F(ThemeArchiveTest, TheLargestPicturesAndTextsTheEditorTakesSaveAndOpenAgain)
+{
+    EnsureImageHandlers();
+    // A picture of exactly the upload's cap: a small PNG with a text chunk
+    // (which the reader drops before decoding) of filler.
+    const std::string head = pngcraft::Head(8, 8) + pngcraft::BlackIdat(8, 8);
+    const std::string end = pngcraft::Chunk("IEND", "");
+    const std::string keyword("Comment\0", 8);
+    const std::string picture =
+        head +
+        pngcraft::Chunk("tEXt", keyword + std::string(kMaxImageFileBytes - head.size() -
+                                                          end.size() - 12 - keyword.size(),
+                                                      'x')) +
+        end;
+    ASSERT_EQ(picture.size(), kMaxImageFileBytes);
+    const std::vector<wxString> images{"/common/backgrounds/uploaded/big.png",
+                                       "/common/backgrounds/header/big.png",
+                                       "/common/backgrounds/footer/big.png"};
+    WriteFile(local + images[0].utf8_string(), picture);
+    for (size_t i = 1; i < images.size(); ++i)
+        fs::copy_file(local + images[0].utf8_string(), local + images[i].utf8_string());
+    // The upload's own check takes it, and not one byte more.
+    wxString why;
+    EXPECT_TRUE(background::MakeThumbnail(wxSize(64, 40), local + images[0].utf8_string(),
+                                          local + "/temp/thumb.png", &why))
+        << why;
+    WriteFile(local + "/temp/over.png", picture + "x");
+    EXPECT_FALSE(background::MakeThumbnail(wxSize(64, 40), local + "/temp/over.png",
+                                           local + "/temp/thumb.png"));
+
+    const VersionValues values = DefaultVersionValues();
+    std::vector<ArchiveSource> sources;
+    wxString error;
+    ASSERT_TRUE(ThemeArchiveSourcesInMemory(dirs, values, Parse(kStyle), Parse(kDetails), images,
+                                            &sources, &error))
+        << error;
+    ASSERT_EQ(sources.size(), 6u);
+    // Each text entry is written with one line feed more.
+    sources[0].content = PaddedXml(sources[0].content, kMaxStyleEntryBytes - 1);
+    sources[1].content = PaddedXml(sources[1].content, kMaxDetailsEntryBytes - 1);
+    sources[2].content = PaddedXml(sources[2].content, kMaxVersionEntryBytes - 1);
+    // Together, the whole document's cap.
+    uint64_t total = 3 * picture.size();
+    for (size_t i = 0; i < 3; ++i)
+        total += sources[i].content.size() + 1;
+    EXPECT_EQ(total, ThemeLimits().maxTotalBytes);
+    const std::string path = scratch.path() + "/largest.qvt";
+    ASSERT_TRUE(WriteThemeArchive(path, sources, nullptr, &error)) << error;
+
+    TempDir other;
+    const std::string otherLocal = other.path() + "/Resources";
+    for (const char* folder : {"/temp/save", "/profiles/atelier", "/common/backgrounds/uploaded",
+                               "/common/backgrounds/header", "/common/backgrounds/footer"})
+        fs::create_directories(otherLocal + folder);
+    ShipProfile(otherLocal + "/profiles/atelier");
+    wxXmlDocument style;
+    const OpenResult opened =
+        OpenThemeArchive(path, MakeThemeDirs(otherLocal, "atelier"), values, &style);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(opened.images.size(), 3u);
+    for (const wxString& image : images)
+        EXPECT_TRUE(ReadFile(otherLocal + image.utf8_string()) == picture) << image;
+    EXPECT_EQ(ReadFile(otherLocal + "/temp/save/css_content.xml"), sources[0].content + "\n");
+}
+
+// A save holds a piece of an entry at a time, never the document: saving
+// pictures that do not compress grows the memory by far less than the
+// archive's size.
+TEST_F(ThemeArchiveTest, ASaveStreamsItsEntriesIntoTheFile)
+{
+    const size_t kPicture = 10 << 20;
+    const std::vector<wxString> images{"/common/backgrounds/uploaded/noise.png",
+                                       "/common/backgrounds/header/noise.png",
+                                       "/common/backgrounds/footer/noise.png"};
+    for (size_t i = 0; i < images.size(); ++i)
+        ASSERT_TRUE(WriteNoiseFile(local + images[i].utf8_string(), kPicture, i));
+    std::vector<ArchiveSource> sources;
+    wxString error;
+    ASSERT_TRUE(ThemeArchiveSourcesInMemory(dirs, DefaultVersionValues(), Parse(kStyle),
+                                            Parse(kDetails), images, &sources, &error))
+        << error;
+    const std::string path = scratch.path() + "/noise.qvt";
+    bool saved = false;
+    const long grownMb =
+        peakmemory::GrowthMb([&] { saved = WriteThemeArchive(path, sources, nullptr, &error); });
+    ASSERT_TRUE(saved) << error;
+    const uintmax_t archive = fs::file_size(path);
+    EXPECT_GT(archive, 3 * kPicture);
+    ASSERT_GE(grownMb, 0) << "the peak memory cannot be reset here";
+    EXPECT_LT(uintmax_t(grownMb), (archive >> 20) / 4);
 }

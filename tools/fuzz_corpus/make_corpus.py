@@ -252,6 +252,25 @@ def profiles():
     put("profile", "repro_details_linefeed_texts.xml",
         filled(b"<corvale><configuration>", b"<title>" + LINE_FEED_TEXT + b"</title>",
                b"</configuration></corvale>", 1024 * 1024))
+    # The export's copy folder, after the separator (see fuzz_profile.cpp):
+    # a pipe held the export for ever, and a large file was read whole
+    # before the package cap refused it.
+    copy = (b"<export><file_copy><location type=\"directory\"><origin>direct_copy/skin"
+            b"</origin><destination>skin/</destination></location></file_copy></export>")
+    put("profile", "repro_copy_folder_pipe.xml", copy + SEPARATOR + records([("pipe.css|fifo", b"")]))
+    put("profile", "repro_copy_folder_past_cap.xml",
+        copy + SEPARATOR + records([("big.bin|sparse", b"629145600")]))
+    put("profile", "repro_copy_file_past_cap.xml",
+        b"<export><file_copy><location type=\"file\" replace=\"%theme_name%\"><origin>"
+        b"direct_copy/skin/big.txt</origin><destination>big.txt</destination></location>"
+        b"<location type=\"file\"><origin>direct_copy/skin/big.txt</origin><destination>b"
+        b"</destination></location></file_copy></export>" + SEPARATOR +
+        records([("big.txt|sparse", b"268435457")]))
+    put("profile", "copy_folder_files.xml", copy + SEPARATOR + records([
+        ("css/b.css", b"b { color: #123; }\n"), ("js/deep/c.js", b"x();\n"), ("empty.txt", b""),
+        ("small.bin|sparse", b"4096"), ("inside|link", b"css/b.css")]))
+    put("profile", "copy_folder_link_out.xml",
+        copy + SEPARATOR + records([("css/b.css", b"b {}\n"), ("out|link", b"/etc/passwd")]))
 
 
 def theme_documents():
