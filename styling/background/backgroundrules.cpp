@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <random>
 
+#include <sys/stat.h>
+
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/tokenzr.h>
 
@@ -113,27 +116,36 @@ wxString ExtensionOf(const wxString& path)
     return dot == wxString::npos ? wxString() : name.Mid(dot + 1);
 }
 
-bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
-                   wxString* why)
+namespace
 {
-    const wxString extension = ExtensionOf(source);
-    wxBitmapType saveAs;
+bool ThumbnailType(const wxString& extension, wxBitmapType* type, wxString* why)
+{
     switch (ThumbnailFormat(extension))
     {
     case ThumbFormat::Jpeg:
-        saveAs = wxBITMAP_TYPE_JPEG;
-        break;
+        *type = wxBITMAP_TYPE_JPEG;
+        return true;
     case ThumbFormat::Png:
-        saveAs = wxBITMAP_TYPE_PNG;
-        break;
+        *type = wxBITMAP_TYPE_PNG;
+        return true;
     default:
         if (why)
             *why = _("Only JPEG, PNG and GIF images can be used.");
         return false;
     }
-    // Decoded by its content, which need not match its extension.
-    wxImage image;
-    if (!ReadOutsideImage(source, &image, why))
+}
+
+bool ModifiedTime(const wxString& path, struct stat* info)
+{
+    return stat(pathrules::FsName(path).c_str(), info) == 0;
+}
+}
+
+bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
+                   const wxString& thumbnailPath, wxString* why)
+{
+    wxBitmapType saveAs;
+    if (!ThumbnailType(extension, &saveAs, why))
         return false;
     // Squeezed to a square first, then the top rows are kept.
     const int side = std::max(size.GetWidth(), size.GetHeight());
@@ -144,6 +156,45 @@ bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& t
     if (why)
         *why = _("The thumbnail could not be written.");
     return false;
+}
+
+bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
+                   wxString* why)
+{
+    const wxString extension = ExtensionOf(source);
+    wxBitmapType saveAs;
+    if (!ThumbnailType(extension, &saveAs, why))
+        return false;
+    // Decoded by its content, which need not match its extension.
+    wxImage image;
+    if (!ReadOutsideImage(source, &image, why))
+        return false;
+    return SaveThumbnail(size, image, extension, thumbnailPath, why);
+}
+
+bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
+                        const wxString& thumbnailPath)
+{
+    const wxString extension = ExtensionOf(source);
+    if (ThumbnailFormat(extension) == ThumbFormat::None)
+        return false;
+    const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+    struct stat image, thumb;
+    if (!ModifiedTime(source, &image) || !ModifiedTime(written, &thumb) ||
+        !S_ISREG(thumb.st_mode))
+        return false;
+    if (thumb.st_mtim.tv_sec < image.st_mtim.tv_sec ||
+        (thumb.st_mtim.tv_sec == image.st_mtim.tv_sec &&
+         thumb.st_mtim.tv_nsec < image.st_mtim.tv_nsec))
+        return false;
+    std::string bytes;
+    if (!ReadImageFile(written, &bytes, nullptr))
+        return false;
+    ImageFormat format;
+    long width = 0, height = 0;
+    return ReadImageHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                           &format, &width, &height) &&
+           width == size.GetWidth() && height == size.GetHeight();
 }
 
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName)

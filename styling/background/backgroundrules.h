@@ -11,6 +11,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxImage;
+
 namespace background
 {
 // One entry of the repeat and position menus: code, menu label, CSS text.
@@ -63,6 +65,17 @@ wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& ima
 // failed save); *why (when given) then tells why.
 bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
                    wxString* why = nullptr);
+
+// The same from a picture already decoded, whose file has extension.
+bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
+                   const wxString& thumbnailPath, wxString* why = nullptr);
+
+// Whether the thumbnail of the image at source, made under thumbnailPath
+// (the GIF rule applied here), may stand as it is instead of being made
+// again: a regular file no older than the image whose header declares a
+// picture of exactly size. Nothing is decoded.
+bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
+                        const wxString& thumbnailPath);
 
 // File name of the thumbnail of an image of kind: "common_backgrounds_",
 // kind, "_" and the file name, with the GIF rule applied.

@@ -116,10 +116,13 @@ void MyFrame::GetBackgroundFiles(wxString kind)
         if (!background::IsThumbnailFileName(entry))
             continue;
         const wxString source = local + "/common/backgrounds/" + kind + "/" + entry;
+        const wxString thumbnail = local + "/temp/common_backgrounds_" + kind + "_" + entry;
+        // A thumbnail made since the image last changed stands: the image
+        // is not decoded again at every start.
+        if (background::ThumbnailIsCurrent(wxSize(64, 40), source, thumbnail))
+            continue;
         wxString why;
-        if (!ResizeImage(wxSize(64, 40), source,
-                         local + "/temp/common_backgrounds_" + kind + "_" + entry, &why) &&
-            wxFileExists(source))
+        if (!ResizeImage(wxSize(64, 40), source, thumbnail, &why) && wxFileExists(source))
             AddText("No thumbnail for " + source + ": " + why);
     }
 }

@@ -127,6 +127,15 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
+def black_png(width, height):
+    # One bit a pixel, all black: a picture at the pixel cap in about 2 KB.
+    import zlib
+    row = b"\0" * (1 + (width + 7) // 8)
+    head = struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head) +
+            png_chunk(b"IDAT", zlib.compress(row * height, 9)) + png_chunk(b"IEND", b""))
+
+
 def text_chunks_png():
     # Text chunks around the picture data, two of them compressed: the
     # decoder inflated each (up to 8 MB), a thousand of them for 21 s at
@@ -354,6 +363,12 @@ def theme_documents():
     put("theme_document", "repro_many_entries.qvt",
         zipped(style_only + [("images/common/backgrounds/uploaded/i%d.png" % i, b"x")
                              for i in range(998)]))
+    # Pictures each within the caps, together far past what one open may
+    # decode: every one was decoded for its thumbnail, half a minute for a
+    # hundred.
+    put("theme_document", "repro_many_large_pictures.qvt",
+        zipped(style_only + [("images/common/backgrounds/uploaded/l%d.png" % i,
+                              black_png(4000, 4000)) for i in range(20)]))
     # A name longer than the file system allows, last: the earlier entries
     # had been moved into place before its move failed.
     put("theme_document", "repro_long_name_last.qvt",
