@@ -197,6 +197,49 @@ bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
            width == size.GetWidth() && height == size.GetHeight();
 }
 
+bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
+                   const wxString& thumbnailPath, wxString* why)
+{
+    const wxString extension = ExtensionOf(picked);
+    wxBitmapType saveAs;
+    if (!ThumbnailType(extension, &saveAs, why))
+        return false;
+    std::string bytes;
+    if (!ReadImageFile(picked, &bytes, nullptr, why))
+    {
+        // Said plainly: the dialog lets a user pick a pipe or a device.
+        struct stat info;
+        if (why && ModifiedTime(picked, &info) && !S_ISREG(info.st_mode))
+            *why = _("Only a regular file can be uploaded; a pipe, a device or a folder "
+                     "cannot.");
+        return false;
+    }
+    wxImage image;
+    if (!DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                          &image, why))
+        return false;
+    wxString error;
+    if (!pathrules::WriteFileAtomically(target, bytes, &error))
+    {
+        if (why)
+            *why = _("The picture could not be copied: ") + error;
+        return false;
+    }
+    // A picture without its thumbnail must not stay in the folder, to be
+    // tried again at every start.
+    if (!SaveThumbnail(size, image, extension, thumbnailPath, why))
+    {
+        // Both names were free: whatever the failed save left is ours.
+        wxLogNull quiet;
+        wxRemoveFile(target);
+        const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+        if (wxFileExists(written))
+            wxRemoveFile(written);
+        return false;
+    }
+    return true;
+}
+
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName)
 {
     return WrittenThumbnailPath("common_backgrounds_" + kind + "_" + fileName,

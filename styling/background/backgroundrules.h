@@ -77,6 +77,18 @@ bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
 bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
                         const wxString& thumbnailPath);
 
+// Uploads the picture the user picked: copies it to target and makes its
+// thumbnail (as MakeThumbnail does) under thumbnailPath. The picked file
+// passes the guards of every file from outside before a byte is written:
+// an extension with a thumbnail format, a regular file opened without
+// waiting (a pipe or a device is refused at once), a size within the
+// picture cap by what the file says before a byte is read and while it is
+// read, and a picture that decodes within the caps. The copy is the bytes
+// so read and checked, written beside target and renamed. False, with
+// nothing left at target or thumbnailPath, and the reason in *why.
+bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
+                   const wxString& thumbnailPath, wxString* why = nullptr);
+
 // File name of the thumbnail of an image of kind: "common_backgrounds_",
 // kind, "_" and the file name, with the GIF rule applied.
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName);

@@ -74,14 +74,12 @@ void MyFrame::SelectBackgroundFile()
     const wxString target = local + row->kindFolder + name;
     const wxString thumbnail = local + row->thumbnailPrefix + name;
 
-    if (!wxCopyFile(chosen, target, false))
-        return;
-    // A file that is no readable picture must not stay in the folder, to
-    // be tried again at every start.
+    // The pick passes the guards of every file from outside before a byte
+    // is written; a refused one leaves nothing behind and the user is told
+    // why.
     wxString why;
-    if (!CreateThumb(target, thumbnail, &why))
+    if (!background::UploadPicture(wxSize(64, 40), chosen, target, thumbnail, &why))
     {
-        wxRemoveFile(target);
         ShowMessage(_("The chosen file could not be used as a background image.") + "\n" + why,
                     this);
         return;

@@ -376,6 +376,21 @@ def theme_documents():
                              ("extra.html", b"x"), ("a" * 300 + ".html", b"x")]))
 
 
+def uploads():
+    # An input may begin with a line telling how the pick is presented:
+    # "pick KIND EXTENSION [SIZE]", the file's bytes after it.
+    put("upload", "picture.png", PNG)
+    put("upload", "pick_link.txt", b"pick link png\n" + PNG)
+    put("upload", "pick_gif.txt", b"pick file gif\n" + checker_gif())
+    # A pipe with no writer held the window for good.
+    put("upload", "repro_upload_fifo.txt", b"pick fifo png\n")
+    # A link to /dev/zero wrote a gigabyte in two seconds and went on until
+    # the disk was full.
+    put("upload", "repro_upload_dev_zero_link.txt", b"pick zero png\n")
+    # A sparse file of 1.5 GB was copied whole before it was refused.
+    put("upload", "repro_upload_sparse_over_cap.txt", b"pick sparse png 1610612736\n" + PNG)
+
+
 def version_record(demo, export_dir, export_profile, css):
     return ("<version>\n  <demo_dir><![CDATA[%s]]></demo_dir>\n"
             "  <export_dir><![CDATA[%s]]></export_dir>\n"
@@ -465,6 +480,7 @@ def main():
     theme_documents()
     record_names()
     updates()
+    uploads()
     total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CORPUS) for f in fs)
     print("corpus: %d bytes" % total)
 
