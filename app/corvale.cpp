@@ -98,8 +98,14 @@ MyFrame::MyFrame()
     m_undoInProgress = false;
     m_redoInProgress = false;
 
-    for (const char* kind : {"patterns", "uploaded", "header", "footer", "menu", "breadcrumb"})
-        GetBackgroundFiles(kind);
+    {
+        // Thumbnails only for the kinds a gallery shows, within one budget
+        // of decoding for the whole start: an update may have put any
+        // number of pictures into the background folders.
+        DecodeBudget start;
+        for (const char* kind : {"patterns", "uploaded", "header", "footer"})
+            GetBackgroundFiles(kind);
+    }
 
     m_appTitle = _("Corvale - Beta 8");
     m_version = 0.08;

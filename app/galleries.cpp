@@ -36,15 +36,15 @@ wxImage LoadGalleryPicture(const wxString& path, bool scaleToFit)
 {
     if (!wxFileName::FileExists(path))
         return wxImage();
+    // A broken picture is skipped, not reported; one of another size is
+    // refused by its header, before it costs a decode.
     wxImage image;
-    if (!ReadOutsideImage(path, &image)) // a broken picture is skipped, not reported
+    if (!scaleToFit)
+        return ReadOutsideImageOfSize(path, kGalleryImageSize, &image) ? image : wxImage();
+    if (!ReadOutsideImage(path, &image))
         return wxImage();
     if (image.GetSize() != kGalleryImageSize)
-    {
-        if (!scaleToFit)
-            return wxImage();
         image.Rescale(kGalleryImageSize.x, kGalleryImageSize.y, wxIMAGE_QUALITY_HIGH);
-    }
     return image;
 }
 } // namespace

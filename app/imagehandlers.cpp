@@ -1,13 +1,17 @@
 #include "app/imagehandlers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include <gif_lib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -16,6 +20,63 @@
 #include <wx/mstream.h>
 
 #include "document/boundedfile.h"
+
+bool FileIdentity::operator<(const FileIdentity& other) const
+{
+    return std::tie(device, inode, size, modified, changed) <
+           std::tie(other.device, other.inode, other.size, other.modified, other.changed);
+}
+
+bool IdentifyDescriptor(int fd, FileIdentity* identity)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return false;
+    identity->device = info.st_dev;
+    identity->inode = info.st_ino;
+    identity->size = static_cast<unsigned long long>(info.st_size);
+    identity->modified = info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+    identity->changed = info.st_ctim.tv_sec * 1000000000LL + info.st_ctim.tv_nsec;
+    return true;
+}
+
+namespace
+{
+thread_local DecodeBudget* t_budget = nullptr;
+std::atomic<unsigned long long> g_decodedPictures{0};
+std::atomic<unsigned long long> g_decodedPixels{0};
+
+void CountDecode(long long pixels)
+{
+    ++g_decodedPictures;
+    g_decodedPixels += static_cast<unsigned long long>(pixels);
+}
+}
+
+DecodeBudget::DecodeBudget(long long pixels) : m_left(pixels), m_outer(t_budget)
+{
+    t_budget = this;
+}
+
+DecodeBudget::~DecodeBudget() { t_budget = m_outer; }
+
+DecodeBudget* DecodeBudget::Current() { return t_budget; }
+
+bool DecodeBudget::Take(long long pixels)
+{
+    if (!Fits(pixels))
+        return false;
+    m_left -= pixels;
+    return true;
+}
+
+DecodeCount DecodedSoFar()
+{
+    DecodeCount count;
+    count.pictures = g_decodedPictures.load();
+    count.pixels = g_decodedPixels.load();
+    return count;
+}
 
 void EnsureImageHandlers()
 {
@@ -189,6 +250,16 @@ struct GifCloser
     }
 };
 
+// The pixels of a picture about to be decoded, taken from the road's
+// budget when one is in force.
+bool TakeFromBudget(long width, long height, wxString* why)
+{
+    DecodeBudget* budget = DecodeBudget::Current();
+    if (!budget || budget->Take(static_cast<long long>(width) * height))
+        return true;
+    return Refuse(why, _("Too many pixels to decode at once: this picture is left out."));
+}
+
 bool WithinCaps(long width, long height, wxString* why)
 {
     if (width <= 0 || height <= 0)
@@ -241,7 +312,8 @@ bool DecodeGif(const unsigned char* data, size_t size, wxImage* image, wxString*
     }
 
     const GifImageDesc& desc = gif->Image;
-    if (!WithinCaps(desc.Width, desc.Height, why))
+    if (!WithinCaps(desc.Width, desc.Height, why) ||
+        !TakeFromBudget(desc.Width, desc.Height, why))
         return false;
     const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
     if (!colours || !colours->Colors || colours->ColorCount <= 0)
@@ -249,6 +321,7 @@ bool DecodeGif(const unsigned char* data, size_t size, wxImage* image, wxString*
 
     const int width = desc.Width;
     const int height = desc.Height;
+    CountDecode(static_cast<long long>(width) * height);
     std::vector<GifPixelType> indices(static_cast<size_t>(width) * height);
     auto readRow = [&](int row) {
         return DGifGetLine(gif.get(), &indices[static_cast<size_t>(row) * width], width) !=
@@ -339,6 +412,8 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wx
             return false;
     if (format == ImageFormat::Gif)
         return DecodeGif(data, size, image, why);
+    if (!TakeFromBudget(width, height, why))
+        return false;
 
     // The chunks to drop never reach the decoder.
     std::string kept;
@@ -355,6 +430,7 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wx
     }
 
     EnsureImageHandlers();
+    CountDecode(static_cast<long long>(width) * height);
     wxImage decoded;
     {
         wxLogNull quiet;
@@ -373,10 +449,25 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wx
     return true;
 }
 
-bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why)
+bool WithinImageCaps(long width, long height, wxString* why)
 {
-    std::string bytes;
-    switch (ReadBoundedFile(path, kMaxImageFileBytes, &bytes))
+    return WithinCaps(width, height, why);
+}
+
+bool ReadImageFile(const wxString& path, std::string* bytes, FileIdentity* identity,
+                   wxString* why)
+{
+    bytes->clear();
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(path, true, &size);
+    if (fd < 0)
+        return Refuse(why, _("The file cannot be read."));
+    BoundedRead read = ReadBoundedDescriptor(fd, size, kMaxImageFileBytes, bytes);
+    // Taken after the read: what was read is what the file then was.
+    if (identity && read == BoundedRead::Ok && !IdentifyDescriptor(fd, identity))
+        read = BoundedRead::Unreadable;
+    close(fd);
+    switch (read)
     {
     case BoundedRead::Unreadable:
         return Refuse(why, _("The file cannot be read."));
@@ -386,8 +477,32 @@ bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why)
     case BoundedRead::Ok:
         break;
     }
+    return true;
+}
+
+bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why)
+{
+    std::string bytes;
+    if (!ReadImageFile(path, &bytes, nullptr, why))
+        return false;
     return DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                             image, why);
+}
+
+bool ReadOutsideImageOfSize(const wxString& path, const wxSize& size, wxImage* image)
+{
+    std::string bytes;
+    if (!ReadImageFile(path, &bytes, nullptr))
+        return false;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    ImageFormat format;
+    long width = 0, height = 0;
+    if (!ReadImageHeader(data, bytes.size(), &format, &width, &height) ||
+        width != size.GetWidth() || height != size.GetHeight())
+        return false;
+    // Bounded by its size alone: it takes nothing from the road's budget.
+    DecodeBudget own(static_cast<long long>(width) * height);
+    return DecodeImageBytes(data, bytes.size(), image);
 }
 
 wxBitmap ReadOutsideBitmap(const wxString& path)

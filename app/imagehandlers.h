@@ -12,7 +12,10 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
+#include <string>
 
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxBitmap;
@@ -34,6 +37,67 @@ constexpr unsigned long kMaxPngChunkLength = 0x7FFFFFFF;
 // without them.
 constexpr const char* kDroppedPngChunks[] = {"tEXt", "zTXt", "iTXt", "iCCP"};
 
+// The pixels one road from outside may decode as a whole: one open of a
+// theme document, one export, the thumbnails of one start (which is where
+// the pictures an update installed are first decoded). Every picture keeps
+// the caps above, yet a document of a hundred pictures within them held
+// the editor for half a minute. A theme uses three background images (the
+// whole page, the header and the footer): all three at the pixel cap fit.
+constexpr long long kMaxRoadPixels = 3 * kMaxImagePixels;
+
+// What a file was when it was read: a file found later with the same
+// identity holds the same bytes.
+struct FileIdentity
+{
+    unsigned long long device = 0, inode = 0, size = 0;
+    long long modified = 0, changed = 0; // nanoseconds since the epoch
+    bool operator<(const FileIdentity& other) const;
+};
+
+// The identity of the file open at fd; false when it cannot be told.
+bool IdentifyDescriptor(int fd, FileIdentity* identity);
+
+// The decoding work of one road. While one lives, every picture decoded on
+// its thread (by DecodeImageBytes and the readers built on it) first takes
+// the pixels its header declares from it; a picture that no longer fits is
+// refused without being decoded. Budgets nest: the inner one is in force
+// until it ends. A road also keeps the files whose picture it has judged,
+// so that no picture is decoded twice on one road.
+class DecodeBudget
+{
+public:
+    explicit DecodeBudget(long long pixels = kMaxRoadPixels);
+    ~DecodeBudget();
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // The budget in force on this thread; null when there is none.
+    static DecodeBudget* Current();
+
+    long long Left() const { return m_left; }
+    bool Fits(long long pixels) const { return pixels <= m_left; }
+    // Takes pixels when they fit what is left; false (and nothing taken)
+    // otherwise.
+    bool Take(long long pixels);
+
+    void Accept(const FileIdentity& file) { m_accepted.insert(file); }
+    bool Accepted(const FileIdentity& file) const { return m_accepted.count(file) != 0; }
+
+private:
+    long long m_left;
+    DecodeBudget* m_outer;
+    std::set<FileIdentity> m_accepted;
+};
+
+// Pictures and pixels this process has decoded so far, on every road and
+// none: what the tests of the budget count.
+struct DecodeCount
+{
+    unsigned long long pictures = 0;
+    unsigned long long pixels = 0;
+};
+DecodeCount DecodedSoFar();
+
 // Registers the PNG and JPEG decoders once; later calls find them in place.
 void EnsureImageHandlers();
 
@@ -52,14 +116,30 @@ enum class ImageFormat
 bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format, long* width,
                      long* height, wxString* why = nullptr);
 
-// Decodes a picture from memory after its header passed the caps. image
-// may be null to only check that the picture decodes. On false *why (when
-// given) tells the reason in a sentence.
+// Whether a width and height lie within the caps on one picture.
+bool WithinImageCaps(long width, long height, wxString* why = nullptr);
+
+// Decodes a picture from memory after its header passed the caps (and the
+// budget in force, when there is one). image may be null to only check
+// that the picture decodes. On false *why (when given) tells the reason in
+// a sentence.
 bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image,
                       wxString* why = nullptr);
 
 // The same for a file.
 bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why = nullptr);
+
+// The same for a picture that must declare exactly size (a gallery
+// thumbnail): any other size is refused before it is decoded, so the
+// picture needs no share of the road's budget.
+bool ReadOutsideImageOfSize(const wxString& path, const wxSize& size, wxImage* image);
+
+// Reads a picture file from outside whole, as ReadOutsideImage does (a
+// regular file opened without waiting, refused by its size above the cap
+// before a byte is read, and read capped), without decoding it. *identity
+// is the file read, as the descriptor read from tells it.
+bool ReadImageFile(const wxString& path, std::string* bytes, FileIdentity* identity,
+                   wxString* why = nullptr);
 
 // A picture to show as it is (an icon, a logo, the splash screen), read
 // through ReadOutsideImage. A missing or refused file gives an empty bitmap

@@ -5,6 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
+namespace
+{
+std::function<void(const wxString&)>& CheckedHook()
+{
+    static std::function<void(const wxString&)> hook;
+    return hook;
+}
+}
+
+void SetRegularFileCheckedHook(std::function<void(const wxString&)> hook)
+{
+    CheckedHook() = std::move(hook);
+}
+
 int OpenRegularFile(const wxString& path, bool followLinks, unsigned long long* size)
 {
     const int fd = open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC |
@@ -19,17 +35,15 @@ int OpenRegularFile(const wxString& path, bool followLinks, unsigned long long* 
     }
     if (size)
         *size = static_cast<unsigned long long>(info.st_size);
+    if (CheckedHook())
+        CheckedHook()(path);
     return fd;
 }
 
-BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes,
-                            bool followLinks)
+BoundedRead ReadBoundedDescriptor(int fd, unsigned long long size, size_t maxBytes,
+                                  std::string* bytes)
 {
     bytes->clear();
-    unsigned long long size = 0;
-    const int fd = OpenRegularFile(path, followLinks, &size);
-    if (fd < 0)
-        return BoundedRead::Unreadable;
     // A file that says it is larger is refused before any of it is read.
     BoundedRead result = size <= maxBytes ? BoundedRead::Ok : BoundedRead::TooLarge;
     char buffer[65536];
@@ -47,8 +61,20 @@ BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* 
         else
             bytes->append(buffer, static_cast<size_t>(n));
     }
-    close(fd);
     if (result != BoundedRead::Ok)
         bytes->clear();
+    return result;
+}
+
+BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes,
+                            bool followLinks)
+{
+    bytes->clear();
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(path, followLinks, &size);
+    if (fd < 0)
+        return BoundedRead::Unreadable;
+    const BoundedRead result = ReadBoundedDescriptor(fd, size, maxBytes, bytes);
+    close(fd);
     return result;
 }

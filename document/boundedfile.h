@@ -2,6 +2,7 @@
 // is refused before it fills memory.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <wx/string.h>
@@ -21,7 +22,18 @@ enum class BoundedRead
 int OpenRegularFile(const wxString& path, bool followLinks = true,
                     unsigned long long* size = nullptr);
 
+// Tests only: called with the path each time OpenRegularFile has accepted
+// a file, before the caller reads a byte of it, so that a test can put
+// another file in its place and show that what is read is what was
+// checked. None by default; null removes it.
+void SetRegularFileCheckedHook(std::function<void(const wxString&)> hook);
+
 // Reads the file at path (opened as OpenRegularFile does) into *bytes when
 // it holds at most maxBytes bytes; *bytes is empty otherwise.
 BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes,
                             bool followLinks = true);
+
+// The same from a descriptor that OpenRegularFile gave (its size already
+// known), read from where it stands; the descriptor stays open.
+BoundedRead ReadBoundedDescriptor(int fd, unsigned long long size, size_t maxBytes,
+                                  std::string* bytes);

@@ -7,6 +7,7 @@
 #include <wx/utils.h>
 
 #include "app/gaugerun.h"
+#include "app/imagehandlers.h"
 #include "app/prompts.h"
 #include "document/styledocument.h"
 #include "document/themedocument.h"
@@ -90,16 +91,21 @@ void MyFrame::OpenFileAction(wxString path)
         return;
     }
 
-    // The images this open put into their folders get their gallery items.
+    // The images this open put into their folders get their gallery items,
+    // within one budget of decoding for the whole document: past it an
+    // image keeps its place in its folder and gets no thumbnail.
     wxRibbonPanel* const panels[] = {m_commonImagePanel, m_headerImagePanel, m_footerImagePanel};
-    for (const themedoc::RestoredImage& image : opened.images)
     {
-        themedoc::ThumbnailPlan plan;
-        if (!themedoc::ThumbnailForRestoredImage(localDir, image, &plan))
-            continue;
-        // An image from which no thumbnail could be made gets no item.
-        if (CreateThumb(image.path, plan.thumbnail))
-            AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery);
+        DecodeBudget budget;
+        for (const themedoc::RestoredImage& image : opened.images)
+        {
+            themedoc::ThumbnailPlan plan;
+            if (!themedoc::ThumbnailForRestoredImage(localDir, image, &plan))
+                continue;
+            // An image from which no thumbnail could be made gets no item.
+            if (CreateThumb(image.path, plan.thumbnail))
+                AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery);
+        }
     }
 
     m_fileName = file.GetFullName();

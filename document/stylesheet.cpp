@@ -162,11 +162,11 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
     for (const auto& [copied, from] : m_exportNames)
         if (from == source)
             copyName = copied;
-    if (copyName.empty() && wxFileExists(imagePath) && themeexport::PackageTakesImage(imagePath))
+    // The copy is made from the bytes that were judged.
+    if (copyName.empty() && wxFileExists(imagePath))
     {
         const wxString fresh = ExportImageName(source);
-        wxLogNull quiet;
-        if (wxCopyFile(imagePath, imageCopyDir + fresh, true))
+        if (themeexport::CopyPackageImage(imagePath, imageCopyDir + fresh))
             copyName = fresh;
         else
             m_exportNames.erase(fresh);

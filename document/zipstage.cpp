@@ -1,6 +1,7 @@
 #include "document/zipstage.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -34,19 +35,37 @@ wxString Mebibytes(uint64_t bytes)
     return wxString::Format("%llu MB", static_cast<unsigned long long>(bytes >> 20));
 }
 
+// Reads exactly size bytes at offset without moving the descriptor's
+// position, which the zip reader's stream owns.
+bool ReadAt(int fd, uint64_t offset, void* into, size_t size)
+{
+    auto* bytes = static_cast<unsigned char*>(into);
+    while (size > 0)
+    {
+        const ssize_t n = pread(fd, bytes, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        offset += uint64_t(n);
+        size -= size_t(n);
+    }
+    return true;
+}
+
 // The entry name as the archive's local header stores it: the toolkit's
 // reader drops a leading "/" (and "./") before it hands the name out.
-bool RawLocalName(wxFile& file, wxFileOffset offset, std::string* name)
+bool RawLocalName(int fd, wxFileOffset offset, std::string* name)
 {
     unsigned char header[30];
-    if (offset < 0 || file.Seek(offset) == wxInvalidOffset ||
-        file.Read(header, sizeof header) != static_cast<ssize_t>(sizeof header))
+    if (offset < 0 || !ReadAt(fd, uint64_t(offset), header, sizeof header))
         return false;
     if (header[0] != 'P' || header[1] != 'K' || header[2] != 3 || header[3] != 4)
         return false;
     const size_t length = header[26] | (header[27] << 8);
     name->assign(length, '\0');
-    return !length || file.Read(name->data(), length) == static_cast<ssize_t>(length);
+    return !length || ReadAt(fd, uint64_t(offset) + sizeof header, name->data(), length);
 }
 
 // What the central directory says of an entry; the toolkit's reader keeps
@@ -69,16 +88,18 @@ uint16_t Le16(const unsigned char* b) { return uint16_t(b[0] | b[1] << 8); }
 // or update within the caps needs one, and the toolkit's reader would find
 // a directory that this walk does not see), or when the directory does not
 // hold exactly the records the end record counts.
-bool ReadCentralDirectory(wxFile& file, std::map<uint64_t, CentralRecord>* records)
+bool ReadCentralDirectory(int fd, std::map<uint64_t, CentralRecord>* records)
 {
-    const wxFileOffset length = file.Length();
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+        return false;
+    const wxFileOffset length = info.st_size;
     if (length < 22)
         return false;
     // The end record sits in the last 22 bytes plus a comment of at most 64 KB.
     const wxFileOffset tail = std::min<wxFileOffset>(length, 22 + 65535);
     std::vector<unsigned char> end(static_cast<size_t>(tail));
-    if (file.Seek(length - tail) == wxInvalidOffset ||
-        file.Read(end.data(), end.size()) != static_cast<ssize_t>(end.size()))
+    if (!ReadAt(fd, uint64_t(length - tail), end.data(), end.size()))
         return false;
     size_t at = end.size() - 22 + 1;
     do
@@ -99,7 +120,7 @@ bool ReadCentralDirectory(wxFile& file, std::map<uint64_t, CentralRecord>* recor
     if (endAt >= 20)
     {
         unsigned char locator[4];
-        if (file.Seek(endAt - 20) == wxInvalidOffset || file.Read(locator, 4) != 4)
+        if (!ReadAt(fd, uint64_t(endAt - 20), locator, 4))
             return false;
         if (locator[0] == 'P' && locator[1] == 'K' && locator[2] == 6 && locator[3] == 7)
             return false;
@@ -108,8 +129,7 @@ bool ReadCentralDirectory(wxFile& file, std::map<uint64_t, CentralRecord>* recor
         uint64_t(offset) + size > uint64_t(endAt))
         return false;
     std::vector<unsigned char> directory(size);
-    if (file.Seek(offset) == wxInvalidOffset ||
-        file.Read(directory.data(), size) != static_cast<ssize_t>(size))
+    if (!ReadAt(fd, offset, directory.data(), size))
         return false;
     size_t seen = 0;
     size_t p = 0;
@@ -141,17 +161,10 @@ bool HasControlByte(const std::string& raw)
     return false;
 }
 
-bool LooksLikeZip(const wxString& path)
+bool LooksLikeZip(int fd)
 {
-    // A pipe or a device put where an archive was expected would hold the
-    // reader for ever.
-    const int fd = OpenRegularFile(path);
-    if (fd < 0)
-        return false;
     unsigned char magic[4];
-    const bool read4 = read(fd, magic, 4) == 4;
-    close(fd);
-    if (!read4)
+    if (!ReadAt(fd, 0, magic, 4))
         return false;
     // A local header, or the end record of an archive without entries.
     return magic[0] == 'P' && magic[1] == 'K' &&
@@ -201,13 +214,26 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
         result.error = why;
         return result;
     };
-    if (!LooksLikeZip(path))
+    // Opened once, without waiting, and kept only when it is a regular
+    // file: everything below reads this descriptor, never the path again,
+    // so a pipe or a device put in the archive's place after the check
+    // cannot hold the reader.
+    const int fd = OpenRegularFile(path);
+    if (fd < 0 || !LooksLikeZip(fd))
+    {
+        if (fd >= 0)
+            close(fd);
         return refuse(_("The file is not a zip archive."));
-
+    }
+    FILE* const file = fdopen(fd, "rb");
+    if (!file)
+    {
+        close(fd);
+        return refuse(_("The file cannot be read."));
+    }
     wxLogNull quiet; // every failure is told in the result
-    wxFFileInputStream in(path);
-    wxFile raw(path);
-    if (!in.IsOk() || !raw.IsOpened())
+    wxFFileInputStream in(file); // owns the file from here on
+    if (!in.IsOk())
         return refuse(_("The file cannot be read."));
     wxZipInputStream zip(in, wxConvUTF8);
     // The central directory gives the count before any entry is read.
@@ -217,7 +243,7 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
                                        declared, limits.maxEntries));
 
     std::map<uint64_t, CentralRecord> central;
-    if (!ReadCentralDirectory(raw, &central))
+    if (!ReadCentralDirectory(fd, &central))
         return refuse(_("The archive is damaged or of a kind that is not supported."));
     uint64_t total = 0;
     std::vector<char> buffer(65536);
@@ -228,7 +254,7 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
             return refuse(wxString::Format(_("The archive holds more than %zu entries."),
                                            limits.maxEntries));
         std::string stored;
-        if (!RawLocalName(raw, entry->GetOffset(), &stored))
+        if (!RawLocalName(fd, entry->GetOffset(), &stored))
             return refuse(_("The archive is damaged: an entry's name cannot be read."));
         const auto record = central.find(static_cast<uint64_t>(entry->GetOffset()));
         // Every entry is judged by its central record too: an entry without

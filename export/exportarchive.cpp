@@ -386,7 +386,55 @@ std::string ExportTextBytes(const std::string& raw, const wxString& replace,
     return out;
 }
 
-bool PackageTakesImage(const wxString& path) { return ReadOutsideImage(path, nullptr, nullptr); }
+bool PackageTakesImage(const std::string& bytes, const FileIdentity& file)
+{
+    DecodeBudget* road = DecodeBudget::Current();
+    if (road && road->Accepted(file))
+        return true;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    ImageFormat format;
+    long width = 0, height = 0;
+    if (!ReadImageHeader(data, bytes.size(), &format, &width, &height))
+        return false;
+    const bool takes = road && !road->Fits(static_cast<long long>(width) * height)
+                           ? WithinImageCaps(width, height)
+                           : DecodeImageBytes(data, bytes.size(), nullptr);
+    if (takes && road)
+        road->Accept(file);
+    return takes;
+}
+
+bool CopyPackageImage(const wxString& source, const wxString& target)
+{
+    std::string bytes;
+    FileIdentity file;
+    if (!ReadImageFile(source, &bytes, &file) || !PackageTakesImage(bytes, file))
+        return false;
+    const int fd = open(FsName(target).c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();)
+    {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += size_t(n);
+    }
+    // The copy holds what was judged: the packing takes it on that verdict.
+    FileIdentity copy;
+    DecodeBudget* road = DecodeBudget::Current();
+    if (ok && road && IdentifyDescriptor(fd, &copy))
+        road->Accept(copy);
+    if (close(fd) != 0)
+        ok = false;
+    if (!ok)
+        unlink(FsName(target).c_str());
+    return ok;
+}
 
 // ---- ArchiveWriter --------------------------------------------------------
 
@@ -738,11 +786,15 @@ bool Export::Stylesheet()
 
     for (const wxString& path : ListImageFolder(m_paths.ImageDir()))
     {
-        if (!PackageTakesImage(path))
+        std::string bytes;
+        FileIdentity file;
+        if (!ReadImageFile(path, &bytes, &file))
+            return Fail("cannot read " + path);
+        if (!PackageTakesImage(bytes, file))
             continue;
-        if (!m_archive.AddFileFrom(JoinEntry(m_values.cssImageDirectory,
-                                             wxFileName(path).GetFullName()),
-                                   path))
+        if (!m_archive.AddFile(JoinEntry(m_values.cssImageDirectory,
+                                         wxFileName(path).GetFullName()),
+                               bytes))
             return Fail(m_archive.Error());
     }
     return true;
@@ -833,6 +885,9 @@ bool RunExport(const wxString& target, const wxString& code, const ExportPaths& 
         {
             if (hooks.progress)
                 hooks.progress(50);
+            // One budget of decoding for the whole export, however many
+            // stylesheets its profile asks for.
+            DecodeBudget road;
             Export run(code, paths, hooks, archive, error);
             for (const wxXmlNode* child = profile.GetRoot()->GetChildren(); child;
                  child = child->GetNext())

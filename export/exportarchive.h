@@ -13,6 +13,8 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "app/imagehandlers.h"
+
 class wxXmlNode;
 
 namespace themeexport
@@ -93,11 +95,21 @@ wxString FolderCopyEntryName(const wxString& destination, const wxString& remove
 std::string ExportTextBytes(const std::string& raw, const wxString& replace,
                             const wxString& code);
 
-// Whether a package takes the picture at path into its image folder: one
-// that the picture reader decodes within its caps. The package's
-// stylesheet names an image only when this holds, so it never points at a
-// picture the package left out.
-bool PackageTakesImage(const wxString& path);
+// The pictures of a package. A package takes a picture into its image
+// folder when the picture reader decodes it within its caps; the
+// package's stylesheet names an image only then, so it never points at a
+// picture the package left out. Each picture is decoded once per export
+// (the export is one road of decoding, see DecodeBudget): a file judged
+// before on the road, or the copy made of it, is taken on that verdict.
+// Past the road's budget a picture is judged by its header alone (a
+// known format, a size within the caps, every chunk or marker within the
+// file), so the package still holds every picture its stylesheet names.
+//
+// PackageTakesImage judges the bytes read from file (see ReadImageFile).
+// CopyPackageImage reads the picture at source once and, when the package
+// takes it, writes those very bytes to target.
+bool PackageTakesImage(const std::string& bytes, const FileIdentity& file);
+bool CopyPackageImage(const wxString& source, const wxString& target);
 
 // The largest package an export builds. Each file's size, as the file
 // system tells it before a byte is read, must fit in the room the package

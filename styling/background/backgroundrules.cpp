@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <random>
 
+#include <sys/stat.h>
+
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/tokenzr.h>
 
@@ -113,27 +116,36 @@ wxString ExtensionOf(const wxString& path)
     return dot == wxString::npos ? wxString() : name.Mid(dot + 1);
 }
 
-bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
-                   wxString* why)
+namespace
 {
-    const wxString extension = ExtensionOf(source);
-    wxBitmapType saveAs;
+bool ThumbnailType(const wxString& extension, wxBitmapType* type, wxString* why)
+{
     switch (ThumbnailFormat(extension))
     {
     case ThumbFormat::Jpeg:
-        saveAs = wxBITMAP_TYPE_JPEG;
-        break;
+        *type = wxBITMAP_TYPE_JPEG;
+        return true;
     case ThumbFormat::Png:
-        saveAs = wxBITMAP_TYPE_PNG;
-        break;
+        *type = wxBITMAP_TYPE_PNG;
+        return true;
     default:
         if (why)
             *why = _("Only JPEG, PNG and GIF images can be used.");
         return false;
     }
-    // Decoded by its content, which need not match its extension.
-    wxImage image;
-    if (!ReadOutsideImage(source, &image, why))
+}
+
+bool ModifiedTime(const wxString& path, struct stat* info)
+{
+    return stat(pathrules::FsName(path).c_str(), info) == 0;
+}
+}
+
+bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
+                   const wxString& thumbnailPath, wxString* why)
+{
+    wxBitmapType saveAs;
+    if (!ThumbnailType(extension, &saveAs, why))
         return false;
     // Squeezed to a square first, then the top rows are kept.
     const int side = std::max(size.GetWidth(), size.GetHeight());
@@ -144,6 +156,88 @@ bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& t
     if (why)
         *why = _("The thumbnail could not be written.");
     return false;
+}
+
+bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
+                   wxString* why)
+{
+    const wxString extension = ExtensionOf(source);
+    wxBitmapType saveAs;
+    if (!ThumbnailType(extension, &saveAs, why))
+        return false;
+    // Decoded by its content, which need not match its extension.
+    wxImage image;
+    if (!ReadOutsideImage(source, &image, why))
+        return false;
+    return SaveThumbnail(size, image, extension, thumbnailPath, why);
+}
+
+bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
+                        const wxString& thumbnailPath)
+{
+    const wxString extension = ExtensionOf(source);
+    if (ThumbnailFormat(extension) == ThumbFormat::None)
+        return false;
+    const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+    struct stat image, thumb;
+    if (!ModifiedTime(source, &image) || !ModifiedTime(written, &thumb) ||
+        !S_ISREG(thumb.st_mode))
+        return false;
+    if (thumb.st_mtim.tv_sec < image.st_mtim.tv_sec ||
+        (thumb.st_mtim.tv_sec == image.st_mtim.tv_sec &&
+         thumb.st_mtim.tv_nsec < image.st_mtim.tv_nsec))
+        return false;
+    std::string bytes;
+    if (!ReadImageFile(written, &bytes, nullptr))
+        return false;
+    ImageFormat format;
+    long width = 0, height = 0;
+    return ReadImageHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                           &format, &width, &height) &&
+           width == size.GetWidth() && height == size.GetHeight();
+}
+
+bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
+                   const wxString& thumbnailPath, wxString* why)
+{
+    const wxString extension = ExtensionOf(picked);
+    wxBitmapType saveAs;
+    if (!ThumbnailType(extension, &saveAs, why))
+        return false;
+    std::string bytes;
+    if (!ReadImageFile(picked, &bytes, nullptr, why))
+    {
+        // Said plainly: the dialog lets a user pick a pipe or a device.
+        struct stat info;
+        if (why && ModifiedTime(picked, &info) && !S_ISREG(info.st_mode))
+            *why = _("Only a regular file can be uploaded; a pipe, a device or a folder "
+                     "cannot.");
+        return false;
+    }
+    wxImage image;
+    if (!DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                          &image, why))
+        return false;
+    wxString error;
+    if (!pathrules::WriteFileAtomically(target, bytes, &error))
+    {
+        if (why)
+            *why = _("The picture could not be copied: ") + error;
+        return false;
+    }
+    // A picture without its thumbnail must not stay in the folder, to be
+    // tried again at every start.
+    if (!SaveThumbnail(size, image, extension, thumbnailPath, why))
+    {
+        // Both names were free: whatever the failed save left is ours.
+        wxLogNull quiet;
+        wxRemoveFile(target);
+        const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+        if (wxFileExists(written))
+            wxRemoveFile(written);
+        return false;
+    }
+    return true;
 }
 
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName)

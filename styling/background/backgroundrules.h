@@ -11,6 +11,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxImage;
+
 namespace background
 {
 // One entry of the repeat and position menus: code, menu label, CSS text.
@@ -63,6 +65,29 @@ wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& ima
 // failed save); *why (when given) then tells why.
 bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
                    wxString* why = nullptr);
+
+// The same from a picture already decoded, whose file has extension.
+bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
+                   const wxString& thumbnailPath, wxString* why = nullptr);
+
+// Whether the thumbnail of the image at source, made under thumbnailPath
+// (the GIF rule applied here), may stand as it is instead of being made
+// again: a regular file no older than the image whose header declares a
+// picture of exactly size. Nothing is decoded.
+bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
+                        const wxString& thumbnailPath);
+
+// Uploads the picture the user picked: copies it to target and makes its
+// thumbnail (as MakeThumbnail does) under thumbnailPath. The picked file
+// passes the guards of every file from outside before a byte is written:
+// an extension with a thumbnail format, a regular file opened without
+// waiting (a pipe or a device is refused at once), a size within the
+// picture cap by what the file says before a byte is read and while it is
+// read, and a picture that decodes within the caps. The copy is the bytes
+// so read and checked, written beside target and renamed. False, with
+// nothing left at target or thumbnailPath, and the reason in *why.
+bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
+                   const wxString& thumbnailPath, wxString* why = nullptr);
 
 // File name of the thumbnail of an image of kind: "common_backgrounds_",
 // kind, "_" and the file name, with the GIF rule applied.

@@ -74,14 +74,12 @@ void MyFrame::SelectBackgroundFile()
     const wxString target = local + row->kindFolder + name;
     const wxString thumbnail = local + row->thumbnailPrefix + name;
 
-    if (!wxCopyFile(chosen, target, false))
-        return;
-    // A file that is no readable picture must not stay in the folder, to
-    // be tried again at every start.
+    // The pick passes the guards of every file from outside before a byte
+    // is written; a refused one leaves nothing behind and the user is told
+    // why.
     wxString why;
-    if (!CreateThumb(target, thumbnail, &why))
+    if (!background::UploadPicture(wxSize(64, 40), chosen, target, thumbnail, &why))
     {
-        wxRemoveFile(target);
         ShowMessage(_("The chosen file could not be used as a background image.") + "\n" + why,
                     this);
         return;
@@ -116,10 +114,13 @@ void MyFrame::GetBackgroundFiles(wxString kind)
         if (!background::IsThumbnailFileName(entry))
             continue;
         const wxString source = local + "/common/backgrounds/" + kind + "/" + entry;
+        const wxString thumbnail = local + "/temp/common_backgrounds_" + kind + "_" + entry;
+        // A thumbnail made since the image last changed stands: the image
+        // is not decoded again at every start.
+        if (background::ThumbnailIsCurrent(wxSize(64, 40), source, thumbnail))
+            continue;
         wxString why;
-        if (!ResizeImage(wxSize(64, 40), source,
-                         local + "/temp/common_backgrounds_" + kind + "_" + entry, &why) &&
-            wxFileExists(source))
+        if (!ResizeImage(wxSize(64, 40), source, thumbnail, &why) && wxFileExists(source))
             AddText("No thumbnail for " + source + ": " + why);
     }
 }

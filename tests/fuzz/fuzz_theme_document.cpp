@@ -11,6 +11,7 @@
 
 #include <wx/xml/xml.h>
 
+#include "app/imagehandlers.h"
 #include "document/documentcore.h"
 #include "document/profiles.h"
 #include "document/styledocument.h"
@@ -123,11 +124,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const themedoc::OpenResult opened = themedoc::OpenThemeArchive(
         wxString::FromUTF8(archive.c_str()), dirs, themedoc::DefaultVersionValues(), &style);
 
-    for (const themedoc::RestoredImage& image : opened.images)
     {
-        themedoc::ThumbnailPlan plan;
-        if (themedoc::ThumbnailForRestoredImage(local, image, &plan))
-            background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail);
+        // The thumbnails as the open makes them: within one budget of
+        // decoding for the whole document, however many pictures it holds.
+        const DecodeCount before = DecodedSoFar();
+        DecodeBudget budget;
+        for (const themedoc::RestoredImage& image : opened.images)
+        {
+            themedoc::ThumbnailPlan plan;
+            if (themedoc::ThumbnailForRestoredImage(local, image, &plan))
+                background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail);
+        }
+        if (DecodedSoFar().pixels - before.pixels > (unsigned long long)kMaxRoadPixels)
+            __builtin_trap();
     }
     if (!opened.ok)
         return 0;

@@ -1,16 +1,25 @@
 // Background styling in a real window: colour, upload, gallery pick, repeat
-// and position of the header, the marks that follow each page, Remove, and
-// uploads that must never overwrite each other.
+// and position of the header, the marks that follow each page, Remove,
+// uploads that must never overwrite each other, and picks that are no
+// picture file.
+#include <filesystem>
 #include <map>
+#include <set>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/quantize.h>
 #include <wx/wfstream.h>
 
+#include "app/imagehandlers.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/gui/styling_support.h"
 #include "tests/support/zipinspect.h"
+#include "tests/support/fifowatch.h"
 
 namespace
 {
@@ -41,6 +50,20 @@ protected:
         wxArrayString files;
         wxDir::GetAllFiles(local(folder), &files, wxEmptyString, wxDIR_FILES);
         return files;
+    }
+
+    // Every name below a folder of the local directory, hidden ones and
+    // those of sub-folders included, with each file's size.
+    std::string Listing(const std::string& folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(local(folder)))
+            names.insert(entry.path().string() + " " +
+                         (entry.is_regular_file() ? std::to_string(entry.file_size()) : "-"));
+        std::string listing;
+        for (const std::string& name : names)
+            listing += name + "\n";
+        return listing;
     }
 
     wxRibbonGallery* HeaderGallery()
@@ -597,4 +620,77 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
                 << p.name << "\n" << css;
         }
     }
+}
+
+// A pick that no picture can come from passes the same guards as every
+// file from outside before a byte is written: a pipe with no writer (which
+// held the window for good), a link to /dev/zero (which wrote a gigabyte
+// in two seconds and went on until the disk was full) and a sparse file
+// past the picture cap (copied whole before it was refused). Nothing lands
+// in the upload or thumbnail folders, the user reads why, and the window
+// answers at once.
+TEST_F(BackgroundTest, PicksThatAreNoPictureFileWriteNothingAndSayWhy)
+{
+    MakeFrame();
+    GoToPage(kCommon);
+    wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
+    ASSERT_NE(gallery, nullptr);
+    const unsigned int items = gallery->GetCount();
+
+    const std::string pipe = env->home() + "/pipe.png";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = env->home() + "/zero.png";
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    const std::string sparse = env->home() + "/sparse.png";
+    WriteFile(sparse, ReadFile(CORVALE_FUZZ_CORPUS "/image/shipped_grid.png"));
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(1536) << 20), 0); // 1.5 GB, none of it written
+    const struct
+    {
+        std::string path;
+        wxString reason;
+    } picks[] = {
+        {pipe, _("Only a regular file can be uploaded; a pipe, a device or a folder cannot.")},
+        {zero, _("Only a regular file can be uploaded; a pipe, a device or a folder cannot.")},
+        {sparse, wxString::Format(_("The file is larger than %zu bytes."), kMaxImageFileBytes)},
+    };
+
+    // Should a faulty build copy after all, it fails at this size instead
+    // of filling the disk.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 64ull << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    for (const auto& pick : picks)
+    {
+        SCOPED_TRACE(pick.path);
+        const std::string uploads = Listing("/common/backgrounds/uploaded");
+        const std::string temp = Listing("/temp");
+        prompter->asked.clear();
+        prompter->files.push_back(pick.path);
+        prompter->messages.push_back(wxOK);
+        FifoWatch watch(pipe);
+        Click(ID_BACKGROUND_FILE);
+        watch.Done();
+        EXPECT_FALSE(watch.Released()) << "the upload waited on the pipe";
+        EXPECT_EQ(Listing("/common/backgrounds/uploaded"), uploads);
+        EXPECT_EQ(Listing("/temp"), temp);
+        EXPECT_EQ(gallery->GetCount(), items);
+        ASSERT_EQ(prompter->asked.size(), 2u); // the file, then the message
+        EXPECT_EQ(prompter->asked[1].text,
+                  _("The chosen file could not be used as a background image.") + "\n" +
+                      pick.reason);
+
+        // The window answers: a queued call runs at once.
+        bool answered = false;
+        frame->CallAfter([&answered] { answered = true; });
+        EXPECT_TRUE(PumpUntil([&answered] { return answered; }, 10000));
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    // A plain picture still goes in.
+    EXPECT_FALSE(Upload(Picture("plain.png", *wxGREEN, wxBITMAP_TYPE_PNG),
+                        "/common/backgrounds/uploaded")
+                     .empty());
+    EXPECT_EQ(gallery->GetCount(), items + 1);
 }

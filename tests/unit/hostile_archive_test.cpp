@@ -6,14 +6,19 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include "document/boundedfile.h"
 #include "document/themedocument.h"
 #include "document/zipstage.h"
+#include "tests/support/fifowatch.h"
 #include "tests/support/synccount.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/zipcraft.h"
@@ -647,4 +652,63 @@ TEST_F(HostileArchiveTest, AMoveThatFailsLatePutsBackTheEarlierOnes)
         << error;
     EXPECT_EQ(ReadFile(local + "/notes.txt"), "new a");
     EXPECT_EQ(ReadFile(local + "/fresh.txt"), "new b");
+}
+
+// An archive is read from the descriptor that passed the regular-file
+// check, never opened again by its name: a pipe put in its place right
+// after the check (through the checker's test hook) is never waited on,
+// and what is read is the archive that was checked.
+TEST_F(HostileArchiveTest, TheArchiveReadIsTheOneChecked)
+{
+    const std::string doc = archives.path() + "/swapped.qvt";
+    const std::string update = archives.path() + "/swapped.zip";
+    ASSERT_TRUE(CraftZip(doc, Document({{"images/common/backgrounds/uploaded/checked.png",
+                                         "the checked picture"}})));
+    ASSERT_TRUE(CraftZip(update, {{"checked.txt", "the checked file"}}));
+    struct Road
+    {
+        const char* what;
+        std::string archive;
+        std::function<bool(wxString*)> read;
+        std::string written, content;
+    };
+    const Road roads[] = {
+        {"open", doc,
+         [&](wxString* error) {
+             wxXmlDocument style;
+             const OpenResult opened =
+                 OpenThemeArchive(doc, dirs, DefaultVersionValues(), &style);
+             *error = opened.error;
+             return opened.ok;
+         },
+         local + "/common/backgrounds/uploaded/checked.png", "the checked picture"},
+        {"update", update,
+         [&](wxString* error) {
+             return ExtractArchive(update, local, [](const wxString&) {}, error);
+         },
+         local + "/checked.txt", "the checked file"},
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.what);
+        const std::string path = road.archive;
+        bool swapped = false;
+        SetRegularFileCheckedHook([&](const wxString& checked) {
+            if (swapped || checked.utf8_string() != path)
+                return;
+            swapped = true;
+            const std::string pipe = path + ".pipe";
+            ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+            ASSERT_EQ(rename(pipe.c_str(), path.c_str()), 0);
+        });
+        FifoWatch watch(path);
+        wxString error;
+        const bool ok = road.read(&error);
+        watch.Done();
+        SetRegularFileCheckedHook(nullptr);
+        EXPECT_TRUE(swapped) << "the archive never passed the check";
+        EXPECT_FALSE(watch.Released()) << "the archive was opened again by its name";
+        EXPECT_TRUE(ok) << error;
+        EXPECT_EQ(ReadFile(road.written), road.content);
+    }
 }

@@ -1,10 +1,16 @@
 // Stylesheet generation: the exact one-line text, the gauge, the variables,
 // the regeneration flag and the export mode with its image copies.
+#include <time.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include <wx/image.h>
 
 #include "app/imagehandlers.h"
+#include "export/exportarchive.h"
+#include "tests/support/pngcraft.h"
+#include "tests/support/zipinspect.h"
 #include "tests/unit/docengine_support.h"
 
 namespace
@@ -378,4 +384,107 @@ TEST_F(ExportModeTest, ExportTakesNoSnapshotAndKeepsRedo)
     EXPECT_TRUE(stepped);
     EXPECT_EQ(history.List(kUndoPrefix).size(), 1u);
     EXPECT_TRUE(history.List(kRedoPrefix).empty());
+}
+
+// An export is one road of decoding, whatever its stylesheet names and
+// however many stylesheets its profile asks for: each picture is decoded
+// at most once, for the stylesheet, and its copy is packed on that verdict;
+// all of them together within one budget. A stylesheet of a hundred
+// pictures each within the caps (4000 x 4000, one bit, 2 KB) decoded every
+// one three times over; it now costs about what the three pictures a theme
+// uses cost at those caps. Past the budget a picture is judged by its
+// header and still goes into the package.
+TEST_F(ExportModeTest, AnExportDecodesEachPictureOnceAndAllWithinOneBudget)
+{
+    const std::string large = pngcraft::BlackPng(4000, 4000);
+    ASSERT_LE(large.size(), 4096u);
+    WriteFile(local + "/profiles/magento/export_profile.xml",
+              "<export><file_location><css_file_name>styles.css</css_file_name>"
+              "<css_output_directory>css</css_output_directory>"
+              "<css_image_directory>images</css_image_directory></file_location>"
+              // A second stylesheet with the same values.
+              "<file_location/></export>");
+    themeexport::ExportPaths paths;
+    paths.localDir = wxString::FromUTF8(local.c_str());
+    paths.profileFolder = "magento";
+    paths.directCopy = "direct_copy";
+    paths.exportProfile = "export_profile.xml";
+    themeexport::ExportHooks hooks;
+    hooks.generateStylesheet = [this](const wxString& css, const wxString& images,
+                                      const wxString& prefix) {
+        store.regeneratePending = true;
+        Core().XmlToStyle(css, images, prefix);
+    };
+
+    struct Run
+    {
+        std::string prefix;
+        int count = 0;
+        double seconds = 0; // processor time of this thread
+        DecodeCount decoded;
+        std::vector<ZipListing> entries;
+    };
+    // An export of a stylesheet naming count copies of picture.
+    auto exportOf = [&](const std::string& prefix, const std::string& picture, int count) {
+        std::string rules;
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = prefix + std::to_string(i) + ".png";
+            WriteFile(local + "/common/backgrounds/patterns/" + name, picture);
+            rules += Rule("b" + std::to_string(i),
+                          "url(../../common/backgrounds/patterns/" + name + ")");
+        }
+        UseDocument("<css><tag>" + rules + "</tag></css>");
+        const std::string package = dir.path() + "/" + prefix + ".zip";
+        Run run;
+        run.prefix = prefix;
+        run.count = count;
+        const DecodeCount before = DecodedSoFar();
+        timespec started, ended;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
+        wxString error;
+        EXPECT_TRUE(themeexport::RunExport(wxString::FromUTF8(package.c_str()), "shop", paths,
+                                           hooks, &error))
+            << error;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
+        run.seconds = double(ended.tv_sec - started.tv_sec) +
+                      double(ended.tv_nsec - started.tv_nsec) / 1e9;
+        run.decoded.pictures = DecodedSoFar().pictures - before.pictures;
+        run.decoded.pixels = DecodedSoFar().pixels - before.pixels;
+        EXPECT_TRUE(ListZip(package, &run.entries));
+        return run;
+    };
+    exportOf("w", pngcraft::BlackPng(100, 60), 3); // the first export sets the decoders up
+    const Run three = exportOf("t", large, 3);
+    const Run hundred = exportOf("h", large, 100);
+    std::printf("[ measure ] export of 3 pictures at the caps: %.3f s, %llu decoded; of 100: "
+                "%.3f s, %llu decoded, %llu pixels\n",
+                three.seconds, three.decoded.pictures, hundred.seconds,
+                hundred.decoded.pictures, hundred.decoded.pixels);
+
+    EXPECT_EQ(three.decoded.pictures, 3u);
+    EXPECT_LE(hundred.decoded.pixels, (unsigned long long)kMaxRoadPixels);
+    EXPECT_LT(hundred.seconds, 3 * three.seconds);
+    // Each package holds every picture, once each stylesheet, and the
+    // stylesheets name every one.
+    for (const Run& run : {three, hundred})
+    {
+        SCOPED_TRACE(run.prefix);
+        size_t pictures = 0, stylesheets = 0;
+        for (const ZipListing& entry : run.entries)
+        {
+            if (entry.name.rfind("images/" + run.prefix, 0) == 0)
+                ++pictures;
+            if (entry.name == "css/styles.css")
+            {
+                ++stylesheets;
+                EXPECT_NE(entry.content.find("url(../images/" + run.prefix +
+                                             std::to_string(run.count - 1) + ".png)"),
+                          std::string::npos);
+                EXPECT_EQ(entry.content.find("none"), std::string::npos);
+            }
+        }
+        EXPECT_EQ(stylesheets, 2u);
+        EXPECT_EQ(pictures, 2u * run.count);
+    }
 }

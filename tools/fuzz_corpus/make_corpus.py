@@ -127,6 +127,15 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
 
+def black_png(width, height):
+    # One bit a pixel, all black: a picture at the pixel cap in about 2 KB.
+    import zlib
+    row = b"\0" * (1 + (width + 7) // 8)
+    head = struct.pack(">IIBBBBB", width, height, 1, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head) +
+            png_chunk(b"IDAT", zlib.compress(row * height, 9)) + png_chunk(b"IEND", b""))
+
+
 def text_chunks_png():
     # Text chunks around the picture data, two of them compressed: the
     # decoder inflated each (up to 8 MB), a thousand of them for 21 s at
@@ -373,11 +382,32 @@ def theme_documents():
     put("theme_document", "repro_many_entries.qvt",
         zipped(style_only + [("images/common/backgrounds/uploaded/i%d.png" % i, b"x")
                              for i in range(998)]))
+    # Pictures each within the caps, together far past what one open may
+    # decode: every one was decoded for its thumbnail, half a minute for a
+    # hundred.
+    put("theme_document", "repro_many_large_pictures.qvt",
+        zipped(style_only + [("images/common/backgrounds/uploaded/l%d.png" % i,
+                              black_png(4000, 4000)) for i in range(20)]))
     # A name longer than the file system allows, last: the earlier entries
     # had been moved into place before its move failed.
     put("theme_document", "repro_long_name_last.qvt",
         zipped(style_only + [("images/common/backgrounds/uploaded/new.png", PNG),
                              ("extra.html", b"x"), ("a" * 300 + ".html", b"x")]))
+
+
+def uploads():
+    # An input may begin with a line telling how the pick is presented:
+    # "pick KIND EXTENSION [SIZE]", the file's bytes after it.
+    put("upload", "picture.png", PNG)
+    put("upload", "pick_link.txt", b"pick link png\n" + PNG)
+    put("upload", "pick_gif.txt", b"pick file gif\n" + checker_gif())
+    # A pipe with no writer held the window for good.
+    put("upload", "repro_upload_fifo.txt", b"pick fifo png\n")
+    # A link to /dev/zero wrote a gigabyte in two seconds and went on until
+    # the disk was full.
+    put("upload", "repro_upload_dev_zero_link.txt", b"pick zero png\n")
+    # A sparse file of 1.5 GB was copied whole before it was refused.
+    put("upload", "repro_upload_sparse_over_cap.txt", b"pick sparse png 1610612736\n" + PNG)
 
 
 def version_record(demo, export_dir, export_profile, css):
@@ -498,6 +528,7 @@ def main():
     record_names()
     older_names()
     updates()
+    uploads()
     total = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(CORPUS) for f in fs)
     print("corpus: %d bytes" % total)
 

@@ -1,0 +1,194 @@
+// The decoding work of one road from outside, bounded as a whole: a theme
+// document of a hundred pictures each within the picture caps (4000 x 4000,
+// one bit a pixel, 2 KB) held the window for half a minute at Open while
+// every one was decoded for its thumbnail, and an update that installs
+// such pictures did the same at the start after it. Each road now costs
+// about what the three pictures a theme uses cost at those caps, and
+// decodes no more pixels than its budget. (A small picture costs a tenth
+// of a large one's time per pixel, its memory being used again, so the
+// baseline is pictures of the same size.)
+#include <time.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/ribbon/gallery.h>
+
+#include "app/imagehandlers.h"
+#include "tests/support/fixture.h"
+#include "tests/support/pngcraft.h"
+#include "tests/support/zipcraft.h"
+#include "tests/support/zipinspect.h"
+#include "updates/archive.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+constexpr long long kLargePixels = 4000 * 4000;
+constexpr long long kThumbnailPixels = 64 * 40;
+
+// Processor time of this thread, which runs the window: a loaded machine
+// stretches it far less than the time on the clock.
+double ThreadSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// What one step of work cost: processor time and pixels decoded.
+struct Work
+{
+    double seconds = 0;
+    unsigned long long pixels = 0;
+};
+
+template <typename Step> Work Measure(Step step)
+{
+    const DecodeCount before = DecodedSoFar();
+    const double started = ThreadSeconds();
+    step();
+    Work work;
+    work.seconds = ThreadSeconds() - started;
+    work.pixels = DecodedSoFar().pixels - before.pixels;
+    return work;
+}
+
+// The large picture: at the caps, and small on disk.
+std::string LargePicture()
+{
+    const std::string png = pngcraft::BlackPng(4000, 4000);
+    EXPECT_LE(png.size(), 4096u);
+    return png;
+}
+
+// count pictures, named prefix + number, as entries of an archive below
+// folder ("images/common/backgrounds/uploaded/" in a document).
+std::vector<CraftEntry> Pictures(const std::string& folder, const std::string& prefix,
+                                 const std::string& picture, int count)
+{
+    std::vector<CraftEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back({folder + prefix + std::to_string(i) + ".png", picture});
+    return entries;
+}
+
+class PictureWorkTest : public FrameTest
+{
+protected:
+    size_t Count(const std::string& folder, const std::string& start)
+    {
+        size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(local(folder)))
+            count += entry.path().filename().string().rfind(start, 0) == 0;
+        return count;
+    }
+
+    wxRibbonGallery* Common()
+    {
+        return dynamic_cast<wxRibbonGallery*>(
+            frame->m_commonImagePanel->FindWindow(ID_GALLERY_COMMON));
+    }
+
+    TempDir documents;
+};
+} // namespace
+
+TEST_F(PictureWorkTest, AnOpenOfAHundredPicturesAtTheCapsCostsWhatThreeCost)
+{
+    MakeFrame();
+    // The document the window holds, as the program saves it: the entries
+    // every crafted document starts from.
+    const std::string base = documents.path() + "/base.qvt";
+    frame->SaveAction(wxString::FromUTF8(base.c_str()), "base.qvt");
+    std::vector<ZipListing> saved;
+    ASSERT_TRUE(ListZip(base, &saved));
+    auto document = [&](const std::string& name, const std::string& prefix,
+                        const std::string& picture, int count) {
+        std::vector<CraftEntry> entries;
+        for (const ZipListing& entry : saved)
+            entries.push_back({entry.name, entry.content});
+        for (const CraftEntry& image :
+             Pictures("images/common/backgrounds/uploaded/", prefix, picture, count))
+            entries.push_back(image);
+        const std::string path = documents.path() + "/" + name;
+        EXPECT_TRUE(CraftZip(path, entries));
+        return wxString::FromUTF8(path.c_str());
+    };
+    const wxString warm = document("warm.qvt", "w", pngcraft::BlackPng(100, 60), 3);
+    const wxString threeDocument = document("three.qvt", "t", LargePicture(), 3);
+    const wxString hundredDocument = document("hundred.qvt", "h", LargePicture(), 100);
+
+    frame->OpenFileAction(warm); // the first open of the process sets up the decoders
+    const unsigned int items = Common()->GetCount();
+    const Work three = Measure([&] { frame->OpenFileAction(threeDocument); });
+    const Work hundred = Measure([&] { frame->OpenFileAction(hundredDocument); });
+    std::printf("[ measure ] open of 3 pictures at the caps: %.3f s, %llu pixels; of 100: "
+                "%.3f s, %llu pixels\n",
+                three.seconds, three.pixels, hundred.seconds, hundred.pixels);
+
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_t"), 3u);
+    // Beside the budget, each new gallery item's thumbnail is read once.
+    EXPECT_LE(hundred.pixels, (unsigned long long)(kMaxRoadPixels + 100 * kThumbnailPixels));
+    EXPECT_LT(hundred.seconds, 3 * three.seconds);
+
+    // The document opened whole: every picture is in its folder; those
+    // within the budget have a thumbnail and a gallery item, the others
+    // neither.
+    EXPECT_EQ(frame->m_fileName, "hundred.qvt");
+    EXPECT_EQ(Count("/common/backgrounds/uploaded", "h"), 100u);
+    const size_t thumbnails = Count("/temp", "common_backgrounds_uploaded_h");
+    EXPECT_EQ(thumbnails, size_t(kMaxRoadPixels / kLargePixels));
+    EXPECT_EQ(Common()->GetCount(), items + 3 + thumbnails);
+}
+
+// An update may install any number of pictures; the start after it makes
+// their thumbnails within one budget, and what it made once it does not
+// make again.
+TEST_F(PictureWorkTest, TheStartAfterAnUpdateOfAHundredPicturesAtTheCapsCostsWhatThreeCost)
+{
+    auto install = [&](const std::string& prefix, int count) {
+        const std::string update = env->home() + "/update-" + prefix + ".zip";
+        ASSERT_TRUE(CraftZip(
+            update, Pictures("common/backgrounds/uploaded/", prefix, LargePicture(), count)));
+        wxString error;
+        ASSERT_TRUE(ExtractArchive(wxString::FromUTF8(update.c_str()),
+                                   wxString::FromUTF8(env->localDir().c_str()),
+                                   [](const wxString&) {}, &error))
+            << error;
+    };
+    auto start = [&] {
+        const Work work = Measure([&] { MakeFrame(); });
+        CloseFrame();
+        return work;
+    };
+
+    start(); // the first start of the process sets the toolkit up
+    const Work plain = start();
+    install("t", 3);
+    const Work three = start();
+    install("h", 100);
+    const Work hundred = start();
+    std::printf("[ measure ] start: %.3f s, %llu pixels; after 3 pictures at the caps: %.3f s, "
+                "%llu pixels; after 100: %.3f s, %llu pixels\n",
+                plain.seconds, plain.pixels, three.seconds, three.pixels, hundred.seconds,
+                hundred.pixels);
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_t"), 3u);
+    // Beside the budget, each gallery item's thumbnail is read once.
+    EXPECT_LE(hundred.pixels,
+              plain.pixels + (unsigned long long)(kMaxRoadPixels + 103 * kThumbnailPixels));
+    EXPECT_LT(hundred.seconds, 3 * three.seconds);
+    const size_t perStart = size_t(kMaxRoadPixels / kLargePixels);
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_h"), perStart);
+
+    // The next start keeps the thumbnails made and goes on with the
+    // pictures that have none, within a budget again.
+    const Work next = start();
+    EXPECT_LE(next.pixels,
+              plain.pixels + (unsigned long long)(kMaxRoadPixels + 103 * kThumbnailPixels));
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_t"), 3u);
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_h"), 2 * perStart);
+}
