@@ -521,6 +521,51 @@ bool IsAcceptedVariableValue(const wxString& property, const wxString& value)
     return true;
 }
 
+bool ValueVerdicts::Judge(ByProperty& kept, const wxString& property, const wxString& value,
+                          bool (*check)(const wxString&, const wxString&))
+{
+    ByValue& byValue = kept[property];
+    const auto found = byValue.find(value);
+    if (found != byValue.end())
+        return found->second;
+    const bool verdict = check(property, value);
+    const size_t characters = property.length() + value.length();
+    if (m_characters + characters > kMaxRememberedCharacters)
+    {
+        // Full: start over (the maps, and byValue with them, are emptied).
+        Clear();
+        kept[property].emplace(value, verdict);
+    }
+    else
+        byValue.emplace(value, verdict);
+    ++m_pairs;
+    m_characters += characters;
+    return verdict;
+}
+
+bool ValueVerdicts::Value(const wxString& property, const wxString& value)
+{
+    return Judge(m_values, property, value, &IsAcceptedValue);
+}
+
+bool ValueVerdicts::VariableValue(const wxString& property, const wxString& value)
+{
+    return Judge(m_variableValues, property, value, &IsAcceptedVariableValue);
+}
+
+void ValueVerdicts::Clear()
+{
+    m_values.clear();
+    m_variableValues.clear();
+    m_pairs = m_characters = 0;
+}
+
+ValueVerdicts& ValueVerdicts::OfThisThread()
+{
+    thread_local ValueVerdicts verdicts;
+    return verdicts;
+}
+
 bool IsAcceptedSelector(const wxString& selector)
 {
     if (selector.empty() || selector.length() > kMaxSelectorLength)
@@ -572,6 +617,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
     wxString why;
     static const wxString kVariableValue(wxS("variable_value"));
     static const wxString kAlternative(wxS("alternative"));
+    ValueVerdicts& verdicts = ValueVerdicts::OfThisThread();
     ForEachStyleSelector(document, [&](wxXmlNode*, size_t, size_t, const wxString& prefix,
                                        wxXmlNode* selector) {
         if (!why.empty())
@@ -607,7 +653,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
             const wxString value = ElementText(property);
             if (const wxString current = CurrentImageValue(name, value); !current.empty())
                 SetElementText(property, current);
-            else if (!IsAcceptedValue(name, value))
+            else if (!verdicts.Value(name, value))
             {
                 why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
                                          "has the value \"%s\", which is not a value the editor "
@@ -617,7 +663,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
             }
             wxString bound;
             if (property->GetAttribute(kVariableValue, &bound) &&
-                !IsAcceptedVariableValue(name, bound))
+                !verdicts.VariableValue(name, bound))
                 why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
                                          "keeps the setting \"%s\", which is not a value the "
                                          "editor writes."),
