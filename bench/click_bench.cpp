@@ -60,15 +60,17 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A click that shows nothing within this time counts as lost; after this
-// many lost clicks (a region below the fold, a page whose button colours
-// nothing) the run stops.
+// A smoke run (see bench/CMakeLists.txt).
 bool Smoke()
 {
     const char* smoke = std::getenv("CORVALE_BENCH_SMOKE");
     return smoke && *smoke && std::string(smoke) != "0";
 }
-// A smoke run on a loaded machine waits longer: only a fault never shows.
+
+// A click that shows nothing within this time counts as lost; after this
+// many lost clicks (a region below the fold, a page whose button colours
+// nothing) the run stops. A smoke run, on a machine perhaps loaded, waits
+// longer: there only a fault never shows.
 const int kShowTimeoutMs = Smoke() ? 60000 : 10000;
 constexpr int kMaxLost = 3;
 // A full load that has not shown the document's colour by then shows an
