@@ -20,6 +20,7 @@
 #include "app/identifiers.h"
 #include "document/livestyles.h"
 #include "document/previewengine.h"
+#include "document/snapshots.h"
 #include "document/stylememory.h"
 
 class wxFontStyleComboBox;
@@ -80,6 +81,8 @@ public:
     void ToolRedo(wxCommandEvent& event);
     void OnUndoUpdateUI(wxUpdateUIEvent& event);
     void OnRedoUpdateUI(wxUpdateUIEvent& event);
+    // The snapshot counts, read from the history folder when not known.
+    const SnapshotCounts& KnownSnapshotCounts();
     void reloadURI();
     // The unsaved mark and the title's "*": raised by every change of what
     // Save would write (an edit's generation, Undo, Redo, a new logo);
@@ -291,6 +294,8 @@ public:
     wxXmlDocument m_styleDocument;
     GeneratedStyles m_generatedStyles;
     StyleMemory m_styleMemory;
+    // What the Undo and Redo tools' enabling reads instead of the folder.
+    SnapshotCounts m_snapshotCounts;
     wxXmlDocument m_profileDocument;
     wxString m_marginTop;
     bool m_historyReset = true;

@@ -12,8 +12,14 @@
 // answer to the update script, of click to screen and of undo and redo to
 // screen; the same for a bare script that colours the page, the floor the
 // renderer sets; page change and open to screen, with how many of those
-// full loads showed an older stylesheet; and how many updates went into the
-// page in place and how many reloaded it.
+// full loads showed an older stylesheet; the handlers of Open, New and a
+// profile choice, and the first edit after each load to screen beside a
+// later edit; the start (the window made, its first page shown); and how
+// many updates went into the page in place and how many reloaded it.
+// With selectors, the profile's template itself holds the extra rules, so
+// the start, New and a profile choice load as many as an open does.
+// In a smoke run (CORVALE_BENCH_SMOKE set) every figure is taken once or
+// twice, waits are long, and anything that never showed fails the run.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,6 +42,8 @@
 #include <wx/xml/xml.h>
 
 #include "app/ribbontable.h"
+#include "document/styledocument.h"
+#include "document/xmllimits.h"
 #include "tests/support/fixture.h"
 
 // Last: the X headers define macros (None, Status, ...) that other headers
@@ -52,14 +60,22 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// A smoke run (see bench/CMakeLists.txt).
+bool Smoke()
+{
+    const char* smoke = std::getenv("CORVALE_BENCH_SMOKE");
+    return smoke && *smoke && std::string(smoke) != "0";
+}
+
 // A click that shows nothing within this time counts as lost; after this
 // many lost clicks (a region below the fold, a page whose button colours
-// nothing) the run stops.
-constexpr int kShowTimeoutMs = 10000;
+// nothing) the run stops. A smoke run, on a machine perhaps loaded, waits
+// longer: there only a fault never shows.
+const int kShowTimeoutMs = Smoke() ? 60000 : 10000;
 constexpr int kMaxLost = 3;
 // A full load that has not shown the document's colour by then shows an
 // older stylesheet.
-constexpr int kLoadShowTimeoutMs = 3000;
+const int kLoadShowTimeoutMs = Smoke() ? 60000 : 3000;
 // The page renders a CSS colour a few steps off on this display (e.g.
 // #12E440 comes out as 18,224,63), so a pixel matches within this distance
 // per channel. The colours of consecutive clicks lie much further apart.
@@ -125,6 +141,13 @@ wxColour ClickColour(int i)
     case 1: return wxColour(0xE4, 0x12, 0xC0 + step);
     default: return wxColour(0x30 + step, 0xE8, 0xE8);
     }
+}
+
+// The colour of the edits after a load: a family of its own, far from the
+// saved documents' and from the curtain, each a new value after the last.
+wxColour EditColour(int i)
+{
+    return wxColour(0xF0, 0xC0, static_cast<unsigned char>(0x20 + 12 * (i % 16)));
 }
 
 // Watches a rectangle of the screen from an X connection of its own
@@ -303,25 +326,26 @@ public:
             return 1;
         }
         SetUp();
-        MakeFrame();
-        prompter->modal = [](wxDialog&) { return int(wxID_CANCEL); };
         if (selectors > 0)
         {
-            if (!GrowStyleDocument(frame->m_styleDocument, selectors))
+            // The profile's template grows as a big theme's document does;
+            // the start below loads it with its checks.
+            const wxString path =
+                wxString::FromUTF8((env->localDir() + "/profiles/magento/css_content.xml").c_str());
+            wxXmlDocument grown;
+            if (!LoadXmlDocument(grown, path, xmllimits::kStyleXml) ||
+                !GrowStyleDocument(grown, selectors) || !SaveXmlDocument(grown, path))
             {
-                std::fprintf(stderr, "no class group in the style document\n");
+                std::fprintf(stderr, "cannot grow the profile's style document\n");
                 TearDown();
                 return 1;
             }
-            // The page loads the grown stylesheet from its file, as after
-            // opening a big theme; nothing kept of the old tree applies.
-            frame->m_styleMemory.Forget();
-            frame->m_regeneratePending = frame->m_reloadPending = true;
-            frame->xmlToStyle(wxEmptyString, wxEmptyString, wxEmptyString);
-            const int before = loads();
-            frame->m_webView->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
-            WaitForLoad(before);
         }
+        Figures started;
+        const Clock::time_point making = Clock::now();
+        MakeFrame();
+        started.ms.push_back(Ms(Clock::now() - making));
+        prompter->modal = [](wxDialog&) { return int(wxID_CANCEL); };
         if (pageIndex != 0)
         {
             const int before = loads();
@@ -512,12 +536,86 @@ public:
             documents[d] = env->home() + wxString::Format("/bench-%d.qvt", d);
             frame->SaveAction(documents[d], wxFileName(documents[d]).GetFullName());
         }
-        for (int i = 0; shown && i < std::max(24, clicks / 2); ++i)
+        // After every load, the first edit and one later edit, each to
+        // screen; the handlers of the loads themselves.
+        Figures openHandler, newHandler, profileHandler;
+        Figures firstHandler, firstScreen, laterHandler, laterScreen;
+        Figures firstAfterNew, firstAfterProfile;
+        int edits = 0, editsLost = 0;
+        const auto editToScreen = [&](Figures* handled, Figures& screen) {
+            const wxColour colour = EditColour(edits++);
+            prompter->colours.assign({colour});
+            Clock::time_point start, end;
+            const double ms = TimeToScreen(watcher, colour, [&] {
+                wxRibbonButtonBarEvent event(wxEVT_RIBBONBUTTONBAR_CLICKED, ID_BACKGROUND_COLOR);
+                event.SetEventObject(frame->m_ribbon);
+                frame->m_ribbon->ProcessWindowEvent(event);
+                end = Clock::now();
+            }, &start);
+            if (handled)
+                handled->ms.push_back(Ms(end - start));
+            if (ms >= 0)
+                screen.ms.push_back(ms);
+            else
+                ++editsLost;
+            settle();
+        };
+        const int loadRounds = Smoke() ? 2 : std::max(24, clicks / 2);
+        for (int i = 0; shown && i < loadRounds; ++i)
         {
             const int d = i % 2;
-            load(ClickColour(documentColours + d), [&] { frame->OpenFileAction(documents[d]); },
-                 opened, opensStale);
+            load(ClickColour(documentColours + d), [&] {
+                const Clock::time_point t = Clock::now();
+                frame->OpenFileAction(documents[d]);
+                openHandler.ms.push_back(Ms(Clock::now() - t));
+            }, opened, opensStale);
             ++opens;
+            editToScreen(&firstHandler, firstScreen);
+            editToScreen(&laterHandler, laterScreen);
+        }
+
+        // New and the profile choice of the New menu's first version of
+        // the shipped profile, each followed by its first edit.
+        int profileId = wxID_NONE;
+        wxMenu profiles;
+        frame->GenerateNewFileMenu(&profiles);
+        for (const wxMenuItem* item : profiles.GetMenuItems())
+        {
+            const wxString id = wxString::Format("%i", item->GetId());
+            if (frame->m_appHash["list_profile_code_" + id] == "magento" &&
+                frame->m_appHash["list_profile_css_content_" + id] == "css_content.xml")
+            {
+                profileId = item->GetId();
+                break;
+            }
+        }
+        if (profileId == wxID_NONE)
+        {
+            std::fprintf(stderr, "the New menu offers no version of the shipped profile\n");
+            shown = false;
+        }
+        const int newRounds = Smoke() ? 1 : std::max(8, clicks / 6);
+        for (int i = 0; shown && i < newRounds; ++i)
+        {
+            frame->m_modified = false; // nothing to ask about
+            int before = loads();
+            Clock::time_point t = Clock::now();
+            wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+            frame->ProcessWindowEvent(fresh);
+            newHandler.ms.push_back(Ms(Clock::now() - t));
+            WaitForLoad(before, kShowTimeoutMs);
+            settle();
+            editToScreen(nullptr, firstAfterNew);
+
+            frame->m_modified = false;
+            before = loads();
+            t = Clock::now();
+            wxCommandEvent chosen(wxEVT_MENU, profileId);
+            frame->OnMenuProfile(chosen);
+            profileHandler.ms.push_back(Ms(Clock::now() - t));
+            WaitForLoad(before, kShowTimeoutMs);
+            settle();
+            editToScreen(nullptr, firstAfterProfile);
         }
 
         const int inPlace = frame->m_generatedStyles.InPlaceUpdates() - inPlaceBefore;
@@ -563,6 +661,7 @@ public:
             }, kShowTimeoutMs);
         }
         look.Print("one look (cost)", page, selectors);
+        started.Print("start (made)", page, selectors);
         handler.Print("handler", page, selectors);
         edit.Print(" - edit", page, selectors);
         generate.Print(" - generation", page, selectors);
@@ -573,7 +672,16 @@ public:
         undone.Print("undo->screen", page, selectors);
         redone.Print("redo->screen", page, selectors);
         paged.Print("page->screen", page, selectors);
+        openHandler.Print("open handler", page, selectors);
         opened.Print("open->screen", page, selectors);
+        firstHandler.Print("1st edit handler", page, selectors);
+        firstScreen.Print("1st edit->screen", page, selectors);
+        laterHandler.Print("2nd edit handler", page, selectors);
+        laterScreen.Print("2nd edit->screen", page, selectors);
+        newHandler.Print("new handler", page, selectors);
+        firstAfterNew.Print("new 1st edit", page, selectors);
+        profileHandler.Print("profile handler", page, selectors);
+        firstAfterProfile.Print("profile 1st edit", page, selectors);
         std::printf("%-16s %-8s selectors %6d  page changes %d (older styles shown: %d)  "
                     "opens %d (older styles shown: %d)\n",
                     "full loads", page.c_str(), selectors, pageChanges, pagesStale, opens,
@@ -583,9 +691,14 @@ public:
                     "preview", page.c_str(), selectors, handler.ms.size(),
                     inPlace, reloads, pageLoads, lost,
                     frame->m_generatedStyles.RuleCount(), frame->m_generatedStyles.css().size());
+        if (editsLost > 0)
+            std::printf("edits after a load never shown: %d\n", editsLost);
         std::fflush(stdout);
         TearDown();
-        return lost == 0 ? 0 : 2;
+        // A smoke run fails on anything that never showed, however slow
+        // the machine: its waits are long enough for any load.
+        const bool incomplete = !shown || editsLost > 0 || pagesStale > 0 || opensStale > 0;
+        return lost == 0 && !(Smoke() && incomplete) ? 0 : 2;
     }
 };
 }

@@ -20,109 +20,20 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "bench/benchsupport.h"
 #include "document/documentcore.h"
 #include "document/snapshots.h"
 #include "document/styledocument.h"
+#include "document/stylevalues.h"
 #include "document/themedocument.h"
+#include "document/xmllimits.h"
 #include "updates/archive.h"
 
 namespace fs = std::filesystem;
+using namespace benchsupport;
 
 namespace
 {
-// A scratch local directory with the folders the engine writes into.
-class ScratchLocalDir
-{
-public:
-    ScratchLocalDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvale-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-        fs::create_directories(m_path + "/history");
-        fs::create_directories(m_path + "/profiles/magento");
-    }
-    ~ScratchLocalDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    wxString path() const { return wxString::FromUTF8(m_path.c_str()); }
-    const std::string& str() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-// A document of n selectors over the three groups, each with a few
-// properties, some bound to configuration values. The edited selector is
-// "div.page .box-<n/2>".
-std::string GeneratedDocument(int n)
-{
-    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<css>\n";
-    const char* groups[] = {"tag", "class", "ids"};
-    const int perGroup = (n + 2) / 3;
-    int made = 0;
-    for (const char* group : groups)
-    {
-        xml += std::string("<") + group + ">\n";
-        for (int i = 0; i < perGroup && made < n; ++i, ++made)
-        {
-            const std::string name = "box-" + std::to_string(made);
-            const bool nested = made % 2 == 0;
-            xml += "<" + name + (nested ? " predecessors=\"div.page\"" : "") +
-                   (made % 7 == 0 ? " pseudo=\"hover\"" : "") + ">";
-            xml += "<css_entry><color>#2B3440</color><background-color>#FFFFFF</background-color>"
-                   "<text-align variable_name=\"" + name + "_align\" variable_value=\"left\">left"
-                   "</text-align><font-size>14px</font-size></css_entry>"
-                   "<css_entry><margin>0 0 10px</margin><border-radius>0px</border-radius>"
-                   "</css_entry>";
-            xml += "</" + name + ">\n";
-        }
-        xml += std::string("</") + group + ">\n";
-    }
-    return xml + "</css>\n";
-}
-
-std::string Selector(int n)
-{
-    int target = n / 2;
-    target -= target % 2;         // a nested one
-    if (target % 7 == 0)
-        target += 2;              // without a pseudo-class
-    const int perGroup = (n + 2) / 3;
-    const char* prefix = target < perGroup ? "" : target < 2 * perGroup ? "." : "#";
-    return std::string("div.page ") + prefix + "box-" + std::to_string(target);
-}
-
-// Times of the iterations, reported as the median and the 95th percentile
-// in milliseconds.
-class Percentiles
-{
-public:
-    void Start() { m_start = std::chrono::steady_clock::now(); }
-    void Stop()
-    {
-        m_ms.push_back(std::chrono::duration<double, std::milli>(
-                           std::chrono::steady_clock::now() - m_start)
-                           .count());
-    }
-    void Report(benchmark::State& state, const std::string& prefix = "")
-    {
-        if (m_ms.empty())
-            return;
-        std::sort(m_ms.begin(), m_ms.end());
-        state.counters[prefix + "median_ms"] = m_ms[m_ms.size() / 2];
-        state.counters[prefix + "p95_ms"] =
-            m_ms[std::min(m_ms.size() - 1, m_ms.size() * 95 / 100)];
-    }
-
-private:
-    std::chrono::steady_clock::time_point m_start;
-    std::vector<double> m_ms;
-};
-
 // A clock one second further at every call: every edit gets a snapshot of
 // its own, as a user's clicks do, instead of overwriting one of the same
 // second.
@@ -142,27 +53,29 @@ struct Workload
     DocumentUi ui; // shows nothing
     wxString selector, key;
 
-    // The shipped profile when it is there, else a generated stand-in.
-    explicit Workload(int generated)
+    // The shipped profile's own document, or a generated one of that many
+    // selectors, as the working document of the shipped profile (whose
+    // folder is copied whole: an open checks what the profile ships).
+    explicit Workload(int generated, bool distinct = false)
     {
         store.config["profile_folder"] = "magento";
-        const std::string shipped = CORVALE_SOURCE_DATA "/profiles/magento/css_content.xml";
-        if (generated == 0 && fs::exists(shipped))
+        const std::string shipped = CORVALE_SOURCE_DATA "/profiles/magento";
+        fs::copy(shipped, local.str() + "/profiles/magento", fs::copy_options::recursive);
+        if (generated == 0)
         {
-            const std::string copy = local.str() + "/profiles/magento/css_content.xml";
-            fs::copy_file(shipped, copy);
-            if (!LoadStyleDocument(store.styleDocument, wxString::FromUTF8(copy.c_str())))
+            if (!LoadStyleDocument(store.styleDocument,
+                                   local.path() + "/profiles/magento/css_content.xml"))
                 std::abort();
             selector = "div.header-container .header";
             key = "header_align";
         }
         else
         {
-            const int n = generated == 0 ? 300 : generated;
-            wxStringInputStream in(wxString::FromUTF8(GeneratedDocument(n).c_str()));
+            wxStringInputStream in(
+                wxString::FromUTF8(GeneratedDocument(generated, distinct).c_str()));
             if (!store.styleDocument.Load(in, "UTF-8"))
                 std::abort();
-            selector = wxString::FromUTF8(Selector(n).c_str());
+            selector = wxString::FromUTF8(Selector(generated).c_str());
             key = "bench_align";
         }
         // The first generation after a load only wipes the history.
@@ -184,6 +97,19 @@ struct Workload
         core.SetConfigValue(key, value, false);
         core.ModifyXml(selector, "text-align", value, false, "");
         return core.XmlToStyle("", "", "");
+    }
+
+    // What every load does before the preview shows the document: nothing
+    // kept of the old tree applies, and the first generation starts the
+    // history afresh (MyFrame::RegenerateAfterLoad).
+    bool RegenerateAfterLoad()
+    {
+        store.styleMemory.Forget();
+        store.historyReset = true;
+        store.fontControlsResync = true;
+        store.regeneratePending = true;
+        store.reloadPending = true;
+        return Core().XmlToStyle("", "", "");
     }
 
     std::function<wxDateTime()> clock = SteppingClock();
@@ -244,26 +170,26 @@ void UndoRedo(benchmark::State& state, int generated)
     redo.Report(state, "redo_");
 }
 
-// The theme document's save (staged files and the archive) and open (the
-// archive read back into a style document).
+// The theme document's save (the archive built in memory and written) and
+// open (the archive read back, its style document checked, then the first
+// generation), as the Save and Open tools do them.
 struct ThemeWorkload : Workload
 {
-    explicit ThemeWorkload(int generated) : Workload(generated)
+    explicit ThemeWorkload(int generated, bool distinct = false) : Workload(generated, distinct)
     {
-        fs::create_directories(local.str() + "/temp/save");
-        profile.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "corvale"));
+        if (!LoadXmlDocument(profile, local.path() + "/profiles/magento/profile_details.xml"))
+            std::abort();
         values = themedoc::DefaultVersionValues();
         dirs = themedoc::MakeThemeDirs(local.path(), "magento");
         path = local.path() + "/theme.qvt";
     }
 
-    bool Save()
+    bool Save(wxString* error)
     {
-        wxString error;
-        return themedoc::StageThemeFiles(dirs, values, store.styleDocument, profile, &error) &&
-               themedoc::WriteThemeArchive(
-                   path, themedoc::ThemeArchiveSources(dirs, values.cssContent, {}), nullptr,
-                   &error);
+        std::vector<themedoc::ArchiveSource> sources;
+        return themedoc::ThemeArchiveSourcesInMemory(dirs, values, store.styleDocument, profile,
+                                                     {}, &sources, error) &&
+               themedoc::WriteThemeArchive(path, sources, nullptr, error);
     }
 
     wxXmlDocument profile;
@@ -279,34 +205,83 @@ void Save(benchmark::State& state, int generated)
     for (auto _ : state)
     {
         times.Start();
-        if (!work.Save())
-            state.SkipWithError("the save failed");
+        wxString error;
+        if (!work.Save(&error))
+            state.SkipWithError(("the save failed: " + error).utf8_string().c_str());
         times.Stop();
     }
     times.Report(state);
-    state.counters["bytes"] = double(fs::file_size(work.path.utf8_string()));
+    std::error_code missing;
+    state.counters["bytes"] = double(fs::file_size(work.path.utf8_string(), missing));
 }
 
-void Open(benchmark::State& state, int generated)
+// The Open tool's work on the document: the archive read and checked, then
+// the generation that follows every load (stylesheet, the history started
+// afresh). Beside it, in the same run, its floor: the bare load of the same
+// style document by the program's XML loader, without any check; and the
+// check of every value of it alone.
+void Open(benchmark::State& state, int generated, bool distinct = false)
 {
-    ThemeWorkload work(generated);
-    if (!work.Save())
+    ThemeWorkload work(generated, distinct);
+    wxString error;
+    if (!work.Save(&error))
     {
-        state.SkipWithError("the save failed");
+        state.SkipWithError(("the save failed: " + error).utf8_string().c_str());
         return;
     }
-    Percentiles times;
+    std::string styleBytes;
+    if (!XmlDocumentBytes(work.store.styleDocument, &styleBytes))
+    {
+        state.SkipWithError("the style document cannot be written out");
+        return;
+    }
+    Percentiles open, generation, handler, bare, checks;
     for (auto _ : state)
     {
-        times.Start();
+        handler.Start();
+        open.Start();
         wxXmlDocument style;
         const themedoc::OpenResult opened =
             themedoc::OpenThemeArchive(work.path, work.dirs, work.values, &style);
+        open.Stop();
         if (!opened.ok)
-            state.SkipWithError("the open failed");
-        times.Stop();
+        {
+            state.SkipWithError(("the open failed: " + opened.error).utf8_string().c_str());
+            break;
+        }
+        generation.Start();
+        TakeOverXmlDocument(work.store.styleDocument, style);
+        const bool generated = work.RegenerateAfterLoad();
+        generation.Stop();
+        handler.Stop();
+        if (!generated)
+        {
+            state.SkipWithError("the opened document was not generated");
+            break;
+        }
+
+        state.PauseTiming();
+        wxXmlDocument loaded;
+        bare.Start();
+        const bool parsed = xmllimits::Loaded(
+            xmllimits::LoadLimitedXml(loaded, styleBytes.data(), styleBytes.size(), "UTF-8", 0,
+                                      nullptr, xmllimits::kStyleXml));
+        bare.Stop();
+        checks.Start();
+        const wxString why = stylevalues::RefuseStyleValues(loaded);
+        checks.Stop();
+        state.ResumeTiming();
+        if (!parsed || !why.empty())
+        {
+            state.SkipWithError("the saved style document does not load as it was saved");
+            break;
+        }
     }
-    times.Report(state);
+    handler.Report(state);
+    open.Report(state, "archive_");
+    generation.Report(state, "first_generation_");
+    bare.Report(state, "floor_xml_load_");
+    checks.Report(state, "checks_alone_");
 }
 
 // An update of as many one-byte files as its cap allows, unpacked into a
@@ -348,19 +323,27 @@ void BM_Save_ShippedProfile(benchmark::State& state) { Save(state, 0); }
 void BM_Save_Generated(benchmark::State& state) { Save(state, int(state.range(0))); }
 void BM_Open_ShippedProfile(benchmark::State& state) { Open(state, 0); }
 void BM_Open_Generated(benchmark::State& state) { Open(state, int(state.range(0))); }
+// Every rule with values of its own: no value repeats for the checks.
+void BM_Open_DistinctValues(benchmark::State& state) { Open(state, int(state.range(0)), true); }
 }
 
 // Enough iterations for a percentile, few enough that 100,000 selectors
 // finish in a minute or two.
 #define CORVALE_SIZES ->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)
-BENCHMARK(BM_EditRoad_ShippedProfile)->Iterations(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EditRoad_Generated) CORVALE_SIZES->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditRoad_ShippedProfile)->Iterations(Runs(60))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditRoad_Generated) CORVALE_SIZES->Iterations(Runs(60))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModifyXml_ShippedProfile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModifyXml_Generated) CORVALE_SIZES->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UndoRedo_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UndoRedo_Generated) CORVALE_SIZES->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Save_Generated) CORVALE_SIZES->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open_ShippedProfile)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Open_Generated)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Unpack_ManySmallFiles)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo_ShippedProfile)->Iterations(Runs(20))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedo_Generated) CORVALE_SIZES->Iterations(Runs(20))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save_ShippedProfile)->Iterations(Runs(20))->Unit(benchmark::kMillisecond);
+// 100,000 selectors pass the caps of a theme document: no save writes it.
+BENCHMARK(BM_Save_Generated)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(Runs(10))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_ShippedProfile)->Iterations(Runs(20))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_Generated)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(Runs(10))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_DistinctValues)->Arg(10000)->Iterations(Runs(10))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Unpack_ManySmallFiles)->Iterations(Runs(5))->Unit(benchmark::kMillisecond);

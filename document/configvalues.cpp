@@ -13,7 +13,7 @@ DocumentState DocumentStore::State()
     return DocumentState{config,         styleDocument,  pendingChanges,
                          regeneratePending, reloadPending, historyReset,
                          undoInProgress, redoInProgress, fontControlsResync,
-                         generatedStyles,   styleMemory};
+                         generatedStyles,   styleMemory,    snapshotCounts};
 }
 
 bool IsProfileKey(const wxString& key)
@@ -80,7 +80,7 @@ DocumentState FrameDocumentState(MyFrame& frame)
                          frame.m_reloadPending,   frame.m_historyReset,
                          frame.m_undoInProgress,  frame.m_redoInProgress,
                          frame.m_fontControlsResync, frame.m_generatedStyles,
-                         frame.m_styleMemory};
+                         frame.m_styleMemory,     frame.m_snapshotCounts};
 }
 
 FrameDocumentUi::~FrameDocumentUi()

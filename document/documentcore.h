@@ -17,9 +17,8 @@
 
 #include "app/corvale.h"
 #include "document/livestyles.h"
+#include "document/snapshots.h"
 #include "document/stylememory.h"
-
-class SnapshotFolder;
 
 // What the engine shows the user. The main window's version drives the
 // status bar, the gauge, the busy cursor and the "Message" box; the default
@@ -57,6 +56,7 @@ struct DocumentState
     bool& fontControlsResync;
     GeneratedStyles& generatedStyles;
     StyleMemory& styleMemory;
+    SnapshotCounts& snapshotCounts;
 };
 
 // Editing state owned by value, with the main window's initial values.
@@ -73,6 +73,7 @@ struct DocumentStore
     bool fontControlsResync = true;
     GeneratedStyles generatedStyles;
     StyleMemory styleMemory;
+    SnapshotCounts snapshotCounts;
 
     DocumentState State();
 };

@@ -98,6 +98,12 @@ void GeneratedStyles::MarkShown(bool liveInPage)
     m_restructured = m_generation == 0;
 }
 
+void GeneratedStyles::MarkLoaded()
+{
+    MarkShown(false);
+    m_liveInPage = true;
+}
+
 wxString ScriptStringLiteral(const std::string& utf8)
 {
     std::string out;
@@ -196,6 +202,21 @@ wxString StyleTakeOverScript(const GeneratedStyles& styles)
            << ScriptPieces(styles.css(), styles.Addresses().begin(), styles.Addresses().end(), 0)
            << ","
            << wxString::Format("%llu", static_cast<unsigned long long>(styles.Generation()))
+           << ");";
+    return script;
+}
+
+wxString StyleAdoptScript(const GeneratedStyles& styles)
+{
+    // A live element already standing came from an update in place sent
+    // before the load was reported; it holds this generation already.
+    wxString script = "(function(g){";
+    script << kHelpers
+           << "if(d.getElementById(id))return;"
+              "var l=sheetLink();if(!l||!l.sheet)return;"
+              "try{l.sheet.cssRules.length;}catch(e){return;}"
+              "l.id=id;l.setAttribute('data-href',base(l.href));window.__corvaleStyles=g;})("
+           << wxString::Format("%llu", static_cast<unsigned long long>(styles.ShownGeneration()))
            << ");";
     return script;
 }

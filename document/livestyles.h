@@ -67,6 +67,11 @@ public:
     // The preview now shows this generation, or will once it has loaded;
     // liveInPage: through the page's live style element.
     void MarkShown(bool liveInPage);
+    // A page load ended: it read this generation from its link to the
+    // stylesheet file, which StyleAdoptScript makes the page's live rules,
+    // so that the first edit after a load reaches it as rule changes, as
+    // later ones do. Counts no update in place.
+    void MarkLoaded();
     uint64_t ShownGeneration() const { return m_shown; }
     bool LiveInPage() const { return m_liveInPage; }
     // pageLoading: the page has not finished loading; it may read either
@@ -110,10 +115,18 @@ wxString ScriptStringLiteral(const std::string& utf8);
 // The marker of the page's live style element.
 extern const char* const kLiveStyleId;
 
-// The script that swaps the page's link to the generated stylesheet for a
-// style element of the same rules (their image addresses resolved against
-// the stylesheet's own), so that later edits can change single rules.
+// The script that swaps the page's live rules (or its link to the generated
+// stylesheet) for a style element of the same rules (their image addresses
+// resolved against the stylesheet's own), so that later edits can change
+// single rules; for a generation the page cannot take rule by rule (the
+// closing block came or went) or a page that has none yet.
 wxString StyleTakeOverScript(const GeneratedStyles& styles);
+// The script, run once a page has loaded, that makes the page's link to the
+// generated stylesheet its live rules: marked as the live style element is,
+// with the generation the page read from the file. Nothing is sent of the
+// rules themselves. A page without that link, or whose stylesheet cannot
+// be read, is left as it is: the next edit then links the file again.
+wxString StyleAdoptScript(const GeneratedStyles& styles);
 // The script that puts the changed rules in place. When the page is not in
 // the expected state (another generation, a rule count that differs, a rule
 // the page will not take), it links the stylesheet file again instead.

@@ -185,7 +185,10 @@ void MyFrame::OnLocationLoadedMain(wxWebViewEvent& event)
     if (event.GetURL().StartsWith("file:"))
         m_previewDown = false;
     // The page read the stylesheet file as it is now: its link had an
-    // address of this load.
-    m_generatedStyles.MarkShown(false);
+    // address of this load. The link becomes the page's live rules, so the
+    // first edit after a load sends the rules it changed, not the whole
+    // stylesheet.
+    m_generatedStyles.MarkLoaded();
+    injectJs(StyleAdoptScript(m_generatedStyles));
     injectJs(m_helpMode);
 }

@@ -246,6 +246,13 @@ PreviewEngine::PreviewEngine(wxWebView* view, const wxString& folder, const wxSt
     g_object_ref(m_impl->view);
     m_impl->terminated = g_signal_connect(m_impl->view, "web-process-terminated",
                                           G_CALLBACK(OnProcessTerminated), m_impl.get());
+    // After a load the page's own link to the generated stylesheet holds
+    // its live rules, which edits change one by one (livestyles.h). The
+    // engine lets a page read and change the rules of a stylesheet from
+    // another file only with this; every load stays confined to the local
+    // directory by the filter below.
+    webkit_settings_set_allow_file_access_from_file_urls(
+        webkit_web_view_get_settings(m_impl->view), TRUE);
 
     wxString store = storeDir;
     {

@@ -27,8 +27,7 @@ namespace
 namespace fs = std::filesystem;
 
 // Calls found(path) for every regular, not hidden file of folder whose name
-// begins with prefix and ends with ".xml". Read straight from the folder:
-// the undo tools ask at every interface update.
+// begins with prefix and ends with ".xml". Read straight from the folder.
 template <typename Found>
 void ForEachSnapshot(const wxString& folder, const wxString& prefix, Found found)
 {
@@ -86,6 +85,21 @@ bool SnapshotFolder::AtLeast(const wxString& prefix, size_t count) const
         return ++found < count;
     });
     return found >= count;
+}
+
+void SnapshotFolder::Count(size_t* undo, size_t* redo) const
+{
+    const std::string undoHead(wxString(kUndoPrefix).utf8_str());
+    const std::string redoHead(wxString(kRedoPrefix).utf8_str());
+    *undo = *redo = 0;
+    ForEachSnapshot(m_folder, wxString(), [&](const fs::path& path) {
+        const std::string name = path.filename().string();
+        if (name.compare(0, undoHead.size(), undoHead) == 0)
+            ++*undo;
+        else if (name.compare(0, redoHead.size(), redoHead) == 0)
+            ++*redo;
+        return true;
+    });
 }
 
 wxString SnapshotFolder::SnapshotPath(const wxString& prefix, const wxDateTime& when,
@@ -157,6 +171,7 @@ bool DocumentCore::GenerateBackupFile()
         history.DeleteAll(wxString()); // every "*.xml", snapshots or not
         m_state.styleMemory.HistoryCleared();
         TakeSnapshot(history, wxArrayString(), serialised ? &bytes : nullptr);
+        m_state.snapshotCounts.CountIn(history);
         return false;
     }
     wxArrayString undo = history.List(kUndoPrefix);
@@ -173,6 +188,7 @@ bool DocumentCore::GenerateBackupFile()
     if (serialised && !undo.empty() && FileHolds(undo.back(), bytes))
         return false;
     TakeSnapshot(history, undo, serialised ? &bytes : nullptr);
+    m_state.snapshotCounts.CountIn(history);
     return true;
 }
 
@@ -217,9 +233,9 @@ bool DocumentCore::Undo()
     m_ui.Trace("UNDO FILE TO LOAD: " + load);
     m_ui.Trace("UNDO FILE TO RENAME TO REDO: " + newest);
 
-    return TakeState(
-        m_state.styleMemory.Undo(m_state.styleDocument, newest, newestAsRedo, load), load,
-        m_state.undoInProgress);
+    const bool kept = m_state.styleMemory.Undo(m_state.styleDocument, newest, newestAsRedo, load);
+    m_state.snapshotCounts.CountIn(history);
+    return TakeState(kept, load, m_state.undoInProgress);
 }
 
 bool DocumentCore::Redo()
@@ -239,8 +255,9 @@ bool DocumentCore::Redo()
     m_ui.Trace("REDO FILE TO LOAD: " + load);
     m_ui.Trace("REDO FILE TO RENAME TO UNDO: " + oldest);
 
-    return TakeState(m_state.styleMemory.Redo(m_state.styleDocument, oldest, load, newestUndo),
-                     load, m_state.redoInProgress);
+    const bool kept = m_state.styleMemory.Redo(m_state.styleDocument, oldest, load, newestUndo);
+    m_state.snapshotCounts.CountIn(history);
+    return TakeState(kept, load, m_state.redoInProgress);
 }
 
 bool DocumentCore::TakeState(bool kept, const wxString& load, bool& inProgress)
@@ -311,14 +328,21 @@ void MyFrame::ToolRedo(wxCommandEvent& event)
     Redo();
 }
 
+const SnapshotCounts& MyFrame::KnownSnapshotCounts()
+{
+    if (!m_snapshotCounts.known)
+        m_snapshotCounts.CountIn(SnapshotFolder(GetLocalDirUsed() + "/history/"));
+    return m_snapshotCounts;
+}
+
 void MyFrame::OnUndoUpdateUI(wxUpdateUIEvent& event)
 {
     // The newest undo snapshot is the current state; only an older one is
     // somewhere to go back to.
-    event.Enable(SnapshotFolder(GetLocalDirUsed() + "/history/").AtLeast(kUndoPrefix, 2));
+    event.Enable(KnownSnapshotCounts().undo >= 2);
 }
 
 void MyFrame::OnRedoUpdateUI(wxUpdateUIEvent& event)
 {
-    event.Enable(SnapshotFolder(GetLocalDirUsed() + "/history/").Any(kRedoPrefix));
+    event.Enable(KnownSnapshotCounts().redo >= 1);
 }

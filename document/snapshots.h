@@ -30,6 +30,9 @@ public:
     bool Any(const wxString& prefix) const { return AtLeast(prefix, 1); }
     // True when at least count such files exist.
     bool AtLeast(const wxString& prefix, size_t count) const;
+    // How many undo and how many redo snapshots there are, in one reading
+    // of the folder.
+    void Count(size_t* undo, size_t* redo) const;
     // The path of a new snapshot taken at that time, named after newest (the
     // path of the newest snapshot of the list, or "" for none): its time
     // stamp with sequence number 0, unless that would not sort after newest
@@ -49,4 +52,23 @@ public:
 
 private:
     wxString m_folder;
+};
+
+// How many undo and redo snapshots the history folder holds, for the Undo
+// and Redo tools' enabling, which is asked at every interface update. The
+// engine counts them again wherever it changes the history (a snapshot, a
+// fresh history, undo, redo); anything else that may write into the folder
+// forgets them, and the next asking reads the folder once.
+struct SnapshotCounts
+{
+    bool known = false;
+    size_t undo = 0;
+    size_t redo = 0;
+
+    void CountIn(const SnapshotFolder& history)
+    {
+        history.Count(&undo, &redo);
+        known = true;
+    }
+    void Forget() { known = false; }
 };

@@ -113,8 +113,8 @@ void DocumentCore::AppendDeclaration(std::string& css, const wxString& name, con
 {
     // A value out of form never reaches the CSS, whichever road it came by:
     // the loaders refuse such documents, and this keeps any other from
-    // leaving its declaration.
-    if (value.empty() || !stylevalues::IsAcceptedValue(name, value))
+    // leaving its declaration. A value a load checked has its verdict kept.
+    if (value.empty() || !stylevalues::ValueVerdicts::OfThisThread().Value(name, value))
         return;
     if (name != kBackgroundImage || imageCopyDir.empty() || imageUrlPrefix.empty() ||
         value == wxS("none"))
@@ -336,7 +336,8 @@ void DocumentCore::AppendRule(std::string& css, const wxString& prefix,
             variables.push_back(
                 {variable, bound,
                  !IsProfileKey(variable) &&
-                     stylevalues::IsAcceptedVariableValue(property->GetName(), bound)});
+                     stylevalues::ValueVerdicts::OfThisThread().VariableValue(
+                         property->GetName(), bound)});
         }
         if (isSelect && property->GetName() == wxS("border-radius") && !text.empty() &&
             text != wxS("0px") && text != wxS("none"))

@@ -3,6 +3,7 @@
 #include "document/stylevalues.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <vector>
 
 #include <wx/intl.h>
@@ -143,7 +144,7 @@ bool Tokenise(const wxString& value, std::vector<Token>& tokens)
                 continue;
             }
             // Colour functions only: their arguments are numbers and commas.
-            if (word != "rgb" && word != "rgba" && word != "hsl" && word != "hsla")
+            if (word != L"rgb" && word != L"rgba" && word != L"hsl" && word != L"hsla")
                 return false;
             size_t k = j + 1;
             int numbers = 0;
@@ -184,9 +185,13 @@ bool Tokenise(const wxString& value, std::vector<Token>& tokens)
     return true;
 }
 
-bool IsOneOf(const wxString& word, std::initializer_list<const char*> words)
+// Every comparison below is with a wide literal or a plain character: a
+// narrow literal compared with a wxString goes through the C library's
+// multibyte converter each time, which a big theme's values would pay for
+// hundreds of thousands of times.
+bool IsOneOf(const wxString& word, std::initializer_list<const wchar_t*> words)
 {
-    for (const char* w : words)
+    for (const wchar_t* w : words)
         if (word == w)
             return true;
     return false;
@@ -194,7 +199,7 @@ bool IsOneOf(const wxString& word, std::initializer_list<const char*> words)
 
 bool IsGlobalWord(const Token& t)
 {
-    return t.kind == Kind::Word && IsOneOf(t.text, {"inherit", "initial", "unset"});
+    return t.kind == Kind::Word && IsOneOf(t.text, {L"inherit", L"initial", L"unset"});
 }
 
 // The named colours: the profiles' own ("transparent", the shadows'
@@ -206,23 +211,24 @@ bool IsColour(const Token& t)
     if (t.kind == Kind::Function)
         return true;
     return t.kind == Kind::Word &&
-           IsOneOf(t.text, {"transparent", "currentcolor", "gray", "grey", "black", "silver",
-                            "white", "maroon", "red", "purple", "fuchsia", "green", "lime",
-                            "olive", "yellow", "navy", "blue", "teal", "aqua", "orange"});
+           IsOneOf(t.text, {L"transparent", L"currentcolor", L"gray", L"grey", L"black",
+                            L"silver", L"white", L"maroon", L"red", L"purple", L"fuchsia",
+                            L"green", L"lime", L"olive", L"yellow", L"navy", L"blue", L"teal",
+                            L"aqua", L"orange"});
 }
 
 // A length as the tools write it: a number with its unit, or "px" alone
 // (a unit written after an empty setting).
 bool IsLength(const Token& t)
 {
-    return t.kind == Kind::Number || (t.kind == Kind::Word && t.text == "px");
+    return t.kind == Kind::Number || (t.kind == Kind::Word && t.text == L"px");
 }
 
 bool IsBorderStyle(const Token& t)
 {
     return t.kind == Kind::Word &&
-           IsOneOf(t.text, {"none", "hidden", "dotted", "dashed", "solid", "double", "groove",
-                            "ridge", "inset", "outset"});
+           IsOneOf(t.text, {L"none", L"hidden", L"dotted", L"dashed", L"solid", L"double",
+                            L"groove", L"ridge", L"inset", L"outset"});
 }
 
 bool HasString(const std::vector<Token>& tokens)
@@ -256,7 +262,7 @@ bool LengthsForm(const std::vector<Token>& tokens, size_t most)
         return false;
     for (const Token& t : tokens)
         if (!IsLength(t) &&
-            !(t.kind == Kind::Word && IsOneOf(t.text, {"auto", "none", "normal"})))
+            !(t.kind == Kind::Word && IsOneOf(t.text, {L"auto", L"none", L"normal"})))
             return false;
     return true;
 }
@@ -298,8 +304,8 @@ bool FontSizeForm(const std::vector<Token>& tokens)
     const Token& t = tokens[0];
     return IsLength(t) || IsGlobalWord(t) ||
            (t.kind == Kind::Word &&
-            IsOneOf(t.text, {"xx-small", "x-small", "small", "medium", "large", "x-large",
-                             "xx-large", "smaller", "larger"}));
+            IsOneOf(t.text, {L"xx-small", L"x-small", L"small", L"medium", L"large", L"x-large",
+                             L"xx-large", L"smaller", L"larger"}));
 }
 
 // Shadows separated by commas: two to four lengths, at most one colour,
@@ -307,7 +313,7 @@ bool FontSizeForm(const std::vector<Token>& tokens)
 bool ShadowForm(const std::vector<Token>& tokens)
 {
     if (Single(tokens) && (IsGlobalWord(tokens[0]) ||
-                           (tokens[0].kind == Kind::Word && tokens[0].text == "none")))
+                           (tokens[0].kind == Kind::Word && tokens[0].text == L"none")))
         return true;
     int lengths = 0, colours = 0, insets = 0;
     auto endShadow = [&]() {
@@ -326,7 +332,7 @@ bool ShadowForm(const std::vector<Token>& tokens)
             ++lengths;
         else if (IsColour(t))
             ++colours;
-        else if (t.kind == Kind::Word && t.text == "inset")
+        else if (t.kind == Kind::Word && t.text == L"inset")
             ++insets;
         else
             return false;
@@ -350,7 +356,7 @@ bool BorderForm(const std::vector<Token>& tokens)
 {
     return TokenListForm(tokens, 3, [](const Token& t) {
         return IsLength(t) || IsBorderStyle(t) || IsColour(t) ||
-               (t.kind == Kind::Word && IsOneOf(t.text, {"thin", "medium", "thick"}));
+               (t.kind == Kind::Word && IsOneOf(t.text, {L"thin", L"medium", L"thick"}));
     });
 }
 
@@ -358,7 +364,8 @@ bool RepeatForm(const std::vector<Token>& tokens)
 {
     return TokenListForm(tokens, 2, [](const Token& t) {
         return t.kind == Kind::Word &&
-               IsOneOf(t.text, {"repeat", "no-repeat", "repeat-x", "repeat-y", "space", "round"});
+               IsOneOf(t.text,
+                       {L"repeat", L"no-repeat", L"repeat-x", L"repeat-y", L"space", L"round"});
     });
 }
 
@@ -366,7 +373,8 @@ bool PositionForm(const std::vector<Token>& tokens)
 {
     return TokenListForm(tokens, 4, [](const Token& t) {
         return IsLength(t) ||
-               (t.kind == Kind::Word && IsOneOf(t.text, {"left", "right", "center", "top", "bottom"}));
+               (t.kind == Kind::Word &&
+                IsOneOf(t.text, {L"left", L"right", L"center", L"top", L"bottom"}));
     });
 }
 
@@ -381,10 +389,10 @@ bool PlainForm(const std::vector<Token>& tokens)
 // value itself holds none of it.
 bool ImageForm(const wxString& value)
 {
-    if (value == "none" || value == "inherit")
+    if (value == L"none" || value == L"inherit")
         return true;
     wxString image;
-    if (!background::ImageValueFromCss(value, &image) || image == "none" ||
+    if (!background::ImageValueFromCss(value, &image) || image == L"none" ||
         !background::IsBackgroundValueForm(image) || background::CssImageUrl(image) != value)
         return false;
     // The name itself never holds a backslash (the quoting adds them).
@@ -397,50 +405,60 @@ bool ImageForm(const wxString& value)
     return true;
 }
 
-bool EndsWith(const wxString& text, const char* end)
+// Whether text holds part from position at on.
+bool HasAt(const wxString& text, size_t at, const wchar_t* part)
 {
-    return text.EndsWith(end);
+    for (; *part; ++part, ++at)
+        if (at >= text.length() || text[at] != *part)
+            return false;
+    return true;
 }
 
-bool StartsWith(const wxString& text, const char* start)
+bool EndsWith(const wxString& text, const wchar_t* end)
 {
-    return text.StartsWith(start);
+    const size_t length = std::wcslen(end);
+    return text.length() >= length && HasAt(text, text.length() - length, end);
+}
+
+bool StartsWith(const wxString& text, const wchar_t* start)
+{
+    return HasAt(text, 0, start);
 }
 
 bool IsLengthProperty(const wxString& p)
 {
-    if (IsOneOf(p, {"margin", "padding", "width", "height", "min-width", "max-width",
-                    "min-height", "max-height", "line-height", "letter-spacing", "word-spacing",
-                    "text-indent", "top", "left", "right", "bottom", "border-width",
-                    "border-radius", "outline-width", "border-spacing"}))
+    if (IsOneOf(p, {L"margin", L"padding", L"width", L"height", L"min-width", L"max-width",
+                    L"min-height", L"max-height", L"line-height", L"letter-spacing",
+                    L"word-spacing", L"text-indent", L"top", L"left", L"right", L"bottom",
+                    L"border-width", L"border-radius", L"outline-width", L"border-spacing"}))
         return true;
-    return StartsWith(p, "margin-") || StartsWith(p, "padding-") ||
-           (StartsWith(p, "border-") && (EndsWith(p, "-width") || EndsWith(p, "-radius")));
+    return StartsWith(p, L"margin-") || StartsWith(p, L"padding-") ||
+           (StartsWith(p, L"border-") && (EndsWith(p, L"-width") || EndsWith(p, L"-radius")));
 }
 
 bool ValueHasForm(const wxString& property, const wxString& value)
 {
-    if (property == "background-image")
+    if (property == L"background-image")
         return ImageForm(value);
     std::vector<Token> tokens;
     if (!Tokenise(value, tokens))
         return false;
-    if (property == "font-family")
+    if (property == L"font-family")
         return (Single(tokens) && IsGlobalWord(tokens[0])) || FontListForm(tokens);
     if (HasString(tokens))
         return false;
-    if (property == "font-size")
+    if (property == L"font-size")
         return FontSizeForm(tokens);
-    if (property == "color" || property == "background" || EndsWith(property, "-color"))
-        return ColourForm(tokens, property == "border-color" ? 4 : 1);
-    if (property == "box-shadow" || property == "text-shadow")
+    if (property == L"color" || property == L"background" || EndsWith(property, L"-color"))
+        return ColourForm(tokens, property == L"border-color" ? 4 : 1);
+    if (property == L"box-shadow" || property == L"text-shadow")
         return ShadowForm(tokens);
-    if (IsOneOf(property, {"border", "border-top", "border-right", "border-bottom",
-                           "border-left", "outline"}))
+    if (IsOneOf(property, {L"border", L"border-top", L"border-right", L"border-bottom",
+                           L"border-left", L"outline"}))
         return BorderForm(tokens);
-    if (property == "background-repeat")
+    if (property == L"background-repeat")
         return RepeatForm(tokens);
-    if (property == "background-position")
+    if (property == L"background-position")
         return PositionForm(tokens);
     if (IsLengthProperty(property))
         return LengthsForm(tokens, 4);
@@ -500,12 +518,57 @@ bool IsAcceptedVariableValue(const wxString& property, const wxString& value)
         return true;
     // An image's setting is the background image value the galleries name,
     // the file as it stands: no CSS, the url is written from it.
-    if (property != "background-image" || !background::IsBackgroundValueForm(value))
+    if (property != L"background-image" || !background::IsBackgroundValueForm(value))
         return false;
     for (wxUniChar c : value)
         if (IsControl(c.GetValue()))
             return false;
     return true;
+}
+
+bool ValueVerdicts::Judge(ByProperty& kept, const wxString& property, const wxString& value,
+                          bool (*check)(const wxString&, const wxString&))
+{
+    ByValue& byValue = kept[property];
+    const auto found = byValue.find(value);
+    if (found != byValue.end())
+        return found->second;
+    const bool verdict = check(property, value);
+    const size_t characters = property.length() + value.length();
+    if (m_characters + characters > kMaxRememberedCharacters)
+    {
+        // Full: start over (the maps, and byValue with them, are emptied).
+        Clear();
+        kept[property].emplace(value, verdict);
+    }
+    else
+        byValue.emplace(value, verdict);
+    ++m_pairs;
+    m_characters += characters;
+    return verdict;
+}
+
+bool ValueVerdicts::Value(const wxString& property, const wxString& value)
+{
+    return Judge(m_values, property, value, &IsAcceptedValue);
+}
+
+bool ValueVerdicts::VariableValue(const wxString& property, const wxString& value)
+{
+    return Judge(m_variableValues, property, value, &IsAcceptedVariableValue);
+}
+
+void ValueVerdicts::Clear()
+{
+    m_values.clear();
+    m_variableValues.clear();
+    m_pairs = m_characters = 0;
+}
+
+ValueVerdicts& ValueVerdicts::OfThisThread()
+{
+    thread_local ValueVerdicts verdicts;
+    return verdicts;
 }
 
 bool IsAcceptedSelector(const wxString& selector)
@@ -546,7 +609,7 @@ namespace
 wxString CurrentImageValue(const wxString& property, const wxString& value, const wxString& bound)
 {
     wxString image;
-    if (property != "background-image" || value.length() > kMaxStyleValueLength ||
+    if (property != L"background-image" || value.length() > kMaxStyleValueLength ||
         !background::OldImageValueFromCss(value, &image, bound))
         return wxString();
     const wxString current = background::CssImageUrl(image);
@@ -557,7 +620,9 @@ wxString CurrentImageValue(const wxString& property, const wxString& value, cons
 wxString RefuseStyleValues(wxXmlDocument& document)
 {
     wxString why;
-    const wxString kVariableValue("variable_value");
+    static const wxString kVariableValue(wxS("variable_value"));
+    static const wxString kAlternative(wxS("alternative"));
+    ValueVerdicts& verdicts = ValueVerdicts::OfThisThread();
     ForEachStyleSelector(document, [&](wxXmlNode*, size_t, size_t, const wxString& prefix,
                                        wxXmlNode* selector) {
         if (!why.empty())
@@ -570,7 +635,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
                                    Shown(path));
             return;
         }
-        const wxString alternative = selector->GetAttribute("alternative");
+        const wxString alternative = selector->GetAttribute(kAlternative);
         if (!alternative.empty() && !IsAcceptedSelector(alternative))
         {
             why = wxString::Format(_("The style document is refused: the selector \"%s\" is not "
@@ -595,7 +660,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
             const bool binds = property->GetAttribute(kVariableValue, &bound);
             if (const wxString current = CurrentImageValue(name, value, bound); !current.empty())
                 SetElementText(property, current);
-            else if (!IsAcceptedValue(name, value))
+            else if (!verdicts.Value(name, value))
             {
                 why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
                                          "has the value \"%s\", which is not a value the editor "
@@ -603,7 +668,7 @@ wxString RefuseStyleValues(wxXmlDocument& document)
                                        Shown(path), name, Shown(value));
                 return;
             }
-            if (binds && !IsAcceptedVariableValue(name, bound))
+            if (binds && !verdicts.VariableValue(name, bound))
                 why = wxString::Format(_("The style document is refused: in the rule \"%s\", %s "
                                          "keeps the setting \"%s\", which is not a value the "
                                          "editor writes."),

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
 class wxXmlDocument;
@@ -56,6 +58,36 @@ bool IsAcceptedVariableValue(const wxString& property, const wxString& value);
 // at-rules: names, classes, identifiers, pseudo-classes, combinators and
 // balanced parentheses and brackets.
 bool IsAcceptedSelector(const wxString& selector);
+
+// The verdicts of IsAcceptedValue and IsAcceptedVariableValue, each pair of
+// property and value judged once by the full check and the same verdict
+// given again afterwards. A big theme repeats a few values thousands of
+// times, and the stylesheet's first generation after a load asks again for
+// every value the load checked. It keeps at most kMaxRememberedCharacters
+// characters of values and starts over when more come.
+class ValueVerdicts
+{
+public:
+    static constexpr size_t kMaxRememberedCharacters = size_t(1) << 21;
+
+    bool Value(const wxString& property, const wxString& value);
+    bool VariableValue(const wxString& property, const wxString& value);
+    void Clear();
+    // How many pairs are kept.
+    size_t Remembered() const { return m_pairs; }
+
+    // The verdicts the loads and the stylesheet writer of this thread share.
+    static ValueVerdicts& OfThisThread();
+
+private:
+    using ByValue = std::unordered_map<wxString, bool, wxStringHash, wxStringEqual>;
+    using ByProperty = std::unordered_map<wxString, ByValue, wxStringHash, wxStringEqual>;
+    bool Judge(ByProperty& kept, const wxString& property, const wxString& value,
+               bool (*check)(const wxString&, const wxString&));
+
+    ByProperty m_values, m_variableValues;
+    size_t m_pairs = 0, m_characters = 0;
+};
 
 // The reason the style document is refused, naming the rule, the property
 // and the value first found out of form (translated); empty when every

@@ -138,6 +138,9 @@ bool MyFrame::ExtractToApplication(wxString archive)
         ok = ExtractArchive(
             archive, GetLocalDirUsed(), [this](const wxString& line) { AddText(line); }, &error,
             EntryProgress());
+        // An update may write anywhere in the local directory, the history
+        // folder included.
+        m_snapshotCounts.Forget();
         if (m_gauge)
             m_gauge->SetValue(50);
         SetStatusText(wxEmptyString);

@@ -13,6 +13,7 @@
 #include <wx/sstream.h>
 
 #include "tests/support/fixture.h"
+#include "tests/support/zipinspect.h"
 
 namespace fs = std::filesystem;
 
@@ -155,6 +156,22 @@ TEST_F(DocumentCoreFrameTest, UndoWalksBackToTheLoadedStateOneEditAtATime)
         EXPECT_EQ(ReadFile(cssPath), css[step]) << "redone to " << aligns[step];
     }
     EXPECT_FALSE(ToolEnabled(frame, ID_TOOL_REDO));
+}
+
+// The Undo and Redo tools read counts kept in memory; an update, which may
+// write anywhere in the local directory, must not leave them behind the
+// history folder.
+TEST_F(DocumentCoreFrameTest, UndoAndRedoFollowSnapshotsAnUpdatePutIntoTheHistory)
+{
+    MakeFrame();
+    ASSERT_FALSE(ToolEnabled(frame, ID_TOOL_UNDO));
+    ASSERT_FALSE(ToolEnabled(frame, ID_TOOL_REDO));
+    const std::string archive = env->home() + "/update.zip";
+    ASSERT_TRUE(MakeZip(archive, {{"history/~undo-29990101000000-000000.xml", "<css/>"},
+                                  {"history/~redo-29990101000001-000000.xml", "<css/>"}}));
+    ASSERT_TRUE(frame->ExtractToApplication(wxString::FromUTF8(archive.c_str())));
+    EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_UNDO));
+    EXPECT_TRUE(ToolEnabled(frame, ID_TOOL_REDO));
 }
 
 TEST_F(DocumentCoreFrameTest, CorruptedDocumentMessagesGoThroughThePromptLayer)

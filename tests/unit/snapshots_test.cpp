@@ -450,3 +450,53 @@ TEST_F(SnapshotTest, SnapshotsOfABigThemeAreReadBack)
     EXPECT_EQ(Width(), "900");
     EXPECT_NE(Stylesheet().find(".rule-2999 {color:#123; margin:0;  }"), std::string::npos);
 }
+
+// The Undo and Redo tools read the counts the engine keeps instead of the
+// folder: after every change of the history they must be the folder's own,
+// also where a step fails half-way.
+TEST_F(SnapshotTest, KeptCountsAreTheFoldersAfterEveryChangeOfTheHistory)
+{
+    WriteFile(local + "/history/~undo-19990101000001-000000.xml", "<css/>");
+    WriteFile(local + "/history/~redo-19990101000002-000000.xml", "<css/>");
+    struct Change
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Change changes[] = {
+        {"the first generation after a load", [&] { ASSERT_TRUE(Loaded(StateDocument("1000"))); }},
+        {"an edit", [&] { ASSERT_TRUE(Edit("900", 1)); }},
+        {"the newest state generated again",
+         [&] {
+             store.regeneratePending = true;
+             ASSERT_TRUE(Core().XmlToStyle("", "", ""));
+         }},
+        {"an edit within the same second", [&] { ASSERT_TRUE(Edit("800", 1)); }},
+        {"undo", [&] { ASSERT_TRUE(Step(true)); }},
+        {"undo to the loaded state", [&] { ASSERT_TRUE(Step(true)); }},
+        {"undo with nothing before", [&] { ASSERT_FALSE(Step(true)); }},
+        {"redo", [&] { ASSERT_TRUE(Step(false)); }},
+        {"an edit drops the redo list", [&] { ASSERT_TRUE(Edit("700", 2)); }},
+        {"edits past the limit",
+         [&] {
+             for (int i = 0; i < int(kUndoLimit) + 5; ++i)
+                 ASSERT_TRUE(Edit(std::to_string(100 + i), 3 + i));
+         }},
+        {"an unreadable snapshot ends undo after its rename",
+         [&] {
+             const wxArrayString undo = SnapshotFolder(history).List(kUndoPrefix);
+             WriteFile(std::string(undo[undo.size() - 2].utf8_str()), "<css><tag>");
+             store.styleMemory.Forget(); // the step is read from the file
+             ASSERT_FALSE(Core().Undo());
+         }},
+        {"a fresh load", [&] { ASSERT_TRUE(Loaded(StateDocument("600"), 59)); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        change.act();
+        ASSERT_TRUE(store.snapshotCounts.known);
+        EXPECT_EQ(store.snapshotCounts.undo, SnapshotFolder(history).List(kUndoPrefix).size());
+        EXPECT_EQ(store.snapshotCounts.redo, SnapshotFolder(history).List(kRedoPrefix).size());
+    }
+}
