@@ -209,7 +209,12 @@ MyFrame::MyFrame()
     Bind(wxEVT_TIMER, &MyFrame::OnCloseWait, this, m_closeWait.GetId());
 
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 0, 0);
-    grid->Add(m_webView, 0, wxALL | wxEXPAND, 2);
+    // The preview's place: the web view, or the notice of a preview that
+    // stopped (a dead web process draws nothing).
+    wxBoxSizer* previewArea = new wxBoxSizer(wxVERTICAL);
+    previewArea->Add(m_webView, 1, wxEXPAND);
+    previewArea->Add(m_previewNotice, 1, wxEXPAND);
+    grid->Add(previewArea, 0, wxALL | wxEXPAND, 2);
     grid->AddGrowableCol(0);
     sizer->Add(grid, 100, wxEXPAND);
     SetSizer(sizer);
