@@ -118,7 +118,7 @@ public:
     void OnPreviewProcessGone();
     void RestartPreview();
     void OnPreviewPageLoaded(wxWebViewEvent& event);
-    // The preview shows a loaded page of a live web process.
+    // The preview shows a loaded page of a live web process, drawn.
     bool PreviewShowing() const;
     // The preview gave up after its web process died again and again; its
     // place says so until the next edit or page change tries again.
@@ -384,6 +384,8 @@ private:
     // Deaths of the web process with no page loaded since the last one.
     int m_previewRestartsInRow = 0;
     bool m_previewStopped = false;
+    // The web process has drawn a page since it started.
+    bool m_previewPainted = false;
     // Shows the web view, or the notice of a stopped preview in its place.
     void ShowPreviewNotice(bool show);
     // Loads url now if the filter stands; otherwise once it does.

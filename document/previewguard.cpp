@@ -26,6 +26,7 @@ void MyFrame::StartPreviewEngine()
     PreviewEngine::Hooks hooks;
     hooks.filterReady = [this](bool ok) { OnPreviewFilterReady(ok); };
     hooks.processGone = [this] { OnPreviewProcessGone(); };
+    hooks.painted = [this] { m_previewPainted = true; };
     m_previewEngine = std::make_unique<PreviewEngine>(m_webView, localDir,
                                                       localDir + "/temp/preview-filter", hooks);
     m_webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &MyFrame::OnPreviewNavigating, this);
@@ -96,8 +97,11 @@ bool MyFrame::PreviewWaiting() const
 bool MyFrame::PreviewShowing() const
 {
     // Not IsBusy(): the view stays busy after a frame inside the page
-    // navigated, with the page itself on show.
-    return m_webView && !PreviewWaiting() && m_webView->GetCurrentURL().StartsWith("file:");
+    // navigated, with the page itself on show. A web process draws its first
+    // frame some time after its page has loaded (long on a busy machine),
+    // and the view shows nothing until then.
+    return m_webView && !PreviewWaiting() && m_previewPainted &&
+           m_webView->GetCurrentURL().StartsWith("file:");
 }
 
 void MyFrame::OnPreviewProcessGone()
@@ -107,6 +111,8 @@ void MyFrame::OnPreviewProcessGone()
     // Scripts and edits sent to the page now go nowhere: the page comes
     // back by a load, which reads the stylesheet file as it is.
     m_previewDown = true;
+    // What the view draws now comes from the next process.
+    m_previewPainted = false;
     CallAfter(&MyFrame::RestartPreview);
 }
 

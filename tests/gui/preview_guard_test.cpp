@@ -458,11 +458,12 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
     EXPECT_EQ(prompter->asked.back().text,
               _("The preview was not showing the page: the package has no screenshot."));
 
-    // The preview comes back on the same page with the current styles.
+    // The preview comes back on the same page with the current styles,
+    // once the new web process has drawn it.
     ASSERT_TRUE(PumpUntil(
         [&] {
             return loads() > before && !frame->m_webView->IsBusy() &&
-                   frame->m_webView->GetCurrentURL() == url;
+                   frame->m_webView->GetCurrentURL() == url && frame->PreviewShowing();
         },
         30000))
         << "the preview never came back on " << url;
