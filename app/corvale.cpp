@@ -26,6 +26,11 @@ namespace
 {
 // How long a closing window waits for the preview's scripts to answer.
 constexpr int kCloseScriptWaitMs = 3000;
+
+// The write past the limit fails with EFBIG once this returns.
+void OnFileSizeLimit(int)
+{
+}
 }
 
 MyFrame::MyFrame()
@@ -35,8 +40,14 @@ MyFrame::MyFrame()
     SetMinSize(wxSize(1024, 768));
 
     // A file size limit makes a write fail with EFBIG, reported like a full
-    // disk, instead of killing the program with unsaved edits.
-    signal(SIGXFSZ, SIG_IGN);
+    // disk, instead of killing the program with unsaved edits. Caught, not
+    // ignored: an ignored signal stays ignored in every program started from
+    // here (the web engine's processes among them), a caught one does not.
+    struct sigaction fileTooLarge = {};
+    fileTooLarge.sa_handler = OnFileSizeLimit;
+    sigemptyset(&fileTooLarge.sa_mask);
+    fileTooLarge.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &fileTooLarge, nullptr);
 
     wxStatusBar* statusBar = CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
     const int widths[2] = {-1, 200};
@@ -204,7 +215,12 @@ MyFrame::MyFrame()
     Bind(wxEVT_TIMER, &MyFrame::OnCloseWait, this, m_closeWait.GetId());
 
     wxFlexGridSizer* grid = new wxFlexGridSizer(2, 0, 0);
-    grid->Add(m_webView, 0, wxALL | wxEXPAND, 2);
+    // The preview's place: the web view, or the notice of a preview that
+    // stopped (a dead web process draws nothing).
+    wxBoxSizer* previewArea = new wxBoxSizer(wxVERTICAL);
+    previewArea->Add(m_webView, 1, wxEXPAND);
+    previewArea->Add(m_previewNotice, 1, wxEXPAND);
+    grid->Add(previewArea, 0, wxALL | wxEXPAND, 2);
     grid->AddGrowableCol(0);
     sizer->Add(grid, 100, wxEXPAND);
     SetSizer(sizer);

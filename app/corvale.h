@@ -120,8 +120,17 @@ public:
     void OnPreviewNavigating(wxWebViewEvent& event);
     void OnPreviewProcessGone();
     void RestartPreview();
-    // The preview shows a loaded page of a live web process.
+    void OnPreviewPageLoaded(wxWebViewEvent& event);
+    // The preview shows a loaded page of a live web process, drawn.
     bool PreviewShowing() const;
+    // The preview gave up after its web process died again and again; its
+    // place says so until the next edit or page change tries again.
+    bool PreviewStopped() const { return m_previewStopped; }
+    // Starts a fresh web process on the current page when the preview had
+    // stopped; false when it had not.
+    bool RetryStoppedPreview();
+    // Shown in the preview's place while the preview has stopped.
+    wxWindow* m_previewNotice = nullptr;
     // Restarts of the preview after its web process ended, since the start.
     int PreviewRestarts() const { return m_previewRestarts; }
     PreviewEngine* Engine() const { return m_previewEngine.get(); }
@@ -377,7 +386,13 @@ private:
     wxString m_previewUrl;
     bool m_previewDown = false;
     int m_previewRestarts = 0;
+    // Deaths of the web process with no page loaded since the last one.
     int m_previewRestartsInRow = 0;
+    bool m_previewStopped = false;
+    // The web process has drawn a page since it started.
+    bool m_previewPainted = false;
+    // Shows the web view, or the notice of a stopped preview in its place.
+    void ShowPreviewNotice(bool show);
     // Loads url now if the filter stands; otherwise once it does.
     void ShowPreviewPage(const wxString& url);
     // No page to update in place: the filter is not in place yet, or the

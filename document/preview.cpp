@@ -111,6 +111,8 @@ void MyFrame::reloadURI()
 {
     if (!m_reloadPending || !PreviewUsable())
         return;
+    if (RetryStoppedPreview())
+        return;
     if (!ApplyStylesInPlace())
     {
         m_generatedStyles.MarkReloading();

@@ -15,6 +15,17 @@ namespace
 // The name the compiled filter is stored under.
 const char* const kFilterName = "corvale-preview-local-only";
 
+// The page's word that a frame of it has been drawn: posted two frames after
+// its load event, so the frame drawn in between has reached the view by the
+// time the word does (both come the same way, in order).
+const char* const kPaintedHandler = "corvalePainted";
+const char* const kPaintedScript =
+    "(function(){"
+    "function told(){requestAnimationFrame(function(){requestAnimationFrame(function(){"
+    "window.webkit.messageHandlers.corvalePainted.postMessage('');});});}"
+    "if(document.readyState==='complete')told();"
+    "else window.addEventListener('load',told);})();";
+
 // The path's components with "." and ".." resolved and empty ones dropped.
 std::vector<std::string> PathComponents(const std::string& path)
 {
@@ -187,6 +198,7 @@ struct PreviewEngine::Impl
     Hooks hooks;
     Filter state = Filter::Compiling;
     gulong terminated = 0;
+    gulong painted = 0;
     // A store folder made for this run when the given one could not be.
     wxString ownStore;
 
@@ -213,6 +225,13 @@ void OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reaso
     wxLogDebug("preview web process ended (reason %d)", int(reason));
     if (impl->hooks.processGone)
         impl->hooks.processGone();
+}
+
+void OnPainted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
+{
+    auto* impl = static_cast<PreviewEngine::Impl*>(data);
+    if (impl->hooks.painted)
+        impl->hooks.painted();
 }
 
 // The engine answers once, from the event loop; the engine object may be
@@ -253,6 +272,16 @@ PreviewEngine::PreviewEngine(wxWebView* view, const wxString& folder, const wxSt
     // directory by the filter below.
     webkit_settings_set_allow_file_access_from_file_urls(
         webkit_web_view_get_settings(m_impl->view), TRUE);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(m_impl->view);
+    m_impl->painted =
+        g_signal_connect(content, (std::string("script-message-received::") + kPaintedHandler).c_str(),
+                         G_CALLBACK(OnPainted), m_impl.get());
+    webkit_user_content_manager_register_script_message_handler(content, kPaintedHandler);
+    WebKitUserScript* script = webkit_user_script_new(
+        kPaintedScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END,
+        nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
 
     wxString store = storeDir;
     {
@@ -281,6 +310,9 @@ PreviewEngine::~PreviewEngine()
 {
     if (m_impl->terminated)
         g_signal_handler_disconnect(m_impl->view, m_impl->terminated);
+    if (m_impl->painted)
+        g_signal_handler_disconnect(webkit_web_view_get_user_content_manager(m_impl->view),
+                                    m_impl->painted);
     g_object_unref(m_impl->view);
     if (!m_impl->ownStore.empty())
     {

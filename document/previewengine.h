@@ -1,8 +1,9 @@
 // The web engine under the preview, where the toolkit's web view offers too
 // little: a content filter that lets the preview load nothing but the files
 // of the local directory (no page, stylesheet or script of a theme can reach
-// the network or other files), and notice of a web process that died. The
-// rest of the program speaks to the preview through wxWebView only.
+// the network or other files), notice of a web process that died, and
+// notice of a loaded page drawn. The rest of the program speaks to the
+// preview through wxWebView only.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,9 @@ public:
         // The web process has ended (a crash, out of memory or
         // TerminateProcess): the page is gone until the next load.
         std::function<void()> processGone;
+        // A page has been drawn, two frames after its load ended: the view
+        // shows it (a new web process draws nothing before its first page).
+        std::function<void()> painted;
     };
 
     // Starts compiling the filter for folder; hooks.filterReady is called

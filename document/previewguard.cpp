@@ -1,16 +1,22 @@
 // The preview's guard: no page loads before the engine's filter keeps the
 // preview off the network, no navigation leaves the local directory, and a
-// web process that died is restarted on the page the ribbon shows.
+// web process that died is restarted on the page the ribbon shows; a
+// preview that keeps dying says so in its place.
 #include "app/corvale.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace
 {
-// Restarts of a preview whose web process keeps ending, before it waits for
-// the user to load a page again (a page that kills the engine every time
-// would otherwise restart it for ever).
+// Restarts in a row, with no page loaded between them, of a preview whose
+// web process keeps ending, before it waits for the next edit or page
+// change (a page or a system that kills the engine every time would
+// otherwise restart it for ever).
 constexpr int kMaxPreviewRestarts = 3;
 }
 
@@ -20,9 +26,27 @@ void MyFrame::StartPreviewEngine()
     PreviewEngine::Hooks hooks;
     hooks.filterReady = [this](bool ok) { OnPreviewFilterReady(ok); };
     hooks.processGone = [this] { OnPreviewProcessGone(); };
+    hooks.painted = [this] { m_previewPainted = true; };
     m_previewEngine = std::make_unique<PreviewEngine>(m_webView, localDir,
                                                       localDir + "/temp/preview-filter", hooks);
     m_webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &MyFrame::OnPreviewNavigating, this);
+    m_webView->Bind(wxEVT_WEBVIEW_LOADED, &MyFrame::OnPreviewPageLoaded, this);
+
+    // The notice near the top: the preview's place reaches below the
+    // window's edge.
+    m_previewNotice = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxTAB_TRAVERSAL | wxBORDER_NONE, "preview_stopped");
+    m_previewNotice->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    wxStaticText* text = new wxStaticText(m_previewNotice, wxID_ANY, _("The preview stopped working."));
+    text->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
+    text->SetFont(text->GetFont().Larger().Larger());
+    wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(60);
+    column->Add(text, 0, wxALIGN_CENTRE_HORIZONTAL | wxLEFT | wxRIGHT, 20);
+    m_previewNotice->SetSizer(column);
+    // The height the view takes, so the place keeps its size.
+    m_previewNotice->SetMinSize(m_webView->GetMinSize());
+    m_previewNotice->Hide();
 }
 
 void MyFrame::OnPreviewFilterReady(bool ok)
@@ -52,6 +76,12 @@ void MyFrame::OnPreviewNavigating(wxWebViewEvent& event)
 void MyFrame::ShowPreviewPage(const wxString& url)
 {
     m_previewUrl = url;
+    // A load asked for anew tries again with a fresh web process.
+    if (m_previewStopped)
+    {
+        m_previewStopped = false;
+        ShowPreviewNotice(false);
+    }
     if (!m_previewEngine || m_previewEngine->FilterState() != PreviewEngine::Filter::Ready)
         return;
     m_webView->LoadURL(url);
@@ -67,8 +97,11 @@ bool MyFrame::PreviewWaiting() const
 bool MyFrame::PreviewShowing() const
 {
     // Not IsBusy(): the view stays busy after a frame inside the page
-    // navigated, with the page itself on show.
-    return m_webView && !PreviewWaiting() && m_webView->GetCurrentURL().StartsWith("file:");
+    // navigated, with the page itself on show. A web process draws its first
+    // frame some time after its page has loaded (long on a busy machine),
+    // and the view shows nothing until then.
+    return m_webView && !PreviewWaiting() && m_previewPainted &&
+           m_webView->GetCurrentURL().StartsWith("file:");
 }
 
 void MyFrame::OnPreviewProcessGone()
@@ -78,6 +111,8 @@ void MyFrame::OnPreviewProcessGone()
     // Scripts and edits sent to the page now go nowhere: the page comes
     // back by a load, which reads the stylesheet file as it is.
     m_previewDown = true;
+    // What the view draws now comes from the next process.
+    m_previewPainted = false;
     CallAfter(&MyFrame::RestartPreview);
 }
 
@@ -87,10 +122,41 @@ void MyFrame::RestartPreview()
         return;
     if (m_previewRestartsInRow >= kMaxPreviewRestarts)
     {
-        SetStatusText(_("The preview stopped working."));
+        // What the dead view still shows is a picture of the past.
+        m_previewStopped = true;
+        m_webView->Stop();
+        ShowPreviewNotice(true);
         return;
     }
     ++m_previewRestartsInRow;
     ++m_previewRestarts;
     ShowPreviewPage(DemoPageUrl());
+}
+
+void MyFrame::OnPreviewPageLoaded(wxWebViewEvent& event)
+{
+    // A page of a live web process: a restart that got this far ends the
+    // deaths in a row.
+    if (event.GetURL().StartsWith("file:"))
+        m_previewRestartsInRow = 0;
+    event.Skip();
+}
+
+bool MyFrame::RetryStoppedPreview()
+{
+    if (!m_previewStopped || !PreviewUsable())
+        return false;
+    m_previewRestartsInRow = 0;
+    // The load reads the stylesheet file as it is.
+    ShowPreviewPage(DemoPageUrl());
+    return true;
+}
+
+void MyFrame::ShowPreviewNotice(bool show)
+{
+    if (!m_previewNotice || m_previewNotice->IsShown() == show)
+        return;
+    m_webView->Show(!show);
+    m_previewNotice->Show(show);
+    Layout();
 }

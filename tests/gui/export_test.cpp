@@ -475,7 +475,9 @@ TEST_F(ExportTest, ThePictureShowsThePreviewNotTheWindowsOverIt)
 // The picture leaves out the margin of the preview's scroll bars, 20 px at
 // the right and at the bottom, and nothing more: on a page whose last 20 px
 // at either edge are magenta and the 20 px before them green (right) and
-// blue (bottom), the picture ends in green and blue, without magenta.
+// blue (bottom), the picture ends in green and blue, without magenta. Asked
+// for twice the preview's size, the picture is that size, the page's part
+// exactly the preview without its margin and the rest transparent padding.
 TEST_F(ExportTest, ThePictureLeavesOutTheScrollBarMarginAndNoMore)
 {
     WriteFile(local("/profiles/magento/html_demo/common/index.html"),
@@ -508,21 +510,31 @@ TEST_F(ExportTest, ThePictureLeavesOutTheScrollBarMarginAndNoMore)
     wxImage shot;
     ASSERT_TRUE(shot.LoadFile(local("/profiles/screenshot.png"), wxBITMAP_TYPE_PNG));
     const int width = preview.x - 20, height = preview.y - 20;
-    ASSERT_GE(shot.GetWidth(), width);
-    ASSERT_GE(shot.GetHeight(), height);
+    ASSERT_EQ(shot.GetSize(), wxSize(2 * preview.x, 2 * preview.y));
+    ASSERT_TRUE(shot.HasAlpha()) << "the padding is not marked transparent";
     auto is = [&shot](int x, int y, int r, int g, int b) {
         return std::abs(shot.GetRed(x, y) - r) < 12 && std::abs(shot.GetGreen(x, y) - g) < 12 &&
                std::abs(shot.GetBlue(x, y) - b) < 12;
     };
-    int margin = 0, greenEdge = 0, blueEdge = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            margin += is(x, y, 255, 0, 255);
+    // Every pixel, the margin's place and the padding included.
+    int margin = 0, beyond = 0, missing = 0, greenEdge = 0, blueEdge = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+        {
+            const bool page = shot.GetAlpha(x, y) != 0;
+            margin += page && is(x, y, 255, 0, 255);
+            if (x < width && y < height)
+                missing += !page;
+            else
+                beyond += page;
+        }
     for (int y = 0; y < height; ++y)
         greenEdge += is(width - 1, y, 0, 255, 0);
     for (int x = 0; x < width - 20; ++x)
         blueEdge += is(x, height - 1, 0, 0, 255);
     EXPECT_EQ(margin, 0) << "the scroll-bar margin is in the picture";
+    EXPECT_EQ(beyond, 0) << "the picture holds more of the preview than the page without the margin";
+    EXPECT_EQ(missing, 0) << "the picture holds less of the page than the preview without the margin";
     EXPECT_EQ(greenEdge, height) << "the picture's right edge is not the page's";
     EXPECT_EQ(blueEdge, width - 20) << "the picture's bottom edge is not the page's";
     if (const char* dir = std::getenv("CORVALE_SCREENSHOTS"))

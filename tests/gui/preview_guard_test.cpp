@@ -1,16 +1,25 @@
 // The preview loads nothing but files of the local directory, whatever a
 // stylesheet, a demo page or its scripts ask (a local server counts every
 // request), and a web process that dies is noticed: the preview comes back
-// on the current page and styles, and an export never packs a blank picture.
+// on the current page and styles, an export never packs a blank picture, and
+// a preview that keeps dying (or cannot start under a file size limit) says
+// so in its place until the next edit or page change.
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
+#include <sys/resource.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/stattext.h>
 
 #include "document/pageurl.h"
 #include "tests/gui/page_capture.h"
@@ -71,9 +80,223 @@ bool Running(pid_t pid)
     return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
+// Whether a picture holds more than one colour: something was drawn.
+bool Drawn(const wxImage& picture)
+{
+    if (!picture.IsOk())
+        return false;
+    const unsigned char* data = picture.GetData();
+    const size_t bytes = size_t(picture.GetWidth()) * picture.GetHeight() * 3;
+    for (size_t i = 3; i < bytes; i += 3)
+        if (data[i] != data[0] || data[i + 1] != data[1] || data[i + 2] != data[2])
+            return true;
+    return false;
+}
+
+// What the screen shows of window, inside its top-level window.
+wxImage OnScreen(wxWindow* window)
+{
+    wxTopLevelWindow* top = wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow);
+    if (!top || !window->IsShownOnScreen())
+        return wxImage();
+    wxRect area(top->ScreenToClient(window->GetScreenPosition()), window->GetSize());
+    area.Intersect(wxRect(top->GetClientSize()));
+    if (area.IsEmpty())
+        return wxImage();
+    wxClientDC dc(top);
+    wxBitmap bitmap(area.width, area.height);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, area.width, area.height, &dc, area.x, area.y);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// Set in the child run of the file size limit test.
+const char* const kLimitedChild = "CORVALE_TEST_UNDER_FILE_SIZE_LIMIT";
+
+// What a child run of the current test printed and how it ended.
+struct ChildRun
+{
+    bool exited = false;
+    int code = -1;
+    int signal = 0;
+    std::string output;
+};
+
+// Runs the current test again in a new process of this program that starts
+// under a file size limit of limitBytes, as from a shell after `ulimit -f`,
+// with kLimitedChild set. A child still running after timeoutMs is killed.
+ChildRun RunThisTestUnderFileSizeLimit(rlim_t limitBytes, const std::string& outputFile,
+                                       int timeoutMs)
+{
+    ChildRun run;
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return run;
+    self[length] = '\0';
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    char* const argv[] = {self, const_cast<char*>(filter.c_str()), nullptr};
+    setenv(kLimitedChild, "1", 1);
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        // Only calls that are safe between fork and exec.
+        const int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0)
+        {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        struct rlimit limit;
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = limitBytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execv(self, argv);
+        _exit(127);
+    }
+    unsetenv(kLimitedChild);
+    if (pid < 0)
+        return run;
+    int status = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pid_t ended = 0;
+    while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (ended == 0)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        run.output = "(killed after " + std::to_string(timeoutMs / 1000) + " s)\n";
+    }
+    if (WIFEXITED(status))
+    {
+        run.exited = true;
+        run.code = WEXITSTATUS(status);
+    }
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+    run.output += ReadFile(outputFile);
+    return run;
+}
+
 class PreviewGuardTest : public PreviewCompareTest
 {
 protected:
+    // Kills every web process of this program and waits until they are
+    // gone; the processes killed.
+    std::set<pid_t> KillWebProcesses()
+    {
+        const std::set<pid_t> processes = WebProcesses();
+        EXPECT_FALSE(processes.empty()) << "no web process found";
+        for (pid_t pid : processes)
+            kill(pid, SIGKILL);
+        EXPECT_TRUE(PumpUntil([&] {
+            for (pid_t pid : processes)
+                if (Running(pid))
+                    return false;
+            return true;
+        })) << "a killed web process kept running";
+        return processes;
+    }
+
+    // Makes the page at path hang in a script of its own that never ends,
+    // so no load of it finishes; the page as it was.
+    std::string HangPage(const std::string& path)
+    {
+        const std::string page = ReadFile(path);
+        const size_t body = page.rfind("</body>");
+        EXPECT_NE(body, std::string::npos) << path;
+        WriteFile(path, page.substr(0, body) + "<script>for(;;){}</script>" + page.substr(body));
+        return page;
+    }
+
+    // Kills the preview's web process, and each new one as soon as it has
+    // started on the page (a page that hangs, so it never loads), until the
+    // preview stops. The restarts it made; -1 when it never stopped.
+    int KillUntilItStops()
+    {
+        int started = 0, killedAt = 0;
+        auto navigated = [&started](wxWebViewEvent& event) {
+            if (event.GetURL().StartsWith("file:"))
+                ++started;
+            event.Skip();
+        };
+        frame->m_webView->Bind(wxEVT_WEBVIEW_NAVIGATED, navigated);
+        const int restarts = frame->PreviewRestarts();
+        const int before = loads();
+        KillWebProcesses();
+        // Killed only once the view knows it: a process killed as it is
+        // being launched takes the engine's side of the program down too.
+        const bool stopped = PumpUntil(
+            [&] {
+                if (started > killedAt)
+                {
+                    killedAt = started;
+                    for (pid_t pid : WebProcesses())
+                        kill(pid, SIGKILL);
+                }
+                return frame->PreviewStopped();
+            },
+            60000);
+        frame->m_webView->Unbind(wxEVT_WEBVIEW_NAVIGATED, navigated);
+        EXPECT_TRUE(stopped) << "the preview kept restarting: " << frame->PreviewRestarts() - restarts
+                             << " restarts";
+        EXPECT_EQ(loads(), before) << "a page loaded in between";
+        return stopped ? frame->PreviewRestarts() - restarts : -1;
+    }
+
+    // The preview's place says that the preview stopped, in the notice the
+    // user sees where the page was, and no restart follows by itself.
+    void ExpectStoppedNotice(const std::string& label)
+    {
+        SCOPED_TRACE(label);
+        wxWindow* notice = frame->m_previewNotice;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->IsShownOnScreen()) << "the preview's place says nothing";
+        EXPECT_FALSE(frame->m_webView->IsShown()) << "the dead view's last picture is on show";
+        const wxRect place = frame->m_webView->GetRect(), shown = notice->GetRect();
+        EXPECT_TRUE(shown == place) << "the notice does not take the preview's place: "
+                                    << shown.x << "," << shown.y << " " << shown.width << "x"
+                                    << shown.height << " for " << place.x << "," << place.y << " "
+                                    << place.width << "x" << place.height;
+        std::vector<wxString> texts;
+        for (wxWindow* child : notice->GetChildren())
+            if (auto* text = wxDynamicCast(child, wxStaticText))
+                texts.push_back(text->GetLabel());
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], _("The preview stopped working."));
+        Screenshot(label);
+        EXPECT_TRUE(Drawn(OnScreen(notice))) << "the notice is blank on the screen";
+
+        const int restarts = frame->PreviewRestarts();
+        Pump(2000);
+        EXPECT_EQ(frame->PreviewRestarts(), restarts) << "the preview restarted by itself";
+        EXPECT_TRUE(frame->PreviewStopped());
+    }
+
+    // The preview shows url again, a page of a live web process equal to a
+    // fresh load of it, and the notice is gone.
+    void ExpectBack(const wxString& url, const std::string& label)
+    {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return frame->PreviewShowing() && !frame->m_webView->IsBusy() &&
+                       frame->m_webView->GetCurrentURL() == url;
+            },
+            30000))
+            << "the preview never came back on " << url;
+        EXPECT_FALSE(frame->PreviewStopped());
+        EXPECT_TRUE(frame->m_webView->IsShownOnScreen());
+        EXPECT_FALSE(frame->m_previewNotice->IsShown()) << "the notice stayed";
+        ExpectShowsTheFile(label);
+    }
+
     // Exports to a new file; the package's preview picture, or an invalid
     // image when it has none.
     wxImage ExportPicture(const std::string& name)
@@ -220,17 +443,8 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
     Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
     const wxString url = frame->m_webView->GetCurrentURL();
 
-    const std::set<pid_t> processes = WebProcesses();
-    ASSERT_FALSE(processes.empty()) << "no web process found";
     const int before = loads();
-    for (pid_t pid : processes)
-        kill(pid, SIGKILL);
-    ASSERT_TRUE(PumpUntil([&] {
-        for (pid_t pid : processes)
-            if (Running(pid))
-                return false;
-        return true;
-    }));
+    ASSERT_FALSE(KillWebProcesses().empty());
     // The view has taken the death in (it forgets the page's address then).
     ASSERT_TRUE(PumpUntil(
         [&] { return frame->PreviewRestarts() > 0 || frame->m_webView->GetCurrentURL().empty(); }));
@@ -244,11 +458,12 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
     EXPECT_EQ(prompter->asked.back().text,
               _("The preview was not showing the page: the package has no screenshot."));
 
-    // The preview comes back on the same page with the current styles.
+    // The preview comes back on the same page with the current styles,
+    // once the new web process has drawn it.
     ASSERT_TRUE(PumpUntil(
         [&] {
             return loads() > before && !frame->m_webView->IsBusy() &&
-                   frame->m_webView->GetCurrentURL() == url;
+                   frame->m_webView->GetCurrentURL() == url && frame->PreviewShowing();
         },
         30000))
         << "the preview never came back on " << url;
@@ -260,4 +475,114 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
     const wxImage back = ExportPicture("back");
     ASSERT_TRUE(back.IsOk()) << "no picture once the preview is back";
     EXPECT_TRUE(ShowsHeaderBand(back)) << "the picture does not show the page";
+}
+
+// Deaths with a loaded page between them are no run of failures: the
+// preview comes back after each of them, the fourth included.
+TEST_F(PreviewGuardTest, AWebProcessThatLoadedThePageBeforeDyingIsAlwaysRestarted)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    const wxString url = frame->m_webView->GetCurrentURL();
+    for (int death = 1; death <= 4; ++death)
+    {
+        SCOPED_TRACE("death " + std::to_string(death));
+        const int before = loads();
+        const int restarts = frame->PreviewRestarts();
+        KillWebProcesses();
+        ASSERT_TRUE(PumpUntil(
+            [&] {
+                return loads() > before && frame->PreviewShowing() &&
+                       frame->m_webView->GetCurrentURL() == url;
+            },
+            30000))
+            << "the preview did not come back";
+        EXPECT_EQ(frame->PreviewRestarts(), restarts + 1);
+        EXPECT_FALSE(frame->PreviewStopped());
+        EXPECT_FALSE(frame->m_previewNotice->IsShown());
+    }
+    Tool(ID_ALIGN_CENTER);
+    ExpectShowsTheFile("an edit after four restarts");
+}
+
+// A web process that dies again before every page is loaded: three restarts,
+// then the preview's place says the preview stopped and nothing restarts by
+// itself; the next edit, or the next page change, starts it afresh on the
+// current page.
+TEST_F(PreviewGuardTest, AWebProcessThatKeepsDyingStopsThePreviewUntilTheNextEditOrPage)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    const std::string header = local("/profiles/magento/html_demo/header/index.html");
+    ASSERT_EQ(frame->DemoPageUrl(), FileUrl(header));
+    std::string page = HangPage(header);
+    ASSERT_EQ(KillUntilItStops(), 3);
+    ExpectStoppedNotice("preview-stopped");
+
+    // An export meanwhile has no picture, and says so.
+    prompter->messages.push_back(wxOK);
+    EXPECT_FALSE(ExportPicture("stopped").IsOk()) << "a picture of a stopped preview was packed";
+    EXPECT_EQ(prompter->asked.back().text,
+              _("The preview was not showing the page: the package has no screenshot."));
+
+    WriteFile(header, page);
+    Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
+    ExpectBack(frame->DemoPageUrl(), "after an edit");
+
+    page = HangPage(header);
+    ASSERT_EQ(KillUntilItStops(), 3);
+    ExpectStoppedNotice("preview-stopped-again");
+    WriteFile(header, page);
+    GoToPage(kFooter);
+    ExpectBack(frame->DemoPageUrl(), "after a page change");
+    Tool(ID_ALIGN_CENTER);
+    ExpectShowsTheFile("an edit on the new page");
+}
+
+// An editor started under a small file size limit: the web engine's
+// processes inherit the limit and cannot make the shared memory they draw
+// in. The preview shows the page, or its place says that it stopped; it
+// never stays blank without a word. The editor runs as a child of the test,
+// so the limit holds from its start and for every process it starts.
+TEST_F(PreviewGuardTest, UnderAFileSizeLimitThePreviewShowsThePageOrSaysItStopped)
+{
+    if (!std::getenv(kLimitedChild))
+    {
+        const ChildRun run =
+            RunThisTestUnderFileSizeLimit(256 * 1024, out.path() + "/child-output.txt", 100000);
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        EXPECT_TRUE(run.exited && run.code == 0)
+            << "the child run failed (exit " << run.code << ", signal " << run.signal
+            << "):\n" << run.output;
+        EXPECT_NE(run.output.find(std::string("[       OK ] ") + test->test_suite_name() + "." +
+                                  test->name()),
+                  std::string::npos)
+            << "the test did not run in the child:\n" << run.output;
+        return;
+    }
+
+    MakeFrame(false);
+    // A picture of the screen now and then, not at every turn of the loop.
+    auto next = std::chrono::steady_clock::now();
+    bool pageDrawn = false;
+    const bool told = PumpUntil(
+        [&] {
+            if (frame->PreviewStopped())
+                return true;
+            if (std::chrono::steady_clock::now() < next)
+                return false;
+            next = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+            pageDrawn = frame->PreviewShowing() && !frame->m_webView->IsBusy() &&
+                        Drawn(OnScreen(frame->m_webView));
+            return pageDrawn;
+        },
+        60000);
+    Screenshot("preview-under-file-size-limit");
+    ASSERT_TRUE(told) << "the preview stayed blank without a word (showing: "
+                      << frame->PreviewShowing() << ", restarts: " << frame->PreviewRestarts()
+                      << ")";
+    if (frame->PreviewStopped())
+        ExpectStoppedNotice("preview-stopped-under-file-size-limit");
+    else
+        std::printf("the preview shows the page under the limit\n");
 }

@@ -330,7 +330,7 @@ void FrameTest::TearDown()
     env.reset();
 }
 
-MyFrame* FrameTest::MakeFrame()
+MyFrame* FrameTest::MakeFrame(bool waitForFirstPage)
 {
     prompter->modal = [this](wxDialog& dialog) -> int {
         if (welcome)
@@ -355,7 +355,8 @@ MyFrame* FrameTest::MakeFrame()
         event.Skip();
     });
     frame->Show(true);
-    EXPECT_TRUE(PumpUntil([this] { return m_loads > 0; }, 20000)) << "first page never loaded";
+    if (waitForFirstPage)
+        EXPECT_TRUE(PumpUntil([this] { return m_loads > 0; }, 20000)) << "first page never loaded";
     return frame;
 }
 

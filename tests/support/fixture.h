@@ -108,8 +108,8 @@ protected:
 
     // Builds the main window (the welcome dialog is answered by `welcome`,
     // by default a start on the default profile) and waits for its first
-    // page load.
-    MyFrame* MakeFrame();
+    // page load, unless told not to (a preview that may never load one).
+    MyFrame* MakeFrame(bool waitForFirstPage = true);
     // Number of preview loads completed since the window was built.
     int loads() const { return m_loads; }
     // Waits until one more page load than `before` has completed.

@@ -79,8 +79,8 @@ struct ChildEnd
 };
 
 // Runs work in a forked child with a file size limit of limitBytes and
-// SIGXFSZ ignored (as the program does at start), so a write past the
-// limit fails with EFBIG. The child leaves with work's result as its exit
+// SIGXFSZ ignored (the program catches it at start, to the same end), so a
+// write past the limit fails with EFBIG. The child leaves with work's result as its exit
 // code.
 inline ChildEnd RunUnderFileSizeLimit(rlim_t limitBytes, const std::function<int()>& work)
 {
