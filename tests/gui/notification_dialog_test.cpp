@@ -293,7 +293,7 @@ TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirec
     {
         SCOPED_TRACE(c.name);
         const Shown shown = ShowMessage("<p>Before</p><img src=\"" + c.src + "\"><p>After</p>");
-        EXPECT_LT(shown.took, kPatience);
+        EXPECT_LT(std::chrono::duration<double>(shown.took).count(), kPatience.count());
         EXPECT_EQ(CellsOf(shown, wxSize(40, 20)), c.shown);
         EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
     }
@@ -356,8 +356,8 @@ TEST(NotificationDialogLinks, OnlyWebAddressesLeaveAndTheMessageStays)
         SCOPED_TRACE(c.href);
         const auto started = std::chrono::steady_clock::now();
         html->OnLinkClicked(wxHtmlLinkInfo(wxString::FromUTF8(c.href.c_str())));
-        EXPECT_LT(std::chrono::steady_clock::now() - started,
-                  std::chrono::seconds(openerSeconds / 2));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                  openerSeconds / 2);
         EXPECT_TRUE(html->GetOpenedPage().empty()) << html->GetOpenedPage();
         EXPECT_NE(html->ToText().Find("News"), wxNOT_FOUND);
         EXPECT_EQ(html->ToText().Find("SECRET"), wxNOT_FOUND);
