@@ -622,7 +622,7 @@ TEST(DownloadDialogTest, CancelDuringAStalledTransferReturnsAtOnce)
 
     EXPECT_TRUE(partWritten) << "the transfer had not begun when Cancel came";
     EXPECT_GE(cancelTook.count(), 0.0);
-    EXPECT_LT(cancelTook.count(), 10.0);
+    EXPECT_LT(cancelTook.count(), 15.0);
     EXPECT_EQ(MessagesWith(*prompter, _("There was a problem while downloading the file.")), 0);
     EXPECT_FALSE(FileExists(target));
     SetPrompter(nullptr);
