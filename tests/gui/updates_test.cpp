@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -268,11 +269,15 @@ TEST_F(UpdatesTest, ALongMessageIsShownWhole)
 // every start for its thumbnail: seconds, when the decoder inflated them)
 // and a kept notifications copy whose message shows /dev/ptmx (the start
 // waited on it for ever): the start reaches the welcome dialog within 1.5
-// times a clean start's time, and the editor answers at once afterwards.
-// The clean start has the same picture without its text chunks and the same
-// message without its picture, so the two differ by the hostile parts
-// alone: a dialog and a thumbnail more would be a tenth of a second that a
-// loaded machine stretches unevenly.
+// times a clean start's processor time, and the editor answers at once
+// afterwards. The clean start has the same picture with private chunks in
+// place of its text chunks and the same message without its picture, so
+// the two differ by the hostile parts alone: a dialog and a thumbnail more would be a tenth of a
+// second that a loaded machine stretches unevenly. The GUI thread's
+// processor time leaves out what the machine makes it wait for (the
+// thumbnail's flush to a busy disk, other processes' turns): with two
+// suites running at once, those once made a hostile start look two thirds
+// slower than a clean one.
 TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
 {
     using namespace std::chrono;
@@ -282,7 +287,14 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
         picture += zText;
     const std::string tail = pngcraft::BlackIdat(64, 40) + pngcraft::Chunk("IEND", "");
     picture += tail;
-    const std::string cleanPicture = pngcraft::Head(64, 40) + tail;
+    // The clean picture is as large, its chunks ones the decoder passes over:
+    // reading 2 MB costs the start a good part of its time on a slow disk
+    // or in a virtual machine, and it is no hostile part.
+    std::string cleanPicture = pngcraft::Head(64, 40);
+    const std::string filler = pngcraft::Chunk("prVt", std::string(zText.size() - 12, 'x'));
+    for (int i = 0; i < 300; ++i)
+        cleanPicture += filler;
+    cleanPicture += tail;
     const std::string hostilePicture = local("/common/backgrounds/uploaded/hostile.png");
     const std::string thumbnail = local("/temp/common_backgrounds_uploaded_hostile.png");
     const std::string copy =
@@ -293,7 +305,7 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
         Feed("platform-specific=\"none\" type=\"message\"",
              "<title>Device</title><message>&lt;p&gt;News&lt;/p&gt;</message>");
 
-    steady_clock::time_point started, reached;
+    double started = 0, reached = 0;
     size_t notifications = 0;
     welcome = [&](wxDialog& dialog) -> int {
         if (dynamic_cast<NotificationDialog*>(&dialog))
@@ -301,7 +313,7 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
             ++notifications;
             return wxID_CANCEL;
         }
-        reached = steady_clock::now();
+        reached = processortime::ThreadSeconds();
         return StartOnDefaultProfile(dialog);
     };
     auto timedStart = [&](bool hostile) {
@@ -314,11 +326,11 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
         // it, and be timed for the setup's work, not for the start's.
         sync();
         notifications = 0;
-        started = steady_clock::now();
+        started = processortime::ThreadSeconds();
         MakeFrame();
         EXPECT_EQ(notifications, 1u);
         EXPECT_TRUE(fs::is_regular_file(thumbnail));
-        return duration<double>(reached - started).count();
+        return reached - started;
     };
 
     timedStart(false); // the first start of the process warms the toolkit up
@@ -337,6 +349,8 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
         if (run < kRounds - 1)
             CloseFrame();
     }
+    std::printf("[ measure ] start to the welcome dialog: clean %.3f s, hostile %.3f s\n", clean,
+                hostile);
     EXPECT_LT(hostile, 1.5 * clean) << "clean " << clean << " s, hostile " << hostile << " s";
 
     // The editor answers: a queued call runs without the GUI thread waiting
