@@ -2,7 +2,6 @@
 // in what order, the "no image" item first, appends, the item's path read
 // back, and what is refused (folders, broken or odd-sized pictures, a
 // hostile one in a background folder at start).
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/galleries.h"
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
+#include "tests/support/processortime.h"
 
 namespace fs = std::filesystem;
 
@@ -186,10 +186,14 @@ TEST_F(GalleryTest, APngWhoseChunkRunsPastItsEndGetsNoThumbnailAtStart)
     EXPECT_EQ(Urls(GalleryOf(frame->m_commonImagePanel, ID_GALLERY_COMMON)),
               (std::vector<std::string>{NoImage(), good}));
 
-    // The start's thumbnail pass over that folder, once more.
-    const auto started = std::chrono::steady_clock::now();
-    const long grownMb = peakmemory::GrowthMb([&] { frame->GetBackgroundFiles("uploaded"); });
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // The start's thumbnail pass over that folder, once more, in the GUI
+    // thread's processor time: a small fraction of a second, where walking
+    // the missing bytes took many seconds.
+    double seconds = 0;
+    const long grownMb = peakmemory::GrowthMb([&] {
+        seconds = processortime::ThreadSecondsOf([&] { frame->GetBackgroundFiles("uploaded"); });
+    });
+    EXPECT_LT(seconds, 3.0);
     EXPECT_LT(grownMb, 100);
     EXPECT_FALSE(FileExists(local("/temp/common_backgrounds_uploaded_chunk.png")));
 }

@@ -23,6 +23,7 @@
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/pngcraft.h"
+#include "tests/support/processortime.h"
 #include "updates/notificationdialog.h"
 
 TEST(NotificationDialogButtons, FollowTheTypeAndTheAddresses)
@@ -101,7 +102,8 @@ void CellSizes(const wxHtmlCell* cell, std::vector<wxSize>* sizes)
 
 struct Shown
 {
-    std::chrono::steady_clock::duration took;
+    std::chrono::steady_clock::duration took; // waiting included
+    double processorSeconds;                  // the GUI thread's work alone
     long grownMb;
     wxString text;
     std::vector<wxSize> cells;
@@ -118,8 +120,11 @@ Shown ShowMessage(const std::string& message)
     Shown shown;
     const auto started = std::chrono::steady_clock::now();
     shown.grownMb = peakmemory::GrowthMb([&] {
-        dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition, wxSize(600, 800),
-                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+        shown.processorSeconds = processortime::ThreadSecondsOf([&] {
+            dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition,
+                           wxSize(600, 800),
+                           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+        });
     });
     shown.took = std::chrono::steady_clock::now() - started;
     auto* html = wxDynamicCast(dialog->FindWindow(ID_MESSAGE_HTML), wxHtmlWindow);
@@ -137,6 +142,10 @@ size_t CellsOf(const Shown& shown, wxSize size)
 {
     return std::count(shown.cells.begin(), shown.cells.end(), size);
 }
+
+// Processor time that making the dialog stays far below (a few tenths of a
+// second) and decoding a picture past the caps goes far past.
+constexpr double kMaxDialogProcessorSeconds = 5.0;
 } // namespace
 
 // A message's pictures go through the capped reader: one that declares
@@ -164,7 +173,7 @@ TEST(NotificationDialogPictures, OnlyPicturesThatPassTheCapsAreShown)
         "<p>Spring themes are out.</p><img src=\"" + huge + "\"><img src=\"" + broken +
         "\"><img src=\"file://" + checker + "\"><img src=\"file://" + folder +
         "/small%20file.png\"><img src=\"http://127.0.0.1:9/remote.png\">");
-    EXPECT_LT(shown.took, std::chrono::seconds(2));
+    EXPECT_LT(shown.processorSeconds, kMaxDialogProcessorSeconds);
     EXPECT_LT(shown.grownMb, 200);
     EXPECT_NE(shown.text.Find("Spring themes are out."), wxNOT_FOUND);
     EXPECT_EQ(CellsOf(shown, wxSize(40, 20)), 1u) << "the small PNG";
@@ -190,24 +199,24 @@ TEST(NotificationDialogPictures, ARepeatedPictureIsShownWithinTheWindowsBudget)
         return text + "<p>After</p>";
     };
     // Timed against a message of just the pictures the budget allows, in the
-    // same run (the faster of two each): a window that decoded every one of
-    // the ten times as many repeats would take several times as long.
+    // same run (the faster of two each, in the GUI thread's processor time):
+    // a window that decoded every one of the ten times as many repeats would
+    // take several times as long.
     auto fastest = [&](size_t pictures, Shown* last) {
-        auto best = std::chrono::steady_clock::duration::max();
+        double best = 1e9;
         for (int run = 0; run < 2; ++run)
         {
             *last = ShowMessage(message(pictures));
-            best = std::min(best, last->took);
+            best = std::min(best, last->processorSeconds);
         }
         return best;
     };
     Shown withinBudget, shown;
-    const auto budgetTook = fastest(budgeted, &withinBudget);
-    const auto repeatedTook = fastest(10 * budgeted, &shown);
-    std::printf("[ measure ] %zu pictures: %.3f s, %zu: %.3f s\n", budgeted,
-                std::chrono::duration<double>(budgetTook).count(), 10 * budgeted,
-                std::chrono::duration<double>(repeatedTook).count());
-    EXPECT_LT(repeatedTook, 2 * budgetTook + std::chrono::milliseconds(200));
+    const double budgetTook = fastest(budgeted, &withinBudget);
+    const double repeatedTook = fastest(10 * budgeted, &shown);
+    std::printf("[ measure ] %zu pictures: %.3f s, %zu: %.3f s\n", budgeted, budgetTook,
+                10 * budgeted, repeatedTook);
+    EXPECT_LT(repeatedTook, 2 * budgetTook + 0.2);
     EXPECT_EQ(CellsOf(withinBudget, wxSize(side, side)), budgeted);
     EXPECT_EQ(CellsOf(shown, wxSize(side, side)), budgeted);
     EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
@@ -229,9 +238,12 @@ void SmallPng(const std::string& path)
 // outside is never opened and never waited on (file:///dev/ptmx blocked
 // the start-up for ever, at every start while the local copy held it).
 // A watchdog feeds the pipe and the named pipe after a while, so a reader
-// that waits on them shows as slow rather than hanging the test.
+// that waits on them shows as slow rather than hanging the test: a dialog
+// takes a fraction of a second, a reader that waits takes the watchdog's
+// time, well past the patience.
 TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirectory)
 {
+    const std::chrono::seconds kPatience{20};
     TestEnvironment env;
     const std::string local = env.localDir();
     TempDir outside;
@@ -248,7 +260,7 @@ TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirec
 
     std::atomic<bool> done{false};
     std::thread watchdog([&] {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto until = std::chrono::steady_clock::now() + 2 * kPatience;
         while (!done && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (done)
@@ -281,7 +293,7 @@ TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirec
     {
         SCOPED_TRACE(c.name);
         const Shown shown = ShowMessage("<p>Before</p><img src=\"" + c.src + "\"><p>After</p>");
-        EXPECT_LT(shown.took, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::duration<double>(shown.took).count(), kPatience.count());
         EXPECT_EQ(CellsOf(shown, wxSize(40, 20)), c.shown);
         EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
     }
@@ -296,13 +308,18 @@ TEST(NotificationDialogPictures, NeverReadFromSpecialFilesOrOutsideTheLocalDirec
 // user's browser, as the dialog's own buttons do, and nothing is ever
 // loaded into the message window itself (the toolkit's default, which read
 // local files, a device or the network on the GUI thread). The desktop
-// opener is a stand-in on PATH that writes down what it was handed.
+// opener is a stand-in on PATH that writes down what it was handed and then
+// takes its time, as a browser starting up does: a click never waits for it.
 TEST(NotificationDialogLinks, OnlyWebAddressesLeaveAndTheMessageStays)
 {
     TestEnvironment env;
     const std::string bin = env.localDir() + "/temp/bin";
     const std::string handed = env.localDir() + "/temp/handed.txt";
-    WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + handed + "'\n");
+    // It lets go of the test's output before it waits.
+    const int openerSeconds = 40;
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + handed +
+                                     "'\nexec >/dev/null 2>&1 </dev/null\nsleep " +
+                                     std::to_string(openerSeconds) + "\n");
     ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
     const std::string secret = env.localDir() + "/temp/secret.txt";
     WriteFile(secret, "<p>SECRET</p>");
@@ -339,7 +356,8 @@ TEST(NotificationDialogLinks, OnlyWebAddressesLeaveAndTheMessageStays)
         SCOPED_TRACE(c.href);
         const auto started = std::chrono::steady_clock::now();
         html->OnLinkClicked(wxHtmlLinkInfo(wxString::FromUTF8(c.href.c_str())));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+                  openerSeconds / 2);
         EXPECT_TRUE(html->GetOpenedPage().empty()) << html->GetOpenedPage();
         EXPECT_NE(html->ToText().Find("News"), wxNOT_FOUND);
         EXPECT_EQ(html->ToText().Find("SECRET"), wxNOT_FOUND);

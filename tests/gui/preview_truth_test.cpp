@@ -2,6 +2,7 @@
 // document, an undo that reloads) the page shows the stylesheet file as it
 // is on disk, never an older copy the web engine kept: the preview's
 // computed styles must equal those of a fresh load past every cache.
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class PreviewTruthTest : public PreviewCompareTest, public ::testing::WithParamInterface<int>
+class PreviewTruthBase : public PreviewCompareTest
 {
 protected:
     void Command(int id)
@@ -43,6 +44,10 @@ protected:
             },
             20000));
     }
+};
+
+class PreviewTruthTest : public PreviewTruthBase, public ::testing::WithParamInterface<int>
+{
 };
 }
 
@@ -178,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPage, PreviewTruthTest, ::testing::Range(0, 9),
 
 namespace
 {
-class LiveAddressTest : public PreviewTruthTest
+class LiveAddressTest : public PreviewTruthBase
 {
 protected:
     // The whole page's background image, as the gallery pick stores it,
@@ -225,72 +230,89 @@ protected:
     // The same in the fresh load the last ExpectShowsTheFile made.
     std::string FreshBodyImageFile() { return m_reference->Ask(ImageFileScript()); }
 };
+
+// Every name the name rule lets an image have, one a row.
+const char* const kImageNames[] = {
+    "plain.png",
+    "two words.png",
+    "quote\"d.png",
+    "it's.png",
+    "paren(1).png",
+    "url(x).png",
+    "\xC3\xA9t\xC3\xA9 \xE2\x98\x80.png",
+    "percent%20and#hash?.png",
+    "50%.png",
+    "q?.png",
+    "%25#.png",
+    // A closing parenthesis alone ends an unquoted url().
+    "a).png",
+    "two)closing).png",
+    // What would end the declaration or the rule, or start a tag or an
+    // at-rule, stays inside the url.
+    "logo@2x.png",
+    "banner@2x.png",
+    "semi;colon.png",
+    "brace{1}.png",
+    "left<right.png",
+    "right>left.png",
+    "semi;{brace}.png",
+    "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
+    "b'); } body { margin-left: 40px } x {.png",
+    "at@import.png",
+    "tag<style>.png",
+};
+
+// One window per name, so that no test runs long when the machine is busy.
+class ImageNameAddressTest : public LiveAddressTest,
+                             public ::testing::WithParamInterface<const char*>
+{
+};
 }
 
-// Every name the name rule lets an image have reaches the page in place with
-// the address the file gives it, and no name can leave its url() or rule.
-TEST_F(LiveAddressTest, ImageNamesReachThePageAsTheFileNamesThem)
+// An image name reaches the page in place with the address the file gives
+// it, and cannot leave its url() or rule: when the image comes with the
+// rules that take the page's stylesheet over, and when a later edit sends
+// single rules.
+TEST_P(ImageNameAddressTest, ReachesThePageAsTheFileNamesIt)
 {
-    const char* const names[] = {
-        "plain.png",
-        "two words.png",
-        "quote\"d.png",
-        "it's.png",
-        "paren(1).png",
-        "url(x).png",
-        "\xC3\xA9t\xC3\xA9 \xE2\x98\x80.png",
-        "percent%20and#hash?.png",
-        "50%.png",
-        "q?.png",
-        "%25#.png",
-        // A closing parenthesis alone ends an unquoted url().
-        "a).png",
-        "two)closing).png",
-        // What would end the declaration or the rule, or start a tag or an
-        // at-rule, stays inside the url.
-        "logo@2x.png",
-        "banner@2x.png",
-        "semi;colon.png",
-        "brace{1}.png",
-        "left<right.png",
-        "right>left.png",
-        "semi;{brace}.png",
-        "a\"); } body { border-left-width: 9px; border-left-style: solid } x {.png",
-        "b'); } body { margin-left: 40px } x {.png",
-        "at@import.png",
-        "tag<style>.png",
-    };
+    const char* const name = GetParam();
+    const wxString file = wxString::FromUTF8(name);
+    ASSERT_TRUE(background::IsBackgroundFileName(file)) << name;
     MakeFrame();
     const std::string uploaded =
         fs::canonical(local("/common/backgrounds/uploaded")).string() + "/";
     wxImage picture(8, 8);
     picture.SetRGB(wxRect(0, 0, 8, 8), 250, 120, 10);
-    int colour = 0;
-    for (const char* name : names)
-    {
-        const wxString file = wxString::FromUTF8(name);
-        ASSERT_TRUE(background::IsBackgroundFileName(file)) << name;
-        ASSERT_TRUE(picture.SaveFile(local("/common/backgrounds/uploaded/") + file,
-                                     wxBITMAP_TYPE_PNG))
-            << name;
-        // A page load first: the image then comes with the rules that take
-        // the page's stylesheet over, and the colour after it as single
-        // rules.
-        GoToPage(kHeader);
-        GoToPage(kCommon);
-        UseBackground("/common/backgrounds/uploaded/" + file);
-        const std::string image = BodyImage();
-        EXPECT_NE(image, "none") << name;
-        EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
-        ExpectShowsTheFile(std::string(name) + ": taken over");
-        EXPECT_EQ(FreshBodyImageFile(), uploaded + name) << name << ": loaded afresh";
-        ++colour;
-        Tool(ID_FONT_COLOR, wxColour(40 * colour % 256, 90, 160));
-        EXPECT_EQ(BodyImage(), image) << name;
-        EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
-        ExpectShowsTheFile(std::string(name) + ": as a changed rule");
-    }
+    ASSERT_TRUE(picture.SaveFile(local("/common/backgrounds/uploaded/") + file,
+                                 wxBITMAP_TYPE_PNG))
+        << name;
+    // A page load first: the image then comes with the rules that take
+    // the page's stylesheet over, and the colour after it as single
+    // rules.
+    GoToPage(kHeader);
+    GoToPage(kCommon);
+    UseBackground("/common/backgrounds/uploaded/" + file);
+    const std::string image = BodyImage();
+    EXPECT_NE(image, "none") << name;
+    EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
+    ExpectShowsTheFile(std::string(name) + ": taken over");
+    EXPECT_EQ(FreshBodyImageFile(), uploaded + name) << name << ": loaded afresh";
+    Tool(ID_FONT_COLOR, wxColour(40, 90, 160));
+    EXPECT_EQ(BodyImage(), image) << name;
+    EXPECT_EQ(BodyImageFile(), uploaded + name) << image;
+    ExpectShowsTheFile(std::string(name) + ": as a changed rule");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryNameForm, ImageNameAddressTest, ::testing::ValuesIn(kImageNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             // The row's number keeps names unique; its
+                             // letters and digits make it readable.
+                             std::string id = std::to_string(info.index) + "_";
+                             for (const char* c = info.param; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     id += *c;
+                             return id;
+                         });
 
 // A document saved before image names were escaped in their url holds the
 // name there as it stands. It still opens, and the page shows that file.

@@ -225,7 +225,7 @@ TEST_F(ToolBarTest, MousePressOnTheArrow)
     Pump(50);
     mouse.MouseDown();
     mouse.MouseUp();
-    EXPECT_TRUE(PumpUntil([this] { return !shown.empty(); }, 3000));
+    EXPECT_TRUE(PumpUntil([this] { return !shown.empty(); }));
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].id, ID_TOOL_NEW_FILE);
     EXPECT_EQ(shown.size(), 1u);

@@ -20,6 +20,7 @@
 #include "document/pageurl.h"
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
+#include "tests/support/processortime.h"
 #include "tests/support/pngcraft.h"
 #include "tests/support/xfocus.h"
 
@@ -186,9 +187,12 @@ TEST_F(WelcomeTest, ALogoOverTheCapsIsNotDecoded)
     WriteFile(local("/profiles/chunk/logo_profile.png"),
               ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_png_chunk_past_end.png"));
 
-    const auto started = std::chrono::steady_clock::now();
-    const long grownMb = peakmemory::GrowthMb([&] { MakeDialog(); });
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    // In the GUI thread's processor time: the dialog costs a few tenths of a
+    // second, decoding either logo seconds and more.
+    double seconds = 0;
+    const long grownMb = peakmemory::GrowthMb(
+        [&] { seconds = processortime::ThreadSecondsOf([&] { MakeDialog(); }); });
+    EXPECT_LT(seconds, 3.0);
     EXPECT_LT(grownMb, 200);
 
     for (const char* folder : {"huge", "chunk", "magento"})

@@ -101,7 +101,9 @@ struct Row
     const char* messageHas = ""; // a piece of the message
     bool zip64 = false;          // the end record made a zip64 one
     bool ordinaryEnd = false;    // zip64: the end record keeps its own fields
-    bool throughLink = false;    // opened with the local directory reached through a link
+    // Opened through a link to a copy of the local directory in which this
+    // folder was moved out and a link to it left in its place.
+    const char* linkedFolder = nullptr;
 };
 
 // The local directory sits inside a scratch folder beside a folder
@@ -364,13 +366,15 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
          false, "longer than"},
         {"a zip64 archive whose end record reads as an ordinary one",
          Document({{"extra.html", "x"}}), false, "damaged", true, true},
-        // The local directory reached through a link: the shipped files are
-        // recognised by where they are, not by how the path is spelled.
-        {"a new page in the demo folder, through a link to the local directory",
-         Document({{"html_demo/page/new.html", "x"}}), false, "with the profile", false, false,
-         true},
-        {"a custom logo, through a link to the local directory",
-         Document({{"custom_logo.png", "x"}}), false, "with the profile", false, false, true},
+        // Images a document may write, opened through a link to the local
+        // directory, where a folder on their way leads out of it: only the
+        // link check, with every link followed on both sides, refuses them.
+        {"an image whose kind folder leads out, through a link to the local directory",
+         Document({{"images/common/backgrounds/uploaded/x.png", "x"}}), false, "outside", false,
+         false, "common/backgrounds/uploaded"},
+        {"an image whose backgrounds folder leads out, through a link to the local directory",
+         Document({{"images/common/backgrounds/header/x.png", "x"}}), false, "outside", false,
+         false, "common/backgrounds"},
     };
     // The other version's template is shipped too.
     WriteFile(local + "/profiles/atelier/profile_details.xml",
@@ -389,8 +393,6 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
               "<destination>all/</destination></location></file_copy></export>");
     WriteFile(local + "/profiles/atelier/planted.xml", kStyle);
     WriteFile(local + "/profiles/atelier/planted_demo/page/logo.png", "planted logo");
-    fs::create_directory_symlink(local, scratch.path() + "/linked");
-    const ThemeDirs linkedDirs = MakeThemeDirs(scratch.path() + "/linked", "atelier");
 
     const auto before = Snapshot(scratch.path());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -403,9 +405,24 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
             wxStringInputStream in("<css><untouched/></css>");
             ASSERT_TRUE(style.Load(in));
         }
+        ThemeDirs rowDirs = dirs;
+        auto rowBefore = before;
+        const std::string copy = scratch.path() + "/copy" + std::to_string(i);
+        const std::string moved = outside + "/moved" + std::to_string(i);
+        if (row.linkedFolder)
+        {
+            fs::create_directory(copy);
+            fs::copy(local, copy + "/Resources",
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            fs::rename(copy + "/Resources/" + row.linkedFolder, moved);
+            fs::create_directory_symlink(moved, copy + "/Resources/" + row.linkedFolder);
+            fs::create_directory_symlink(copy + "/Resources", copy + "/linked");
+            rowDirs = MakeThemeDirs(copy + "/linked", "atelier");
+            rowBefore = Snapshot(scratch.path());
+        }
         const auto started = std::chrono::steady_clock::now();
-        const OpenResult opened = OpenThemeArchive(path, row.throughLink ? linkedDirs : dirs,
-                                                   DefaultVersionValues(), &style);
+        const OpenResult opened =
+            OpenThemeArchive(path, rowDirs, DefaultVersionValues(), &style);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -415,9 +432,14 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
             << row.what << ": " << opened.error;
         EXPECT_TRUE(opened.images.empty()) << row.what;
         EXPECT_EQ(style.GetRoot()->GetChildren()->GetName(), "untouched") << row.what;
-        EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
+        EXPECT_EQ(Differences(rowBefore, Snapshot(scratch.path())), "") << row.what;
         EXPECT_LT(seconds, 10.0) << row.what;
         ExpectStagedWithinCaps(path, archives.path(), ThemeLimits(), row.what);
+        if (row.linkedFolder)
+        {
+            fs::remove_all(copy);
+            fs::remove_all(moved);
+        }
         if (std::string(row.what).find("100,000") != std::string::npos ||
             std::string(row.what).find("bomb") != std::string::npos)
             std::printf("[ measure ] theme document, %s: refused in %.2f s\n", row.what, seconds);
@@ -445,6 +467,16 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
     wxXmlDocument style;
     const OpenResult opened = OpenThemeArchive(document, dirs, DefaultVersionValues(), &style);
     EXPECT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(ReadFile(local + "/common/backgrounds/header/a.png"), "header image");
+
+    // So it does through a link to the local directory: the link check
+    // follows the links of the local directory's own path too.
+    fs::remove(local + "/common/backgrounds/header/a.png");
+    fs::create_directory_symlink(local, scratch.path() + "/linked");
+    const OpenResult linked = OpenThemeArchive(
+        document, MakeThemeDirs(scratch.path() + "/linked", "atelier"), DefaultVersionValues(),
+        &style);
+    EXPECT_TRUE(linked.ok) << linked.error;
     EXPECT_EQ(ReadFile(local + "/common/backgrounds/header/a.png"), "header image");
 }
 

@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,6 +27,7 @@
 #include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/support/pngcraft.h"
+#include "tests/support/processortime.h"
 #include "tests/support/shippedprofile.h"
 #include "tests/support/tempdir.h"
 #include "updates/feed.h"
@@ -46,6 +51,34 @@ bool Check(const std::string& bytes, wxString* why = nullptr)
 const unsigned char* Bytes(const std::string& s)
 {
     return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// How many times the processor time of one piece a text in a million
+// line-feed pieces may take: a call for each piece costs a little, a copy
+// of the text for each piece costs the text's length.
+constexpr double kMaxFeedPiecesRatio = 20.0;
+
+// Processor time that refusing a hostile input stays far below (it costs
+// milliseconds) and the work the refusal spares goes far past (decoding
+// what is not there, parsing without limits: tens of seconds and more).
+constexpr double kRefusalProcessorSeconds = 5.0;
+
+// How long a read of a pipe or a device may take before it counts as
+// waiting on it: a read that waits does so for ever.
+constexpr std::chrono::seconds kPatience{30};
+
+// Runs work on a thread of its own; false when it has not ended within the
+// patience (the thread is then left to its wait, which ends with the
+// process). The work owns whatever it touches.
+bool EndsWithinPatience(std::function<void()> work)
+{
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> done = ended->get_future();
+    std::thread([ended, work = std::move(work)] {
+        work();
+        ended->set_value();
+    }).detach();
+    return done.wait_for(kPatience) == std::future_status::ready;
 }
 } // namespace
 
@@ -157,11 +190,14 @@ TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
 
 // The feed's tree is built in linear time, so one text may fill the whole
 // feed: a long title of short lines and a message of nearly the feed's
-// size cap are read whole and quickly (a text over 8 KB once refused the
-// whole feed).
+// size cap are read whole (a text over 8 KB once refused the whole feed).
+// The message of line feeds reaches the tree in a million pieces: it loads
+// in about the processor time of the same bytes in one piece, where a tree
+// that copied the text for each piece took minutes. The two are timed
+// alternately in one run, each keeping its fastest; speed itself is for
+// the benchmarks.
 TEST(HostileFeed, TextsUpToTheFeedsCapAreRead)
 {
-    using namespace std::chrono;
     struct Case
     {
         const char* name;
@@ -182,20 +218,34 @@ TEST(HostileFeed, TextsUpToTheFeedsCapAreRead)
          head + title + "<message>x" + std::string(room - 1, '\n') + "</message>" + tail, 6,
          room},
     };
-    for (const Case& c : cases)
-    {
+    auto read = [](const Case& c) {
         SCOPED_TRACE(c.name);
-        ASSERT_LE(c.feed.size(), kMaxFeedBytes);
         wxXmlDocument feed;
         wxString why;
-        const auto started = steady_clock::now();
         ASSERT_EQ(ParseFeed(c.feed, feed, &why), FeedRead::Loaded) << why;
         Notification chosen;
         ASSERT_TRUE(SelectNotification(feed, "", 0.08, wxString(), &chosen));
-        EXPECT_LT(steady_clock::now() - started, seconds(2));
         EXPECT_EQ(chosen.title.length(), c.titleLength);
         EXPECT_EQ(chosen.message.length(), c.messageLength);
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_LE(c.feed.size(), kMaxFeedBytes) << c.name;
+        read(c);
     }
+    const Case& whole = cases[1];
+    const Case& pieces = cases[2];
+    ASSERT_EQ(whole.feed.size(), pieces.feed.size());
+    double wholeSeconds = 1e9, piecesSeconds = 1e9;
+    for (int run = 0; run < 5; ++run)
+    {
+        wholeSeconds = std::min(wholeSeconds, processortime::ThreadSecondsOf([&] { read(whole); }));
+        piecesSeconds =
+            std::min(piecesSeconds, processortime::ThreadSecondsOf([&] { read(pieces); }));
+    }
+    std::printf("[ measure ] feed at its cap: %.3f s in pieces, %.3f s whole\n", piecesSeconds,
+                wholeSeconds);
+    EXPECT_LT(piecesSeconds, kMaxFeedPiecesRatio * wholeSeconds);
 }
 
 TEST(HostileProfiles, DeepOrWideDetailsAreUnreadable)
@@ -227,11 +277,12 @@ TEST(HostileThemeDocuments, DeepWideAndLongXmlIsNoThemeDocument)
         const std::string path = dir.path() + "/document.qvt";
         WriteFile(path, Corpus(std::string("theme_document/") + name));
         wxXmlDocument style;
-        const auto started = std::chrono::steady_clock::now();
-        const themedoc::OpenResult opened = themedoc::OpenThemeArchive(
-            path, themedoc::MakeThemeDirs(local, "shop"), themedoc::DefaultVersionValues(),
-            &style);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        themedoc::OpenResult opened;
+        const double seconds = processortime::ThreadSecondsOf([&] {
+            opened = themedoc::OpenThemeArchive(path, themedoc::MakeThemeDirs(local, "shop"),
+                                                themedoc::DefaultVersionValues(), &style);
+        });
+        EXPECT_LT(seconds, kRefusalProcessorSeconds);
         // A style entry or a version record over a limit refuses the whole
         // document, with a reason.
         EXPECT_FALSE(opened.ok);
@@ -293,7 +344,6 @@ TEST(HostilePictures, RefusedBeforeDecodingWithAReason)
 
 TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
 {
-    using namespace std::chrono;
     using pngcraft::Be32;
     // The corpus's 41 bytes, as a file: a header, then a text chunk that
     // declares 2^31 - 1 bytes and stops. The toolkit's reader spent seconds
@@ -302,11 +352,12 @@ TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
     const std::string path = dir.path() + "/chunk.png";
     WriteFile(path, Corpus("image/repro_png_chunk_past_end.png"));
     {
-        const auto started = steady_clock::now();
         wxImage image;
         wxString why;
-        EXPECT_FALSE(ReadOutsideImage(wxString::FromUTF8(path.c_str()), &image, &why));
-        EXPECT_LT(steady_clock::now() - started, seconds(1));
+        const double seconds = processortime::ThreadSecondsOf([&] {
+            EXPECT_FALSE(ReadOutsideImage(wxString::FromUTF8(path.c_str()), &image, &why));
+        });
+        EXPECT_LT(seconds, kRefusalProcessorSeconds);
         EXPECT_NE(why.Find("cut short"), wxNOT_FOUND) << why;
         EXPECT_FALSE(image.IsOk());
     }
@@ -330,15 +381,16 @@ TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
     cases.push_back({"no end chunk", complete.substr(0, complete.size() - 12), "cut short"});
     cases.push_back({"a type that is no name", head + pngcraft::Chunk(std::string("t\x01Xt", 4), ""),
                      "damaged"});
-    const auto started = steady_clock::now();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         wxString why;
-        EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
+        const double seconds = processortime::ThreadSecondsOf([&] {
+            EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
+        });
+        EXPECT_LT(seconds, kRefusalProcessorSeconds);
         EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
     }
-    EXPECT_LT(steady_clock::now() - started, seconds(1));
 
     // Whatever follows the end chunk is not read; the picture stands.
     const std::string trailed = complete + "trailing bytes";
@@ -470,19 +522,20 @@ TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
                                        themedoc::DefaultVersionValues(), &style);
         EXPECT_TRUE(opened.ok);
         ASSERT_EQ(opened.images.size(), document.images);
-        const auto started = std::chrono::steady_clock::now();
         for (const themedoc::RestoredImage& image : opened.images)
         {
             SCOPED_TRACE(image.file.ToStdString());
             themedoc::ThumbnailPlan plan;
             ASSERT_TRUE(themedoc::ThumbnailForRestoredImage(local, image, &plan));
             wxString why;
-            EXPECT_FALSE(
-                background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
+            const double seconds = processortime::ThreadSecondsOf([&] {
+                EXPECT_FALSE(
+                    background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
+            });
+            EXPECT_LT(seconds, kRefusalProcessorSeconds);
             EXPECT_FALSE(why.empty());
             EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     }
 }
 
@@ -491,7 +544,8 @@ TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
 // through one capped reader: a pipe, a device or a folder put where a file
 // is expected is refused at once, never waited on (a pipe with no writer,
 // or /dev/ptmx, held the GUI thread for ever), and a link to a regular file
-// is still read.
+// is still read. Each read runs on a thread of its own, so one that waits
+// fails the test instead of holding it.
 TEST(BoundedFiles, OnlyRegularFilesAreReadAndNothingWaits)
 {
     TempDir dir;
@@ -519,11 +573,13 @@ TEST(BoundedFiles, OnlyRegularFilesAreReadAndNothingWaits)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
-        std::string bytes = "left over";
-        const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(ReadBoundedFile(wxString::FromUTF8(c.path.c_str()), 1024, &bytes), c.expected);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-        EXPECT_EQ(bytes, c.expected == BoundedRead::Ok ? "<a/>" : "");
+        auto read = std::make_shared<std::pair<BoundedRead, std::string>>();
+        read->second = "left over";
+        ASSERT_TRUE(EndsWithinPatience([read, path = c.path] {
+            read->first = ReadBoundedFile(wxString::FromUTF8(path.c_str()), 1024, &read->second);
+        })) << "the read waits";
+        EXPECT_EQ(read->first, c.expected);
+        EXPECT_EQ(read->second, c.expected == BoundedRead::Ok ? "<a/>" : "");
     }
     std::string bytes;
     EXPECT_EQ(ReadBoundedFile(wxString::FromUTF8(plain.c_str()), 3, &bytes), BoundedRead::TooLarge);
@@ -535,13 +591,14 @@ TEST(BoundedFiles, OnlyRegularFilesAreReadAndNothingWaits)
     for (const std::string& path : {pipe, dir.path() + "/to-pipe.xml", std::string("/dev/ptmx")})
     {
         SCOPED_TRACE(path);
-        const auto started = std::chrono::steady_clock::now();
         const wxString stage = zipstage::MakeStageFolder(wxString::FromUTF8(dir.path().c_str()), "s-");
-        const zipstage::Result result = zipstage::StageArchive(
-            wxString::FromUTF8(path.c_str()), stage, limits, [](const wxString&, bool) { return true; });
+        auto result = std::make_shared<zipstage::Result>();
+        ASSERT_TRUE(EndsWithinPatience([result, stage, path, limits] {
+            *result = zipstage::StageArchive(wxString::FromUTF8(path.c_str()), stage, limits,
+                                             [](const wxString&, bool) { return true; });
+        })) << "the archive's read waits";
         zipstage::RemoveStageFolder(stage);
-        EXPECT_FALSE(result.ok);
-        EXPECT_FALSE(result.error.empty());
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_FALSE(result->ok);
+        EXPECT_FALSE(result->error.empty());
     }
 }

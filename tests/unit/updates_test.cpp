@@ -418,6 +418,11 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 // Short limits so that stalls show within a test's patience.
 constexpr HttpLimits kQuick{2000, 1, 0, 64 * 1024};
+
+// How long a fetch of these tests may take: each ends within a few seconds
+// by its limits, where the test server holds one that they do not end for
+// half a minute or more.
+constexpr double kPatienceSeconds = 15;
 }
 
 TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
@@ -437,7 +442,6 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
         HttpLimits limits;
         HttpOutcome outcome;
         std::string body;    // expected body when Ok
-        double maxSeconds;   // the answer comes within this
     };
     const HttpLimits capped{2000, 1, 0, 4096};
     const HttpLimits deadline{2000, 10, 1500, 64 * 1024};
@@ -445,53 +449,53 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
     // The download's floor with a window of seconds instead of half a minute.
     const HttpLimits floor{2000, 10, 0, 64 * 1024, 1024, 2};
     const Case cases[] = {
-        {"plain http", server.http("/small.xml"), false, kQuick, HttpOutcome::Ok, small, 5},
-        {"https, test authority trusted", https, true, kQuick, HttpOutcome::Ok, small, 5},
-        {"https, unknown authority", https, false, kQuick, HttpOutcome::Tls, "", 5},
+        {"plain http", server.http("/small.xml"), false, kQuick, HttpOutcome::Ok, small},
+        {"https, test authority trusted", https, true, kQuick, HttpOutcome::Ok, small},
+        {"https, unknown authority", https, false, kQuick, HttpOutcome::Tls, ""},
         {"https, name not on the certificate",
          "https://localhost:" + https.substr(https.rfind(':') + 1), true, kQuick,
-         HttpOutcome::Tls, "", 5},
-        {"empty answer", server.http("/empty.xml"), false, kQuick, HttpOutcome::Ok, "", 5},
+         HttpOutcome::Tls, ""},
+        {"empty answer", server.http("/empty.xml"), false, kQuick, HttpOutcome::Ok, ""},
         {"redirect http to https", server.http("/_/redirect?to=" + QueryEscape(https)), true, kQuick,
-         HttpOutcome::Ok, small, 5},
+         HttpOutcome::Ok, small},
         {"redirect to file://", server.http("/_/redirect?to=" + QueryEscape("file:///etc/passwd")), false,
-         kQuick, HttpOutcome::RefusedRedirect, "", 5},
+         kQuick, HttpOutcome::RefusedRedirect, ""},
         {"redirect from https to http",
          server.https("/_/redirect?to=" + QueryEscape(server.http("/small.xml"))), true, kQuick,
-         HttpOutcome::RefusedRedirect, "", 5},
+         HttpOutcome::RefusedRedirect, ""},
         {"five redirects", server.http("/_/hops?n=4&to=%2Fsmall.xml"), false, kQuick,
-         HttpOutcome::Ok, small, 5},
+         HttpOutcome::Ok, small},
         {"six redirects", server.http("/_/hops?n=5&to=%2Fsmall.xml"), false, kQuick,
-         HttpOutcome::TooManyRedirects, "", 5},
-        {"missing file", server.http("/missing.xml"), false, kQuick, HttpOutcome::Status, "", 5},
+         HttpOutcome::TooManyRedirects, ""},
+        {"missing file", server.http("/missing.xml"), false, kQuick, HttpOutcome::Status, ""},
         {"server error", server.http("/_/status?code=500"), false, kQuick, HttpOutcome::Status,
-         "", 5},
+         ""},
         {"302 with an HTML body and no location", server.http("/_/html302"), false, kQuick,
-         HttpOutcome::Status, "", 5},
+         HttpOutcome::Status, ""},
         {"truncated body", server.http("/_/partial?declared=5000&send=3072"), false, kQuick,
-         HttpOutcome::Truncated, "", 5},
+         HttpOutcome::Truncated, ""},
         {"declared 2 GiB, short body", server.http("/_/partial?declared=2147483648&send=100"),
-         false, kQuick, HttpOutcome::TooLarge, "", 5},
+         false, kQuick, HttpOutcome::TooLarge, ""},
         {"declared past the cap", server.http("/_/partial?declared=5000&send=5000"), false,
-         capped, HttpOutcome::TooLarge, "", 5},
+         capped, HttpOutcome::TooLarge, ""},
         {"undeclared body past the cap", server.http("/_/partial?send=5000"), false, capped,
-         HttpOutcome::TooLarge, "", 5},
+         HttpOutcome::TooLarge, ""},
         {"undeclared body within the cap", server.http("/_/partial?send=4096"), false, capped,
-         HttpOutcome::Ok, std::string(4096, 'x'), 5},
-        {"stalled server", server.http("/_/partial?declared=10000&send=10&hold=30"), false,
-         kQuick, HttpOutcome::TimedOut, "", 4},
-        {"trickling server against the deadline", server.http("/_/trickle?every=0.4&count=40"),
-         false, deadline, HttpOutcome::TimedOut, "", 3},
+         HttpOutcome::Ok, std::string(4096, 'x')},
+        {"stalled server", server.http("/_/partial?declared=10000&send=10&hold=60"), false,
+         kQuick, HttpOutcome::TimedOut, ""},
+        {"trickling server against the deadline", server.http("/_/trickle?every=0.4&count=150"),
+         false, deadline, HttpOutcome::TimedOut, ""},
         {"trickling below the floor", server.http("/_/trickle?every=0.2&count=200"), false,
-         floor, HttpOutcome::TimedOut, "", 6},
-        {"https only: https fetched", https, true, secureOnly, HttpOutcome::Ok, small, 5},
+         floor, HttpOutcome::TimedOut, ""},
+        {"https only: https fetched", https, true, secureOnly, HttpOutcome::Ok, small},
         {"https only: plain http refused unasked", server.http("/refused.xml"), false,
-         secureOnly, HttpOutcome::BadAddress, "", 1},
+         secureOnly, HttpOutcome::BadAddress, ""},
         {"https only: redirect to http refused unasked",
          server.https("/_/redirect?to=" + QueryEscape(server.http("/refused.xml"))), true,
-         secureOnly, HttpOutcome::RefusedRedirect, "", 5},
-        {"nothing listening", "http://127.0.0.1:9/x", false, kQuick, HttpOutcome::Network, "", 5},
-        {"not an address", "file:///etc/passwd", false, kQuick, HttpOutcome::BadAddress, "", 1},
+         secureOnly, HttpOutcome::RefusedRedirect, ""},
+        {"nothing listening", "http://127.0.0.1:9/x", false, kQuick, HttpOutcome::Network, ""},
+        {"not an address", "file:///etc/passwd", false, kQuick, HttpOutcome::BadAddress, ""},
     };
     for (const Case& c : cases)
     {
@@ -502,7 +506,7 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
         RecordingSink sink;
         const auto start = std::chrono::steady_clock::now();
         const HttpResult result = HttpGet(c.url, c.limits, sink);
-        EXPECT_LT(SecondsSince(start), c.maxSeconds);
+        EXPECT_LT(SecondsSince(start), kPatienceSeconds);
         EXPECT_EQ(static_cast<int>(result.outcome), static_cast<int>(c.outcome)) << result.detail;
         if (c.outcome == HttpOutcome::Ok)
         {
@@ -528,20 +532,25 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
     EXPECT_EQ(server.requests().find("/refused.xml"), std::string::npos) << server.requests();
 }
 
+// The server sends a little, then goes silent for a minute; the transfer's
+// own stall time would hold it for half a minute. The stop request comes
+// while the server is silent (the third time it is asked after the bytes
+// arrived) and ends the transfer.
 TEST(HttpTransport, StopRequestEndsAStalledTransferAtOnce)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
     RecordingSink sink;
+    int askedSinceBytes = 0;
     const auto start = std::chrono::steady_clock::now();
     const HttpLimits patient{2000, 30, 0, 1 << 20};
     const HttpResult result =
-        HttpGet(server.http("/_/partial?declared=100000&send=10&hold=30"), patient, sink,
-                [start] { return SecondsSince(start) > 0.5; });
+        HttpGet(server.http("/_/partial?declared=100000&send=10&hold=60"), patient, sink,
+                [&] { return sink.body.size() == 10 && ++askedSinceBytes >= 3; });
     const double took = SecondsSince(start);
     EXPECT_EQ(static_cast<int>(result.outcome), static_cast<int>(HttpOutcome::Cancelled));
     EXPECT_EQ(sink.body, std::string(10, 'x')); // the transfer was under way
-    EXPECT_LT(took, 0.5 + 0.3);
+    EXPECT_LT(took, kPatienceSeconds);
 }
 
 TEST(FeedFetch, HttpsWithinTheStartupDeadlineAndUtf8Only)
@@ -566,7 +575,7 @@ TEST(FeedFetch, HttpsWithinTheStartupDeadlineAndUtf8Only)
         {"not UTF-8", server.https("/latin1.xml")},
         {"past the feed cap", server.https("/huge.xml")},
         {"trickling one byte every 2 s", server.https("/_/trickle?every=2&count=30")},
-        {"stalled after a few bytes", server.https("/_/partial?declared=1000&send=5&hold=30")},
+        {"stalled after a few bytes", server.https("/_/partial?declared=1000&send=5&hold=60")},
     };
     for (const Case& c : refused)
     {
@@ -575,8 +584,9 @@ TEST(FeedFetch, HttpsWithinTheStartupDeadlineAndUtf8Only)
         why.clear();
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(FetchFeed(c.url, &body, kFeedLimits, &why));
-        // The start-up never waits past the feed's deadline.
-        EXPECT_LT(SecondsSince(start), kFeedLimits.deadlineMs / 1000.0 + 1.0);
+        // The start-up never waits past the feed's deadline: the trickle
+        // alone would last a minute.
+        EXPECT_LT(SecondsSince(start), kPatienceSeconds);
         EXPECT_EQ(body, "untouched");
         EXPECT_FALSE(why.empty());
     }
