@@ -508,16 +508,27 @@ TEST_F(PreviewGuardTest, AWebProcessThatLoadedThePageBeforeDyingIsAlwaysRestarte
 // A web process that dies again before every page is loaded: three restarts,
 // then the preview's place says the preview stopped and nothing restarts by
 // itself; the next edit, or the next page change, starts it afresh on the
-// current page.
-TEST_F(PreviewGuardTest, AWebProcessThatKeepsDyingStopsThePreviewUntilTheNextEditOrPage)
+// current page. One window per way back, so that no test runs long when the
+// machine is busy (every restart starts a web process).
+enum class WayBack
+{
+    Edit,
+    PageChange
+};
+
+class StoppedPreviewTest : public PreviewGuardTest, public ::testing::WithParamInterface<WayBack>
+{
+};
+
+TEST_P(StoppedPreviewTest, StopsUntilTheNextEditOrPageChange)
 {
     MakeFrame();
     GoToPage(kHeader);
     const std::string header = local("/profiles/magento/html_demo/header/index.html");
     ASSERT_EQ(frame->DemoPageUrl(), FileUrl(header));
-    std::string page = HangPage(header);
+    const std::string page = HangPage(header);
     ASSERT_EQ(KillUntilItStops(), 3);
-    ExpectStoppedNotice("preview-stopped");
+    ExpectStoppedNotice(GetParam() == WayBack::Edit ? "preview-stopped" : "preview-stopped-again");
 
     // An export meanwhile has no picture, and says so.
     prompter->messages.push_back(wxOK);
@@ -526,18 +537,26 @@ TEST_F(PreviewGuardTest, AWebProcessThatKeepsDyingStopsThePreviewUntilTheNextEdi
               _("The preview was not showing the page: the package has no screenshot."));
 
     WriteFile(header, page);
-    Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
-    ExpectBack(frame->DemoPageUrl(), "after an edit");
-
-    page = HangPage(header);
-    ASSERT_EQ(KillUntilItStops(), 3);
-    ExpectStoppedNotice("preview-stopped-again");
-    WriteFile(header, page);
-    GoToPage(kFooter);
-    ExpectBack(frame->DemoPageUrl(), "after a page change");
+    if (GetParam() == WayBack::Edit)
+    {
+        Tool(ID_FONT_COLOR, wxColour(200, 30, 40));
+        ExpectBack(frame->DemoPageUrl(), "after an edit");
+    }
+    else
+    {
+        GoToPage(kFooter);
+        ExpectBack(frame->DemoPageUrl(), "after a page change");
+    }
     Tool(ID_ALIGN_CENTER);
-    ExpectShowsTheFile("an edit on the new page");
+    ExpectShowsTheFile("an edit once back");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWayBack, StoppedPreviewTest,
+                         ::testing::Values(WayBack::Edit, WayBack::PageChange),
+                         [](const ::testing::TestParamInfo<WayBack>& info) {
+                             return std::string(info.param == WayBack::Edit ? "AnEdit"
+                                                                            : "APageChange");
+                         });
 
 // An editor started under a small file size limit: the web engine's
 // processes inherit the limit and cannot make the shared memory they draw
