@@ -15,9 +15,16 @@ export CORVALE_FEED_URL="http://127.0.0.1:9/corvale_notifications.xml"
 
 "$exe" >"$work/first.log" 2>&1 &
 first=$!
-# The first instance takes its lock at once; give it time to get going.
-sleep 3
-kill -0 $first || { echo "first instance did not stay up"; cat "$work/first.log"; exit 1; }
+# The first instance takes its lock first thing: a file in HOME that holds
+# its process number. Waiting for that file, not for a while, keeps a busy
+# machine from starting the second one before the first holds the lock.
+tries=0
+until grep -qsx "$first" "$HOME"/Corvale-*; do
+  kill -0 $first || { echo "first instance did not stay up"; cat "$work/first.log"; exit 1; }
+  [ $tries -lt 600 ] || { echo "first instance took no lock in a minute"; exit 1; }
+  sleep 0.1
+  tries=$((tries + 1))
+done
 
 timeout 30 "$exe" >"$work/second.log" 2>&1
 status=$?

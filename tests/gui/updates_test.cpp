@@ -3,6 +3,7 @@
 // without a feed address, a server or with a broken or stalled feed, an
 // update downloaded with progress and unpacked, the download worker's
 // events and the download dialog's Cancel.
+#include <cctype>
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,82 +166,91 @@ TEST_F(UpdatesTest, FittingNotificationFromTheHostSettingOverHttpsIsShownAndMark
     EXPECT_TRUE(frame->IsShown());
 }
 
-TEST_F(UpdatesTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
+// The start goes on, whatever the feed's host does, and the local copy is
+// what the answer makes it. One start a row, each in a window of its own.
+struct StartupFeedCase
 {
-    struct Case
-    {
-        const char* name;
-        const char* feedPath;     // on the test server; kClosedPort or kNoAddress
-        const char* served;       // the feed file's body, nullptr: missing (404)
-        const char* earlierCopy;  // local copy from an earlier start, nullptr: none
-        size_t dialogs;           // notification dialogs expected
-        const char* copyAfter;    // expected local copy, nullptr: unchanged
-    };
-    const char* const kClosedPort = "closed port"; // the harness's default address
-    const char* const kNoAddress = "no address";   // neither variable nor setting
+    const char* name;
+    const char* feedPath; // on the test server; kClosedPort or kNoAddress
+    const char* served;   // the feed file's body, nullptr: missing (404)
+    bool earlierCopy;     // a local copy from an earlier start, which fits
+    size_t dialogs;       // notification dialogs expected
+    const char* copyAfter; // expected local copy, nullptr: unchanged
+};
+const char* const kClosedPort = "closed port"; // the harness's default address
+const char* const kNoAddress = "no address";   // neither variable nor setting
+const StartupFeedCase kStartupFeedCases[] = {
+    {"no server, no copy", kClosedPort, nullptr, false, 0, nullptr},
+    {"no server, earlier copy decides", kClosedPort, nullptr, true, 1, nullptr},
+    {"no feed address: nothing asked, earlier copy decides", kNoAddress, nullptr, true, 1,
+     nullptr},
+    // Every 2xx answer becomes the local copy, as the answer's text with
+    // one line feed; one that is no feed shows nothing: that is how the
+    // maker withdraws a notification.
+    {"broken feed becomes the copy", "/corvale_notifications.xml", "<notifications><notification",
+     true, 0, "<notifications><notification\n"},
+    {"empty 200 becomes the copy", "/corvale_notifications.xml", "", true, 0, "\n"},
+    {"204 becomes the copy", "/_/empty?code=204", nullptr, true, 0, "\n"},
+    {"another document becomes the copy", "/corvale_notifications.xml", "<html><body/></html>",
+     true, 0, "<html><body/></html>\n"},
+    {"empty answer without a copy", "/corvale_notifications.xml", "", false, 0, "\n"},
+    // A failed fetch leaves the earlier copy byte for byte, and it decides.
+    {"error status keeps the earlier copy", "/corvale_notifications.xml", nullptr, true, 1,
+     nullptr},
+    {"302 with an HTML body keeps the earlier copy", "/_/html302", nullptr, true, 1, nullptr},
+    {"stalled feed keeps the earlier copy", "/_/partial?declared=1000&send=5&hold=30", nullptr,
+     true, 1, nullptr},
+};
+
+class StartupFeedTest : public UpdatesTest,
+                        public ::testing::WithParamInterface<StartupFeedCase>
+{
+};
+
+TEST_P(StartupFeedTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
+{
+    const StartupFeedCase& c = GetParam();
     const char* const kFeedFile = "/corvale_notifications.xml";
     const std::string fitting =
         Feed("platform-specific=\"none\" type=\"message\"", "<title>Kept copy</title>");
-    const Case cases[] = {
-        {"no server, no copy", kClosedPort, nullptr, nullptr, 0, nullptr},
-        {"no server, earlier copy decides", kClosedPort, nullptr, fitting.c_str(), 1, nullptr},
-        {"no feed address: nothing asked, earlier copy decides", kNoAddress, nullptr,
-         fitting.c_str(), 1, nullptr},
-        // Every 2xx answer becomes the local copy, as the answer's text
-        // with one line feed; one that is no feed shows nothing: that is
-        // how the maker withdraws a notification.
-        {"broken feed becomes the copy", kFeedFile, "<notifications><notification",
-         fitting.c_str(), 0, "<notifications><notification\n"},
-        {"empty 200 becomes the copy", kFeedFile, "", fitting.c_str(), 0, "\n"},
-        {"204 becomes the copy", "/_/empty?code=204", nullptr, fitting.c_str(), 0, "\n"},
-        {"another document becomes the copy", kFeedFile, "<html><body/></html>",
-         fitting.c_str(), 0, "<html><body/></html>\n"},
-        {"empty answer without a copy", kFeedFile, "", nullptr, 0, "\n"},
-        // A failed fetch leaves the earlier copy byte for byte, and it
-        // decides.
-        {"error status keeps the earlier copy", kFeedFile, nullptr, fitting.c_str(), 1, nullptr},
-        {"302 with an HTML body keeps the earlier copy", "/_/html302", nullptr, fitting.c_str(),
-         1, nullptr},
-        {"stalled feed keeps the earlier copy", "/_/partial?declared=1000&send=5&hold=30",
-         nullptr, fitting.c_str(), 1, nullptr},
-    };
     TestServer server;
     ASSERT_TRUE(server.running());
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        std::unique_ptr<FeedAt> at;
-        if (c.feedPath == kNoAddress)
-            at = std::make_unique<FeedAt>("");
-        else if (c.feedPath != kClosedPort)
-            at = std::make_unique<FeedAt>(server.http(c.feedPath));
-        if (c.served)
-            WriteFile(server.root() + kFeedFile, c.served);
-        else
-            fs::remove(server.root() + kFeedFile);
-        if (c.earlierCopy)
-            WriteFile(local("/notifications.xml"), c.earlierCopy);
-        else
-            fs::remove(local("/notifications.xml"));
-        notificationTitles.clear();
+    std::unique_ptr<FeedAt> at;
+    if (c.feedPath == kNoAddress)
+        at = std::make_unique<FeedAt>("");
+    else if (c.feedPath != kClosedPort)
+        at = std::make_unique<FeedAt>(server.http(c.feedPath));
+    if (c.served)
+        WriteFile(server.root() + kFeedFile, c.served);
+    else
+        fs::remove(server.root() + kFeedFile);
+    if (c.earlierCopy)
+        WriteFile(local("/notifications.xml"), fitting);
+    else
+        fs::remove(local("/notifications.xml"));
+    notificationTitles.clear();
 
-        const auto started = std::chrono::steady_clock::now();
-        Start();
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
-        EXPECT_EQ(notificationTitles.size(), c.dialogs);
-        EXPECT_TRUE(frame->IsShown());
-        if (c.copyAfter)
-            EXPECT_EQ(ReadFile(local("/notifications.xml")), c.copyAfter);
-        else if (c.earlierCopy)
-            EXPECT_EQ(ReadFile(local("/notifications.xml")), c.earlierCopy);
-        else
-            EXPECT_FALSE(FileExists(local("/notifications.xml")));
-
-        // The next case's window installs its own locale, which must not
-        // outlive this one's: wait until this window is really gone.
-        CloseFrame();
-    }
+    const auto started = std::chrono::steady_clock::now();
+    Start();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(notificationTitles.size(), c.dialogs);
+    EXPECT_TRUE(frame->IsShown());
+    if (c.copyAfter)
+        EXPECT_EQ(ReadFile(local("/notifications.xml")), c.copyAfter);
+    else if (c.earlierCopy)
+        EXPECT_EQ(ReadFile(local("/notifications.xml")), fitting);
+    else
+        EXPECT_FALSE(FileExists(local("/notifications.xml")));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFeedAnswer, StartupFeedTest, ::testing::ValuesIn(kStartupFeedCases),
+                         [](const ::testing::TestParamInfo<StartupFeedCase>& info) {
+                             std::string id = std::to_string(info.index) + "_";
+                             for (const char* ch = info.param.name; *ch; ++ch)
+                                 if (std::isalnum(static_cast<unsigned char>(*ch)))
+                                     id += *ch;
+                             return id;
+                         });
 
 // A message far over the 8 KB that one text was once allowed is shown
 // whole, and its feed is the local copy.
