@@ -22,9 +22,30 @@ namespace
 // same tree.
 constexpr size_t kReadBytes = 1024;
 
+// Expat hands over UTF-8. Names, attributes and texts of a style document
+// are nearly always ASCII, which is widened byte by byte here: the toolkit's
+// converter passes over every string twice and costs a third of a load.
+// Anything else goes to that converter, so the strings are the same.
 wxString ToString(const char* s, size_t length = wxString::npos)
 {
-    return wxString(s, wxConvUTF8, length);
+    if (length == wxString::npos)
+        length = std::strlen(s);
+    wchar_t shortBuffer[128];
+    std::unique_ptr<wchar_t[]> longBuffer;
+    wchar_t* wide = shortBuffer;
+    if (length > sizeof shortBuffer / sizeof shortBuffer[0])
+    {
+        longBuffer.reset(new wchar_t[length]);
+        wide = longBuffer.get();
+    }
+    for (size_t i = 0; i < length; ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(s[i]);
+        if (byte >= 0x80)
+            return wxString(s, wxConvUTF8, length);
+        wide[i] = static_cast<wchar_t>(byte);
+    }
+    return wxString(wide, length);
 }
 
 // The toolkit's test: only these four count as white space.
