@@ -98,7 +98,9 @@ struct Context
         if (!gathering)
             return;
         gathering = false;
-        Append(new wxXmlNode(textType, textType == wxXML_TEXT_NODE ? "text" : "cdata",
+        // Wide names: a narrow literal goes through the C library's converter
+        // at every node.
+        Append(new wxXmlNode(textType, textType == wxXML_TEXT_NODE ? L"text" : L"cdata",
                              ToString(text.data(), text.size()), textLine));
         text.clear();
     }
@@ -202,7 +204,7 @@ void XMLCALL OnComment(void* user, const XML_Char* data)
         return;
     c->Flush();
     if (c->Count())
-        c->Append(new wxXmlNode(wxXML_COMMENT_NODE, "comment", ToString(data), c->Line()));
+        c->Append(new wxXmlNode(wxXML_COMMENT_NODE, L"comment", ToString(data), c->Line()));
 }
 
 void XMLCALL OnInstruction(void* user, const XML_Char* target, const XML_Char* data)
