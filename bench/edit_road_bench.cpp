@@ -267,15 +267,20 @@ void Open(benchmark::State& state, int generated, bool distinct = false)
         }
 
         state.PauseTiming();
-        wxXmlDocument loaded;
-        bare.Start();
-        const bool parsed = xmllimits::Loaded(
-            xmllimits::LoadLimitedXml(loaded, styleBytes.data(), styleBytes.size(), "UTF-8", 0,
-                                      nullptr, xmllimits::kStyleXml));
-        bare.Stop();
-        checks.Start();
-        const wxString why = stylevalues::RefuseStyleValues(loaded);
-        checks.Stop();
+        bool parsed;
+        wxString why;
+        {
+            wxXmlDocument loaded;
+            bare.Start();
+            parsed = xmllimits::Loaded(
+                xmllimits::LoadLimitedXml(loaded, styleBytes.data(), styleBytes.size(), "UTF-8",
+                                          0, nullptr, xmllimits::kStyleXml));
+            bare.Stop();
+            checks.Start();
+            why = stylevalues::RefuseStyleValues(loaded);
+            checks.Stop();
+        }
+        SettleHeap(); // the floor's tree is no open's to free
         state.ResumeTiming();
         if (!parsed || !why.empty())
         {
