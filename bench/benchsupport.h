@@ -28,6 +28,17 @@ inline bool Smoke()
 // The iterations a benchmark asks for, or one in a smoke run.
 inline benchmark::IterationCount Runs(benchmark::IterationCount n) { return Smoke() ? 1 : n; }
 
+// Lets the heap merge the small blocks freed in an untimed part, as the
+// event loop's own allocations do between two actions in use: glibc defers
+// that merge to the next large allocation, which would otherwise be the
+// timed action's and bill it for frees it never made.
+inline void SettleHeap()
+{
+    void* large = std::malloc(64 << 10);
+    benchmark::DoNotOptimize(large);
+    std::free(large);
+}
+
 // A scratch local directory with the folders the engine writes into.
 class ScratchLocalDir
 {

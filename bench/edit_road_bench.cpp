@@ -250,10 +250,16 @@ void Open(benchmark::State& state, int generated, bool distinct = false)
             break;
         }
         generation.Start();
+        // As the Open tool does, the replaced tree and what the memory kept
+        // of it are freed after the handler (MyFrame::OpenFileAction).
+        std::shared_ptr<wxXmlNode> oldTree(work.store.styleDocument.DetachDocumentNode());
+        std::shared_ptr<StyleMemory> oldMemory = work.store.styleMemory.HandOverKept();
         TakeOverXmlDocument(work.store.styleDocument, style);
         const bool generated = work.RegenerateAfterLoad();
         generation.Stop();
         handler.Stop();
+        oldTree.reset();
+        oldMemory.reset();
         if (!generated)
         {
             state.SkipWithError("the opened document was not generated");
@@ -261,15 +267,20 @@ void Open(benchmark::State& state, int generated, bool distinct = false)
         }
 
         state.PauseTiming();
-        wxXmlDocument loaded;
-        bare.Start();
-        const bool parsed = xmllimits::Loaded(
-            xmllimits::LoadLimitedXml(loaded, styleBytes.data(), styleBytes.size(), "UTF-8", 0,
-                                      nullptr, xmllimits::kStyleXml));
-        bare.Stop();
-        checks.Start();
-        const wxString why = stylevalues::RefuseStyleValues(loaded);
-        checks.Stop();
+        bool parsed;
+        wxString why;
+        {
+            wxXmlDocument loaded;
+            bare.Start();
+            parsed = xmllimits::Loaded(
+                xmllimits::LoadLimitedXml(loaded, styleBytes.data(), styleBytes.size(), "UTF-8",
+                                          0, nullptr, xmllimits::kStyleXml));
+            bare.Stop();
+            checks.Start();
+            why = stylevalues::RefuseStyleValues(loaded);
+            checks.Stop();
+        }
+        SettleHeap(); // the floor's tree is no open's to free
         state.ResumeTiming();
         if (!parsed || !why.empty())
         {

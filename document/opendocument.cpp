@@ -3,6 +3,8 @@
 // Reading and routing the archive's entries is done by themedocument.
 #include "app/corvale.h"
 
+#include <memory>
+
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -121,6 +123,12 @@ void MyFrame::OpenFileAction(wxString path)
     GetXmlProfileDetails(opened.profileDetailsStaged ? dirs.stagingDir + "/profile_details.xml"
                                                      : profileDir + "/profile_details.xml");
 
+    // The tree this open replaces, and what the memory kept of it, are
+    // freed after the new page's load was asked for: for a large document
+    // that takes tens of milliseconds, which the web process spends
+    // loading meanwhile. Nothing points into them any more.
+    const std::shared_ptr<wxXmlNode> oldTree(m_styleDocument.DetachDocumentNode());
+    const std::shared_ptr<StyleMemory> oldMemory = m_styleMemory.HandOverKept();
     TakeOverXmlDocument(m_styleDocument, style);
     RegenerateAfterLoad();
     // The page load below shows the opened document, which is as saved.
@@ -131,4 +139,5 @@ void MyFrame::OpenFileAction(wxString path)
     SaveFileHistory(path);
 
     SetStatusText(wxEmptyString);
+    CallAfter([oldTree, oldMemory] {});
 }

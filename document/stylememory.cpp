@@ -32,6 +32,18 @@ void StyleMemory::Forget()
     m_current.clear();
 }
 
+std::unique_ptr<StyleMemory> StyleMemory::HandOverKept()
+{
+    auto kept = std::make_unique<StyleMemory>();
+    kept->m_index.swap(m_index);
+    kept->m_rules.swap(m_rules);
+    kept->m_pending.swap(m_pending);
+    kept->m_steps.swap(m_steps);
+    kept->m_stepFrom.swap(m_stepFrom);
+    Forget();
+    return kept;
+}
+
 void StyleMemory::Follow(const wxXmlDocument& document)
 {
     const wxXmlNode* tree = document.GetDocumentNode();

@@ -30,6 +30,9 @@ public:
 
     // The tree was replaced (a load): nothing kept applies to it any more.
     void Forget();
+    // Forget, handing what was kept over to the caller: freeing it takes
+    // long for a large document, and a load need not wait for that.
+    std::unique_ptr<StyleMemory> HandOverKept();
 
     // A variable that a selector's rule binds, in document order.
     struct Variable

@@ -22,9 +22,30 @@ namespace
 // same tree.
 constexpr size_t kReadBytes = 1024;
 
+// Expat hands over UTF-8. Names, attributes and texts of a style document
+// are nearly always ASCII, which is widened byte by byte here: the toolkit's
+// converter passes over every string twice and costs a third of a load.
+// Anything else goes to that converter, so the strings are the same.
 wxString ToString(const char* s, size_t length = wxString::npos)
 {
-    return wxString(s, wxConvUTF8, length);
+    if (length == wxString::npos)
+        length = std::strlen(s);
+    wchar_t shortBuffer[128];
+    std::unique_ptr<wchar_t[]> longBuffer;
+    wchar_t* wide = shortBuffer;
+    if (length > sizeof shortBuffer / sizeof shortBuffer[0])
+    {
+        longBuffer.reset(new wchar_t[length]);
+        wide = longBuffer.get();
+    }
+    for (size_t i = 0; i < length; ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(s[i]);
+        if (byte >= 0x80)
+            return wxString(s, wxConvUTF8, length);
+        wide[i] = static_cast<wchar_t>(byte);
+    }
+    return wxString(wide, length);
 }
 
 // The toolkit's test: only these four count as white space.
@@ -77,7 +98,9 @@ struct Context
         if (!gathering)
             return;
         gathering = false;
-        Append(new wxXmlNode(textType, textType == wxXML_TEXT_NODE ? "text" : "cdata",
+        // Wide names: a narrow literal goes through the C library's converter
+        // at every node.
+        Append(new wxXmlNode(textType, textType == wxXML_TEXT_NODE ? L"text" : L"cdata",
                              ToString(text.data(), text.size()), textLine));
         text.clear();
     }
@@ -181,7 +204,7 @@ void XMLCALL OnComment(void* user, const XML_Char* data)
         return;
     c->Flush();
     if (c->Count())
-        c->Append(new wxXmlNode(wxXML_COMMENT_NODE, "comment", ToString(data), c->Line()));
+        c->Append(new wxXmlNode(wxXML_COMMENT_NODE, L"comment", ToString(data), c->Line()));
 }
 
 void XMLCALL OnInstruction(void* user, const XML_Char* target, const XML_Char* data)

@@ -69,6 +69,8 @@ std::string Difference(const wxXmlNode* a, const wxXmlNode* b, const std::string
     const std::string da = Describe(a), db = Describe(b);
     if (da != db)
         return path + ": toolkit [" + da + "] ours [" + db + "]";
+    if (a->GetContent() != b->GetContent())
+        return path + ": contents differ past their start [" + da + "]";
     const wxXmlNode* ca = a->GetChildren();
     const wxXmlNode* cb = b->GetChildren();
     for (int i = 0; ca || cb; ++i, ca = ca->GetNext(), cb = cb->GetNext())
@@ -211,6 +213,18 @@ TEST(XmlParse, SameTreeAsTheToolkitOnEdgeCases)
         {"empty and white CDATA", "<r><![CDATA[]]><![CDATA[ \n ]]></r>"},
         {"text, CDATA, text", "<r>a\n<![CDATA[b\nc]]>\n  d</r>"},
         {"UTF-8 names and texts", "<r \xC3\xA9=\"\xC3\xBC\">\xE6\x97\xA5\xE6\x9C\xAC\n\xF0\x9D\x84\x9E</r>"},
+        // ASCII strings are widened apart from the converter: a character
+        // past ASCII anywhere in a string, after a long ASCII run or at
+        // either end, in every kind of string the tree holds.
+        {"UTF-8 late, early and alone in every kind of string", [] {
+             const std::string run(200, 'x');
+             const std::string e = "\xC3\xA9", yen = "\xE5\x86\x86", clef = "\xF0\x9D\x84\x9E";
+             return "<?" + run + e + " " + run + clef + "?><r" + run + yen + " a" + run + e +
+                    "=\"" + run + clef + "\" " + e + "b='" + yen + "' c=\"" + e + "\">" + run +
+                    e + "<" + e + "/><s" + yen + ">" + clef + "</s" + yen + "><![CDATA[" + run +
+                    yen + "]]><!--" + run + clef + "--><t>" + std::string(5000, 'q') + e +
+                    "</t><u>\x7F\t" + run + "</u></r>";
+         }()},
         {"ISO-8859-1", "<?xml version='1.0' encoding='ISO-8859-1'?><r a='\xE9'>caf\xE9</r>"},
         {"a table built by the toolkit (windows-1252)",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\x80 \xE9</r>"},
