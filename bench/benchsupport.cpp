@@ -1,6 +1,7 @@
 #include "bench/benchsupport.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace benchsupport
 {
@@ -51,4 +52,52 @@ std::string Selector(int n)
     const char* prefix = target < perGroup ? "" : target < 2 * perGroup ? "." : "#";
     return std::string("div.page ") + prefix + "box-" + std::to_string(target);
 }
+
+BenchDocument::BenchDocument(int generated)
+{
+    store.config["profile_folder"] = "magento";
+    std::filesystem::copy(CORVALE_SOURCE_DATA "/profiles/magento",
+                          local.str() + "/profiles/magento",
+                          std::filesystem::copy_options::recursive);
+    if (generated > 0)
+    {
+        selector = wxString::FromUTF8(Selector(generated).c_str());
+        key = "bench_align";
+    }
+    else
+    {
+        selector = "div.header-container .header";
+        key = "header_align";
+    }
 }
+
+DocumentCore BenchDocument::Core()
+{
+    DocumentCore core(store.State(), local.path(), ui);
+    core.SetClock([this] {
+        m_now += wxTimeSpan::Second();
+        return m_now;
+    });
+    return core;
+}
+
+bool BenchDocument::Edit()
+{
+    DocumentCore core = Core();
+    const wxString value = (flip = !flip) ? "right" : "center";
+    core.SetConfigValue(key, value, false);
+    core.ModifyXml(selector, "text-align", value, false, "");
+    return core.XmlToStyle("", "", "");
+}
+
+bool BenchDocument::RegenerateAfterLoad()
+{
+    store.styleMemory.Forget();
+    store.historyReset = true;
+    store.fontControlsResync = true;
+    store.regeneratePending = true;
+    store.reloadPending = true;
+    return Core().XmlToStyle("", "", "");
+}
+}
+

@@ -13,7 +13,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <wx/datetime.h>
 #include <wx/string.h>
+
+#include "document/documentcore.h"
 
 namespace benchsupport
 {
@@ -110,4 +113,34 @@ private:
 std::string GeneratedDocument(int n, bool distinct = false);
 // "div.page .box-<about n/2>": a nested selector without a pseudo-class.
 std::string Selector(int n);
+
+// The shipped profile copied into a scratch local directory (an open checks
+// what the profile ships), a working document store over it, and the
+// engine's roads as the window takes them. The store's document is the
+// deriving workload's to load. generated: 0 for the shipped profile's
+// header rule as the edited selector, else Selector(generated).
+struct BenchDocument
+{
+    explicit BenchDocument(int generated);
+
+    // The engine on the store, its clock one second further at every call:
+    // every edit gets a snapshot of its own, as a user's clicks do.
+    DocumentCore Core();
+    // One effective edit: the selector's alignment flips.
+    bool Edit();
+    // What every load does before the preview shows the document: nothing
+    // kept of the old tree applies, and the first generation starts the
+    // history afresh (MyFrame::RegenerateAfterLoad).
+    bool RegenerateAfterLoad();
+
+    ScratchLocalDir local;
+    DocumentStore store;
+    DocumentUi ui; // shows nothing
+    wxString selector, key;
+    bool flip = false;
+
+private:
+    wxDateTime m_now{1, wxDateTime::Jan, 2030, 0, 0, 0};
+};
 }
+

@@ -34,40 +34,17 @@ using namespace benchsupport;
 
 namespace
 {
-// A clock one second further at every call: every edit gets a snapshot of
-// its own, as a user's clicks do, instead of overwriting one of the same
-// second.
-std::function<wxDateTime()> SteppingClock()
+// The profile's own document, or a generated one of that many selectors,
+// as the working document of the shipped profile.
+struct Workload : BenchDocument
 {
-    auto now = std::make_shared<wxDateTime>(wxDateTime(1, wxDateTime::Jan, 2030, 0, 0, 0));
-    return [now] {
-        *now += wxTimeSpan::Second();
-        return *now;
-    };
-}
-
-struct Workload
-{
-    ScratchLocalDir local;
-    DocumentStore store;
-    DocumentUi ui; // shows nothing
-    wxString selector, key;
-
-    // The shipped profile's own document, or a generated one of that many
-    // selectors, as the working document of the shipped profile (whose
-    // folder is copied whole: an open checks what the profile ships).
-    explicit Workload(int generated, bool distinct = false)
+    explicit Workload(int generated, bool distinct = false) : BenchDocument(generated)
     {
-        store.config["profile_folder"] = "magento";
-        const std::string shipped = CORVALE_SOURCE_DATA "/profiles/magento";
-        fs::copy(shipped, local.str() + "/profiles/magento", fs::copy_options::recursive);
         if (generated == 0)
         {
             if (!LoadStyleDocument(store.styleDocument,
                                    local.path() + "/profiles/magento/css_content.xml"))
                 std::abort();
-            selector = "div.header-container .header";
-            key = "header_align";
         }
         else
         {
@@ -75,45 +52,10 @@ struct Workload
                 wxString::FromUTF8(GeneratedDocument(generated, distinct).c_str()));
             if (!store.styleDocument.Load(in, "UTF-8"))
                 std::abort();
-            selector = wxString::FromUTF8(Selector(generated).c_str());
-            key = "bench_align";
         }
         // The first generation after a load only wipes the history.
         Core().XmlToStyle("", "", "");
     }
-
-    DocumentCore Core()
-    {
-        DocumentCore core(store.State(), local.path(), ui);
-        core.SetClock(clock);
-        return core;
-    }
-
-    // One effective edit: the selector's alignment flips.
-    bool Edit()
-    {
-        DocumentCore core = Core();
-        const wxString value = (flip = !flip) ? "right" : "center";
-        core.SetConfigValue(key, value, false);
-        core.ModifyXml(selector, "text-align", value, false, "");
-        return core.XmlToStyle("", "", "");
-    }
-
-    // What every load does before the preview shows the document: nothing
-    // kept of the old tree applies, and the first generation starts the
-    // history afresh (MyFrame::RegenerateAfterLoad).
-    bool RegenerateAfterLoad()
-    {
-        store.styleMemory.Forget();
-        store.historyReset = true;
-        store.fontControlsResync = true;
-        store.regeneratePending = true;
-        store.reloadPending = true;
-        return Core().XmlToStyle("", "", "");
-    }
-
-    std::function<wxDateTime()> clock = SteppingClock();
-    bool flip = false;
 };
 
 void EditRoad(benchmark::State& state, int generated)

@@ -23,68 +23,18 @@ using namespace benchsupport;
 namespace
 {
 // A working document loaded from the profile's template, as at a start.
-struct LoadWorkload
+struct LoadWorkload : BenchDocument
 {
-    ScratchLocalDir local;
-    DocumentStore store;
-    DocumentUi ui; // shows nothing
     wxString templatePath;
-    wxString selector, key;
-    bool flip = false;
-    std::shared_ptr<wxDateTime> now =
-        std::make_shared<wxDateTime>(wxDateTime(1, wxDateTime::Jan, 2030, 0, 0, 0));
 
     // generated: 0 for the shipped profile's template, else a template of
     // that many selectors in its place.
-    explicit LoadWorkload(int generated, bool distinct = false)
+    explicit LoadWorkload(int generated, bool distinct = false) : BenchDocument(generated)
     {
-        store.config["profile_folder"] = "magento";
-        fs::copy(CORVALE_SOURCE_DATA "/profiles/magento", local.str() + "/profiles/magento",
-                 fs::copy_options::recursive);
         templatePath = local.path() + "/profiles/magento/css_content.xml";
         if (generated > 0)
-        {
             std::ofstream(templatePath.utf8_string(), std::ios::binary | std::ios::trunc)
                 << GeneratedDocument(generated, distinct);
-            selector = wxString::FromUTF8(Selector(generated).c_str());
-            key = "bench_align";
-        }
-        else
-        {
-            selector = "div.header-container .header";
-            key = "header_align";
-        }
-    }
-
-    DocumentCore Core()
-    {
-        DocumentCore core(store.State(), local.path(), ui);
-        // A second further at every snapshot, as a user's clicks are.
-        core.SetClock([now = now] {
-            *now += wxTimeSpan::Second();
-            return *now;
-        });
-        return core;
-    }
-
-    // MyFrame::RegenerateAfterLoad on the store.
-    bool RegenerateAfterLoad()
-    {
-        store.styleMemory.Forget();
-        store.historyReset = true;
-        store.fontControlsResync = true;
-        store.regeneratePending = true;
-        store.reloadPending = true;
-        return Core().XmlToStyle("", "", "");
-    }
-
-    bool Edit()
-    {
-        DocumentCore core = Core();
-        const wxString value = (flip = !flip) ? "right" : "center";
-        core.SetConfigValue(key, value, false);
-        core.ModifyXml(selector, "text-align", value, false, "");
-        return core.XmlToStyle("", "", "");
     }
 
     // Undo or Redo with the generation that follows, as the tools do.
