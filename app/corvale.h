@@ -62,6 +62,11 @@ public:
     wxRibbonGallery* PopulateImagesPanel(wxWindow* panel, wxString folder, int galleryId);
     wxRibbonGalleryItem* AddImageToGallery(wxRibbonGallery* gallery, wxString path);
     void AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId);
+    // Appends the "no image" item, a gallery's first.
+    void AppendNoImage(wxRibbonGallery* gallery);
+    // Shows every item's picture as its file now is (a placeholder that
+    // became its image's own thumbnail), in the same order.
+    void ReloadGalleryPictures(wxRibbonGallery* gallery);
     wxString GetImageUrl(wxRibbonGallery* gallery, wxRibbonGalleryItem* item,
                          wxString* name = nullptr);
 
@@ -175,6 +180,11 @@ public:
     bool ResizeImage(wxSize size, wxString source, wxString thumbnail, wxString* why = nullptr);
     void OnBackgroundSelect(wxRibbonGalleryEvent& event);
     void OnBackgroundSelectUI(wxUpdateUIEvent& event);
+    // The pick of the gallery item at url, a placeholder, makes the own
+    // thumbnail (thumbnailName in "temp") of the image at image path; false,
+    // after saying why, when the image does not decode.
+    bool ShowOwnThumbnail(wxRibbonGallery* gallery, const wxString& url, const wxString& image,
+                          const wxString& thumbnailName);
     void OnTileDropdown(wxRibbonButtonBarEvent& event);
     void OnBackgroundAlignDropdown(wxRibbonButtonBarEvent& event);
     void OnMenuTile(wxCommandEvent& event);

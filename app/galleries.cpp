@@ -2,6 +2,8 @@
 #include "app/galleries.h"
 #include "app/imagehandlers.h"
 
+#include <vector>
+
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -51,16 +53,31 @@ wxImage LoadGalleryPicture(const wxString& path, bool scaleToFit)
 
 bool GalleryListsPath(int galleryId, const wxString& path)
 {
+    wxString kind;
+    background::ParseThumbnailName(path, &kind, nullptr);
     switch (galleryId)
     {
     case ID_GALLERY_COMMON:
-        return path.Contains("common_backgrounds_uploaded") || path.Contains("common_backgrounds_patterns");
+        return kind == "uploaded" || kind == "patterns";
     case ID_GALLERY_HEADER:
-        return path.Contains("common_backgrounds_header");
+        return kind == "header";
     case ID_GALLERY_FOOTER:
-        return path.Contains("common_backgrounds_footer");
+        return kind == "footer";
     default:
         return false;
+    }
+}
+
+void MyFrame::AppendNoImage(wxRibbonGallery* gallery)
+{
+    // The "no image" item always comes first: picking it removes the
+    // page's image. Should its picture be missing, a plain one stands in.
+    const wxString noImage = GetLocalDirUsed() + kNoImagePicture;
+    if (!AddImageToGallery(gallery, noImage))
+    {
+        wxImage plain(kGalleryImageSize.x, kGalleryImageSize.y);
+        plain.SetRGB(wxRect(kGalleryImageSize), 240, 240, 240);
+        AppendPicture(gallery, wxBitmap(plain), noImage);
     }
 }
 
@@ -79,15 +96,7 @@ wxRibbonGallery* MyFrame::PopulateImagesPanel(wxWindow* panel, wxString folder, 
             return gallery;
     }
 
-    // The "no image" item always comes first: picking it removes the
-    // page's image. Should its picture be missing, a plain one stands in.
-    const wxString noImage = GetLocalDirUsed() + kNoImagePicture;
-    if (!AddImageToGallery(gallery, noImage))
-    {
-        wxImage plain(kGalleryImageSize.x, kGalleryImageSize.y);
-        plain.SetRGB(wxRect(kGalleryImageSize), 240, 240, 240);
-        AppendPicture(gallery, wxBitmap(plain), noImage);
-    }
+    AppendNoImage(gallery);
 
     wxString name;
     bool more = dir.GetFirst(&name, "*", wxDIR_FILES | wxDIR_DIRS);
@@ -116,6 +125,33 @@ wxRibbonGalleryItem* MyFrame::AddImageToGallery(wxRibbonGallery* gallery, wxStri
         return nullptr;
     }
     return AppendPicture(gallery, wxBitmap(image), path);
+}
+
+void MyFrame::ReloadGalleryPictures(wxRibbonGallery* gallery)
+{
+    if (!gallery || gallery->GetCount() == 0)
+        return;
+    // The toolkit cannot change an item's picture: the items are made again
+    // in their order, each from its file as it is now; an item whose file
+    // is gone is left out. The selected item stays selected and in view.
+    std::vector<wxString> paths;
+    wxString selected;
+    for (unsigned int i = 1; i < gallery->GetCount(); ++i)
+    {
+        paths.push_back(GetImageUrl(gallery, gallery->GetItem(i)));
+        if (gallery->GetItem(i) == gallery->GetSelection())
+            selected = paths.back();
+    }
+    gallery->Clear();
+    AppendNoImage(gallery);
+    wxRibbonGalleryItem* keep = gallery->GetItem(0);
+    for (const wxString& path : paths)
+        if (wxRibbonGalleryItem* item = AddImageToGallery(gallery, path); item && path == selected)
+            keep = item;
+    gallery->SetSelection(keep);
+    gallery->Realize();
+    gallery->EnsureVisible(keep);
+    gallery->Refresh();
 }
 
 void MyFrame::AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId)

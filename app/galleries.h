@@ -29,6 +29,7 @@ const wxSize kGalleryImageSize(64, 40);
 // The "no image" picture, below the local directory.
 const char* const kNoImagePicture = "/common/backgrounds/shared/no-image-theme-builder.jpg";
 
-// Whether a path found in "temp" belongs in the gallery galleryId (by the
-// background kinds of its page; case-sensitive, on the whole path).
+// Whether a path found in "temp" belongs in the gallery galleryId: a
+// thumbnail's file name of one of the background kinds of its page
+// (case-sensitive). The folders of the path do not count.
 bool GalleryListsPath(int galleryId, const wxString& path);

@@ -65,7 +65,10 @@ DecodeBudget* DecodeBudget::Current() { return t_budget; }
 bool DecodeBudget::Take(long long pixels)
 {
     if (!Fits(pixels))
+    {
+        ++m_refusals;
         return false;
+    }
     m_left -= pixels;
     return true;
 }

@@ -79,12 +79,16 @@ public:
     // Takes pixels when they fit what is left; false (and nothing taken)
     // otherwise.
     bool Take(long long pixels);
+    // How many pictures Take has refused: a caller tells by it that a
+    // picture was left out for the budget alone, not for what it is.
+    int Refusals() const { return m_refusals; }
 
     void Accept(const FileIdentity& file) { m_accepted.insert(file); }
     bool Accepted(const FileIdentity& file) const { return m_accepted.count(file) != 0; }
 
 private:
     long long m_left;
+    int m_refusals = 0;
     DecodeBudget* m_outer;
     std::set<FileIdentity> m_accepted;
 };

@@ -95,7 +95,7 @@ void MyFrame::OpenFileAction(wxString path)
 
     // The images this open put into their folders get their gallery items,
     // within one budget of decoding for the whole document: past it an
-    // image keeps its place in its folder and gets no thumbnail.
+    // image is listed with a placeholder until it is picked.
     wxRibbonPanel* const panels[] = {m_commonImagePanel, m_headerImagePanel, m_footerImagePanel};
     {
         DecodeBudget budget;

@@ -526,6 +526,12 @@ bool IsAcceptedVariableValue(const wxString& property, const wxString& value)
     return true;
 }
 
+bool IsWrittenImageValue(const wxString& value)
+{
+    return IsAcceptedVariableValue(L"background-image", value) &&
+           IsAcceptedValue(L"background-image", background::CssImageUrl(value));
+}
+
 bool ValueVerdicts::Judge(ByProperty& kept, const wxString& property, const wxString& value,
                           bool (*check)(const wxString&, const wxString&))
 {

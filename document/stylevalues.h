@@ -53,6 +53,12 @@ bool IsAcceptedValue(const wxString& property, const wxString& value);
 // "background-image" a background image value ("/common/backgrounds/...").
 bool IsAcceptedVariableValue(const wxString& property, const wxString& value);
 
+// Whether the url written for a background image value (a
+// "/common/backgrounds/..." value) and the value itself are read back by
+// every reader of a style document: a name whose escaped address passes
+// the value cap is not.
+bool IsWrittenImageValue(const wxString& value);
+
 // Whether a selector (a selector path or an alternative) is a selector
 // list without braces, "<", ";", quotes, backslashes, comments or
 // at-rules: names, classes, identifiers, pseudo-classes, combinators and

@@ -570,9 +570,9 @@ EntryRoute RouteEntry(const wxString& name, const ThemeDirs& dirs,
 bool ThumbnailForRestoredImage(const wxString& localDir, const RestoredImage& image,
                                ThumbnailPlan* plan)
 {
-    // The image is restored all the same; only a name that its thumbnail's
-    // name could not give back stays out of the gallery.
-    if (!background::IsThumbnailFileName(image.file))
+    // The image is restored all the same; a name no picture may have
+    // stays out of the gallery.
+    if (!background::IsBackgroundFileName(image.file))
         return false;
     if (image.kind == "uploaded")
     {

@@ -2,6 +2,9 @@
 #include "app/imagehandlers.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <tuple>
 #include <random>
 
 #include <sys/stat.h>
@@ -9,8 +12,8 @@
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/translation.h>
-#include <wx/tokenzr.h>
 
 #include "app/identifiers.h"
 #include "document/pageurl.h"
@@ -158,6 +161,92 @@ bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
     return false;
 }
 
+namespace
+{
+// The placeholder's picture: a light tile with a framed landscape in grey,
+// the sign of a picture not yet shown.
+wxImage DrawPlaceholder(const wxSize& size)
+{
+    const int w = size.GetWidth(), h = size.GetHeight();
+    wxImage image(w, h);
+    image.SetRGB(wxRect(0, 0, w, h), 236, 236, 236);
+    auto box = [&image](int x0, int y0, int x1, int y1, unsigned char grey) {
+        for (int x = x0; x <= x1; ++x)
+            for (int y : {y0, y1})
+                image.SetRGB(x, y, grey, grey, grey);
+        for (int y = y0; y <= y1; ++y)
+            for (int x : {x0, x1})
+                image.SetRGB(x, y, grey, grey, grey);
+    };
+    box(0, 0, w - 1, h - 1, 200);
+    const int fw = w * 3 / 8, fh = h * 9 / 20;
+    const int fx = (w - fw) / 2, fy = (h - fh) / 2;
+    box(fx, fy, fx + fw - 1, fy + fh - 1, 150);
+    // A hill from the frame's bottom, and a sun at its upper right.
+    const int base = fy + fh - 2, peak = fx + fw / 3, height = fh * 2 / 3;
+    for (int x = fx + 1; x < fx + fw - 1; ++x)
+    {
+        const int rise = height - std::abs(x - peak) * height / (fw / 2);
+        for (int y = base; y > base - rise && y > fy; --y)
+            image.SetRGB(x, y, 170, 170, 170);
+    }
+    const int sx = fx + fw * 3 / 4, sy = fy + fh / 3, r = std::max(1, fh / 8);
+    for (int x = sx - r; x <= sx + r; ++x)
+        for (int y = sy - r; y <= sy + r; ++y)
+            if ((x - sx) * (x - sx) + (y - sy) * (y - sy) <= r * r)
+                image.SetRGB(x, y, 170, 170, 170);
+    return image;
+}
+
+bool WritePlaceholder(const wxSize& size, const wxString& extension, const wxString& written,
+                      wxString* why)
+{
+    const std::string& bytes = PlaceholderThumbnail(size, ThumbnailFormat(extension));
+    std::string present;
+    // Already there: nothing to write at every start.
+    if (ReadImageFile(written, &present, nullptr) && present == bytes)
+        return true;
+    wxString error;
+    if (!bytes.empty() && pathrules::WriteFileAtomically(written, bytes, &error,
+                                                         pathrules::Durability::Scratch))
+        return true;
+    if (why)
+        *why = _("The thumbnail could not be written.");
+    return false;
+}
+}
+
+const std::string& PlaceholderThumbnail(const wxSize& size, ThumbFormat format)
+{
+    // Drawn and encoded once a run: the same bytes every time, which is how
+    // a placeholder is told from a thumbnail.
+    static std::map<std::tuple<int, int, int>, std::string> made;
+    std::string& bytes = made[{size.GetWidth(), size.GetHeight(), int(format)}];
+    if (bytes.empty() && format != ThumbFormat::None)
+    {
+        EnsureImageHandlers();
+        wxMemoryOutputStream out;
+        if (DrawPlaceholder(size).SaveFile(out, format == ThumbFormat::Png ? wxBITMAP_TYPE_PNG
+                                                                           : wxBITMAP_TYPE_JPEG))
+        {
+            bytes.resize(out.GetSize());
+            out.CopyTo(bytes.data(), bytes.size());
+        }
+    }
+    return bytes;
+}
+
+bool IsPlaceholderThumbnail(const wxSize& size, const wxString& thumbnailPath)
+{
+    std::string bytes;
+    if (!ReadImageFile(thumbnailPath, &bytes, nullptr))
+        return false;
+    for (ThumbFormat format : {ThumbFormat::Png, ThumbFormat::Jpeg})
+        if (bytes == PlaceholderThumbnail(size, format))
+            return true;
+    return false;
+}
+
 bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
                    wxString* why)
 {
@@ -165,11 +254,23 @@ bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& t
     wxBitmapType saveAs;
     if (!ThumbnailType(extension, &saveAs, why))
         return false;
+    const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+    DecodeBudget* road = DecodeBudget::Current();
+    const int refused = road ? road->Refusals() : 0;
     // Decoded by its content, which need not match its extension.
     wxImage image;
-    if (!ReadOutsideImage(source, &image, why))
-        return false;
-    return SaveThumbnail(size, image, extension, thumbnailPath, why);
+    if (ReadOutsideImage(source, &image, why))
+        return SaveThumbnail(size, image, extension, thumbnailPath, why);
+    if (road && road->Refusals() > refused)
+        return WritePlaceholder(size, extension, written, why);
+    // A placeholder stood for a picture that turned out unreadable: the
+    // gallery must not offer it any more.
+    if (IsPlaceholderThumbnail(size, written))
+    {
+        wxLogNull quiet;
+        wxRemoveFile(written);
+    }
+    return false;
 }
 
 bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
@@ -194,7 +295,8 @@ bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
     long width = 0, height = 0;
     return ReadImageHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                            &format, &width, &height) &&
-           width == size.GetWidth() && height == size.GetHeight();
+           width == size.GetWidth() && height == size.GetHeight() &&
+           bytes != PlaceholderThumbnail(size, ThumbnailFormat(extension));
 }
 
 bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
@@ -248,13 +350,14 @@ wxString ThumbnailFileName(const wxString& kind, const wxString& fileName)
 
 void ParseThumbnailName(const wxString& thumbnailPath, wxString* kind, wxString* fileName)
 {
-    const wxString name = thumbnailPath.AfterLast('/');
-    const wxArrayString parts = wxStringTokenize(name, "_", wxTOKEN_RET_EMPTY_ALL);
-    wxString k, f;
-    for (size_t i = 0; i < parts.size(); i += 2)
+    // No kind holds "_": the first one after the prefix ends the kind, and
+    // the file name keeps any it has.
+    wxString rest, k, f;
+    if (thumbnailPath.AfterLast('/').StartsWith("common_backgrounds_", &rest) &&
+        rest.find('_') != wxString::npos)
     {
-        k = parts[i];
-        f = i + 1 < parts.size() ? parts[i + 1] : wxString();
+        k = rest.BeforeFirst('_');
+        f = rest.AfterFirst('_');
     }
     if (kind)
         *kind = k;
@@ -277,17 +380,6 @@ wxString ResolveImageFileName(const wxString& fileName,
     if (exists(third))
         result = third;
     return result;
-}
-
-wxString ThumbnailNameForValue(const wxString& value)
-{
-    wxString name = value;
-    name.Replace("/", "", false);
-    name.Replace("\\", "", false);
-    name.Replace("/", "_");
-    name.Replace("\\", "_");
-    name.Replace(".gif", ".jpg");
-    return name;
 }
 
 wxString UploadStamp(const wxDateTime& when, int random)
@@ -352,16 +444,11 @@ bool IsBackgroundFileName(const wxString& name)
     return true;
 }
 
-bool IsThumbnailFileName(const wxString& name)
-{
-    return IsBackgroundFileName(name) && name.find('_') == wxString::npos;
-}
-
 bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value)
 {
     wxString kind, fileName;
     ParseThumbnailName(thumbnailPath, &kind, &fileName);
-    if (!IsKnownKind(kind) || !IsThumbnailFileName(fileName))
+    if (!IsKnownKind(kind) || !IsBackgroundFileName(fileName))
         return false;
     if (value)
         *value = "/common/backgrounds/" + kind + "/" + fileName;

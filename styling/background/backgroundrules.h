@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -60,11 +61,22 @@ wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& ima
 
 // Makes the thumbnail of the image at source: squeezed to a square of the
 // size's width, its top rows of the size's height kept, saved as the image's
-// thumbnail format under thumbnailPath (with the GIF rule). False when no
-// thumbnail was written (no thumbnail format, unreadable or oversized image,
-// failed save); *why (when given) then tells why.
+// thumbnail format under thumbnailPath (with the GIF rule). On a road of
+// decoding (DecodeBudget) an image that passes every check but no longer
+// fits the road's budget is not decoded: the placeholder stands in for its
+// thumbnail, so the gallery still offers it. False when no thumbnail
+// stands (no thumbnail format, unreadable or oversized image, failed
+// save); *why (when given) then tells why, and a placeholder made earlier
+// for the image is gone.
 bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
                    wxString* why = nullptr);
+
+// The plain picture, in format, that stands for an image whose thumbnail
+// a road's budget had no room for: drawn here, nothing of the image is
+// decoded. It is told from every thumbnail by its bytes.
+const std::string& PlaceholderThumbnail(const wxSize& size, ThumbFormat format);
+// Whether the file at thumbnailPath is such a placeholder of size.
+bool IsPlaceholderThumbnail(const wxSize& size, const wxString& thumbnailPath);
 
 // The same from a picture already decoded, whose file has extension.
 bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
@@ -73,7 +85,7 @@ bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
 // Whether the thumbnail of the image at source, made under thumbnailPath
 // (the GIF rule applied here), may stand as it is instead of being made
 // again: a regular file no older than the image whose header declares a
-// picture of exactly size. Nothing is decoded.
+// picture of exactly size, and no placeholder. Nothing is decoded.
 bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
                         const wxString& thumbnailPath);
 
@@ -93,9 +105,10 @@ bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& t
 // kind, "_" and the file name, with the GIF rule applied.
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName);
 
-// Reads kind and file name back from a thumbnail path: the part after the
-// last "/" split at every "_", read in pairs; the last pair counts, and an
-// odd number of parts leaves the last part as kind with an empty file name.
+// Reads kind and file name back from a thumbnail path: its file name is
+// "common_backgrounds_", the kind (which holds no "_") and "_", and the
+// rest is the image's file name, "_" and all. A file name of another form
+// gives two empty texts.
 void ParseThumbnailName(const wxString& thumbnailPath, wxString* kind, wxString* fileName);
 
 // The names tried, in order, for the image of a thumbnail whose image file
@@ -104,11 +117,6 @@ void ParseThumbnailName(const wxString& thumbnailPath, wxString* kind, wxString*
 // candidate file name exists in the kind folder.
 wxString ResolveImageFileName(const wxString& fileName,
                               const std::function<bool(const wxString&)>& exists);
-
-// Thumbnail name that the gallery's item for a background image value
-// contains: first "/" and first "\" removed, the others made "_", every
-// ".gif" made ".jpg".
-wxString ThumbnailNameForValue(const wxString& value);
 
 // The upload stamp: year, month from 0, day, hour, minute, second and the
 // random number, in decimal, run together.
@@ -140,14 +148,9 @@ wxString FreeUploadName(const wxString& extension,
 // character. Unicode, blanks, "_" and CSS punctuation are allowed: the
 // stylesheet's url escapes what would end its declaration.
 bool IsBackgroundFileName(const wxString& name);
-// The stricter rule for an image that a gallery lists and a pick reads back
-// from its thumbnail's name: that name is split at "_", so the file name
-// must hold none.
-bool IsThumbnailFileName(const wxString& name);
-
 // The background image value a gallery thumbnail stands for, read from the
 // thumbnail's name; false when the kind is unknown or the file name breaks
-// the thumbnail rule (the gallery does not list such a thumbnail, a pick
+// the rule above (the gallery does not list such a thumbnail, a pick
 // refuses it).
 bool ThumbnailImageValue(const wxString& thumbnailPath, wxString* value);
 

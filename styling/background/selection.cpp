@@ -1,9 +1,11 @@
 // Picking a background image in a gallery, and keeping each gallery's
 // selection in step with the stored image of the active page.
 #include <wx/filefn.h>
+#include <wx/weakref.h>
 
 #include "app/corvale.h"
 #include "app/prompts.h"
+#include "document/stylevalues.h"
 #include "styling/background/backgroundrules.h"
 #include "styling/box/regionbox.h"
 
@@ -41,8 +43,8 @@ void MyFrame::OnBackgroundSelect(wxRibbonGalleryEvent& event)
         wxString named;
         if (!background::ThumbnailImageValue(url, &named))
         {
-            ShowMessage(_("This image cannot be used: its name must not hold \"_\", a path "
-                          "separator or a control character. Rename the file and upload it again."),
+            ShowMessage(_("This image cannot be used: its name must not hold a path separator "
+                          "or a control character. Rename the file and upload it again."),
                         this);
             return;
         }
@@ -52,11 +54,25 @@ void MyFrame::OnBackgroundSelect(wxRibbonGalleryEvent& event)
         fileName = background::ResolveImageFileName(fileName, [&folder](const wxString& name)
                                                     { return wxFileExists(folder + name); });
         value = "/common/backgrounds/" + kind + "/" + fileName;
+        // What the stylesheet holds must read back when the document is
+        // opened again: a name whose escaped address is too long would be
+        // saved into a document that no longer opens.
+        if (!stylevalues::IsWrittenImageValue(value))
+        {
+            ShowMessage(_("This image cannot be used: its name is too long to be written into "
+                          "the stylesheet. Rename the file with a shorter name and pick it "
+                          "again."),
+                        this);
+            return;
+        }
         // The whole page takes the value whether or not its file is there
         // (the preview then shows no image); a region box is written only
         // for an image that exists. Neither says anything.
-        if (pageId != ID_PAGE_COMMON &&
-            !background::IsUsableBackgroundValue(GetLocalDirUsed(), value))
+        const bool usable = background::IsUsableBackgroundValue(GetLocalDirUsed(), value);
+        if (usable && !ShowOwnThumbnail(event.GetGallery(), url, folder + fileName,
+                                        "common_backgrounds_" + kind + "_" + fileName))
+            return;
+        if (pageId != ID_PAGE_COMMON && !usable)
         {
             reloadURI();
             return;
@@ -104,11 +120,36 @@ void MyFrame::OnBackgroundSelectUI(wxUpdateUIEvent& event)
         gallery->SetSelection(gallery->GetItem(0));
         return;
     }
-    const wxString name = background::ThumbnailNameForValue(value);
+    // The item of the value's own thumbnail, by its whole file name: a
+    // name holding another's thumbnail name is another picture.
+    const wxString kindAndName = value.Mid(wxStrlen("/common/backgrounds/"));
+    const wxString name =
+        background::ThumbnailFileName(kindAndName.BeforeFirst('/'), kindAndName.AfterFirst('/'));
     wxRibbonGalleryItem* last = nullptr;
     for (unsigned int i = 1; i < gallery->GetCount(); ++i)
-        if (GetImageUrl(gallery, gallery->GetItem(i)).Contains(name))
+        if (GetImageUrl(gallery, gallery->GetItem(i)).AfterLast('/') == name)
             last = gallery->GetItem(i);
     if (last)
         gallery->SetSelection(last);
+}
+
+bool MyFrame::ShowOwnThumbnail(wxRibbonGallery* gallery, const wxString& url,
+                               const wxString& image, const wxString& thumbnailName)
+{
+    // A picture listed past a decoding budget shows a placeholder until it
+    // is picked: then it gets its own thumbnail, or, should it not decode,
+    // leaves the gallery. The pick decodes this one picture, within the
+    // caps on every picture.
+    if (!background::IsPlaceholderThumbnail(wxSize(64, 40), url))
+        return true;
+    wxString why;
+    const bool made = CreateThumb(image, GetLocalDirUsed() + "/temp/" + thumbnailName, &why);
+    // Not from here: the gallery is still handling the pick of the item.
+    CallAfter([this, shown = wxWeakRef<wxRibbonGallery>(gallery)] {
+        if (shown)
+            ReloadGalleryPictures(shown);
+    });
+    if (!made)
+        ShowMessage(_("This image cannot be used:") + " " + why, this);
+    return made;
 }

@@ -110,8 +110,9 @@ void MyFrame::GetBackgroundFiles(wxString kind)
     {
         // An image whose name a pick would refuse gets no thumbnail, so the
         // gallery never offers it; a picture that cannot be read only gets
-        // no thumbnail, and the start goes on.
-        if (!background::IsThumbnailFileName(entry))
+        // no thumbnail, and the start goes on. One past the start's budget
+        // is listed with a placeholder.
+        if (!background::IsBackgroundFileName(entry))
             continue;
         const wxString source = local + "/common/backgrounds/" + kind + "/" + entry;
         const wxString thumbnail = local + "/temp/common_backgrounds_" + kind + "_" + entry;

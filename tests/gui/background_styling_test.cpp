@@ -16,6 +16,7 @@
 #include <wx/wfstream.h>
 
 #include "app/imagehandlers.h"
+#include "document/stylevalues.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/gui/styling_support.h"
 #include "tests/support/zipinspect.h"
@@ -427,12 +428,12 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     EXPECT_EQ(frame->m_appHash["header_background_image"], headerValue);
     EXPECT_EQ(Rule(kHeaderRule), header);
 
-    // A thumbnail whose image name holds "_" reads back as a wrong value:
-    // the gallery does not list it, and a pick of it changes nothing and
-    // says why.
+    // A thumbnail that stands for no picture a kind folder may hold (a kind
+    // of no gallery, a hidden name): the gallery does not list it, and a
+    // pick of it changes nothing and says why.
     GoToPage(kCommon);
     wxImage picture(64, 40);
-    const wxString odd = local("/temp/common_backgrounds_uploaded_my_pic.png");
+    const wxString odd = local("/temp/common_backgrounds_uploaded_.hidden.png");
     ASSERT_TRUE(picture.SaveFile(odd, wxBITMAP_TYPE_PNG));
     wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
     ASSERT_NE(gallery, nullptr);
@@ -454,7 +455,7 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
 }
 
 // Image names of every kind a file may have: blanks, letters beyond ASCII,
-// and what would end a CSS declaration or rule (escaped in the url). Each
+// "_", and what would end a CSS declaration or rule (escaped in the url). Each
 // is listed, picked, written into the stylesheet as one CSS token, saved,
 // restored by an open after the local directory lost it, and packed by an
 // export. An upload of a file so named keeps only its extension.
@@ -484,6 +485,10 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
           "url(../../common/backgrounds/header/left%3Cright.png)"},
          {kFooter, "footer", "right>left.png",
           "url(../../common/backgrounds/footer/right%3Eleft.png)"}},
+        // The camera's names: "_" is part of the name, never of the kind.
+        {{kCommon, "uploaded", "IMG_1234.png", "url(../../common/backgrounds/uploaded/IMG_1234.png)"},
+         {kHeader, "header", "DSC_0001.JPG", "url(../../common/backgrounds/header/DSC_0001.JPG)"},
+         {kFooter, "footer", "my_logo.png", "url(../../common/backgrounds/footer/my_logo.png)"}},
     };
     int shade = 0;
     for (const auto& round : rounds)
@@ -620,6 +625,69 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
                 << p.name << "\n" << css;
         }
     }
+}
+
+// What a pick writes, an open reads back: the url of the longest name a
+// pick takes (each "@" escaped as "%40") is as long as a style value may
+// be, and the document saved with it opens again with its picture. The
+// next longer name is refused at the pick, with the reason, and changes
+// nothing.
+TEST_F(BackgroundTest, APickTakesOnlyNamesTheDocumentReadsBack)
+{
+    const std::string longest = std::string(156, '@') + "x.png";
+    const std::string longer = std::string(156, '@') + "xy.png";
+    for (const std::string& name : {longest, longer})
+        ASSERT_TRUE(wxImage(90, 60).SaveFile(
+            wxString::FromUTF8(local("/common/backgrounds/uploaded/" + name).c_str()),
+            wxBITMAP_TYPE_PNG));
+    const wxString value = wxString::FromUTF8(("/common/backgrounds/uploaded/" + longest).c_str());
+    ASSERT_EQ(background::CssImageUrl(value).length(), stylevalues::kMaxStyleValueLength);
+
+    MakeFrame();
+    GoToPage(kCommon);
+    wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
+    ASSERT_NE(gallery, nullptr);
+    auto itemOf = [&](const std::string& name) -> int {
+        const wxString thumbnail =
+            wxString::FromUTF8(local("/temp/common_backgrounds_uploaded_" + name).c_str());
+        for (unsigned i = 1; i < gallery->GetCount(); ++i)
+            if (frame->GetImageUrl(gallery, gallery->GetItem(i)) == thumbnail)
+                return int(i);
+        return -1;
+    };
+    ASSERT_GE(itemOf(longest), 1);
+    ASSERT_GE(itemOf(longer), 1);
+
+    prompter->asked.clear();
+    Pick(gallery, itemOf(longest));
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_EQ(frame->m_appHash["common_background_image"], value);
+    const std::string written = "background-image:" + background::CssImageUrl(value).utf8_string();
+    EXPECT_NE(Rule("body").find(written), std::string::npos) << Rule("body");
+    const wxString path = env->home() + "/longest.qvt";
+    frame->SaveAction(path, "longest.qvt");
+    ASSERT_FALSE(frame->m_modified);
+
+    frame->m_modified = false;
+    wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+    frame->ProcessWindowEvent(fresh);
+    ASSERT_EQ(Rule("body").find(written), std::string::npos);
+    frame->OpenFileAction(path);
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_EQ(frame->m_fileName, "longest.qvt");
+    EXPECT_EQ(frame->m_appHash["common_background_image"], value);
+    EXPECT_NE(Rule("body").find(written), std::string::npos) << Rule("body");
+
+    const std::string body = Rule("body");
+    prompter->messages.push_back(wxOK);
+    Pick(gallery, itemOf(longer));
+    ASSERT_EQ(prompter->asked.size(), 1u);
+    EXPECT_EQ(prompter->asked[0].text,
+              _("This image cannot be used: its name is too long to be written into the "
+                "stylesheet. Rename the file with a shorter name and pick it again."));
+    EXPECT_EQ(frame->m_appHash["common_background_image"], value);
+    EXPECT_EQ(Rule("body"), body);
+    EXPECT_FALSE(frame->m_modified);
 }
 
 // A pick that no picture can come from passes the same guards as every

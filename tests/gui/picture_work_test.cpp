@@ -16,7 +16,9 @@
 
 #include <wx/ribbon/gallery.h>
 
+#include "app/galleries.h"
 #include "app/imagehandlers.h"
+#include "styling/background/backgroundrules.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pngcraft.h"
 #include "tests/support/zipcraft.h"
@@ -87,6 +89,18 @@ protected:
         return count;
     }
 
+    // Thumbnails in folder whose name starts with start that are
+    // placeholders: pictures listed without being decoded.
+    size_t Placeholders(const std::string& folder, const std::string& start)
+    {
+        size_t count = 0;
+        for (const auto& entry : fs::directory_iterator(local(folder)))
+            count += entry.path().filename().string().rfind(start, 0) == 0 &&
+                     background::IsPlaceholderThumbnail(
+                         kGalleryImageSize, wxString::FromUTF8(entry.path().string().c_str()));
+        return count;
+    }
+
     wxRibbonGallery* Common()
     {
         return dynamic_cast<wxRibbonGallery*>(
@@ -135,14 +149,15 @@ TEST_F(PictureWorkTest, AnOpenOfAHundredPicturesAtTheCapsCostsWhatThreeCost)
     EXPECT_LE(hundred.pixels, (unsigned long long)(kMaxRoadPixels + 100 * kThumbnailPixels));
     EXPECT_LT(hundred.seconds, 3 * three.seconds);
 
-    // The document opened whole: every picture is in its folder; those
-    // within the budget have a thumbnail and a gallery item, the others
-    // neither.
+    // The document opened whole: every picture is in its folder and has a
+    // gallery item; those within the budget have their own thumbnail, the
+    // others a placeholder.
     EXPECT_EQ(frame->m_fileName, "hundred.qvt");
     EXPECT_EQ(Count("/common/backgrounds/uploaded", "h"), 100u);
-    const size_t thumbnails = Count("/temp", "common_backgrounds_uploaded_h");
-    EXPECT_EQ(thumbnails, size_t(kMaxRoadPixels / kLargePixels));
-    EXPECT_EQ(Common()->GetCount(), items + 3 + thumbnails);
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_h"), 100u);
+    EXPECT_EQ(100 - Placeholders("/temp", "common_backgrounds_uploaded_h"),
+              size_t(kMaxRoadPixels / kLargePixels));
+    EXPECT_EQ(Common()->GetCount(), items + 3 + 100);
 }
 
 // An update may install any number of pictures; the start after it makes
@@ -181,14 +196,78 @@ TEST_F(PictureWorkTest, TheStartAfterAnUpdateOfAHundredPicturesAtTheCapsCostsWha
     EXPECT_LE(hundred.pixels,
               plain.pixels + (unsigned long long)(kMaxRoadPixels + 103 * kThumbnailPixels));
     EXPECT_LT(hundred.seconds, 3 * three.seconds);
+    // Every picture is listed; past the budget with a placeholder.
     const size_t perStart = size_t(kMaxRoadPixels / kLargePixels);
-    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_h"), perStart);
+    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_h"), 100u);
+    EXPECT_EQ(100 - Placeholders("/temp", "common_backgrounds_uploaded_h"), perStart);
 
     // The next start keeps the thumbnails made and goes on with the
-    // pictures that have none, within a budget again.
+    // pictures that have a placeholder, within a budget again.
     const Work next = start();
     EXPECT_LE(next.pixels,
               plain.pixels + (unsigned long long)(kMaxRoadPixels + 103 * kThumbnailPixels));
     EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_t"), 3u);
-    EXPECT_EQ(Count("/temp", "common_backgrounds_uploaded_h"), 2 * perStart);
+    EXPECT_EQ(Placeholders("/temp", "common_backgrounds_uploaded_t"), 0u);
+    EXPECT_EQ(100 - Placeholders("/temp", "common_backgrounds_uploaded_h"), 2 * perStart);
+}
+
+// Six large photos copied by hand into the upload folder are all offered at
+// the first start, though the start decodes only so many pixels: those past
+// its budget show a placeholder, made without decoding them. A pick of one
+// makes its own thumbnail and applies the photo; its item keeps its place.
+TEST_F(PictureWorkTest, LargePhotosPlacedByHandAreAllListedAtTheFirstStart)
+{
+    const std::string photo = pngcraft::BlackPng(4000, 3000);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i)
+    {
+        names.push_back("IMG_000" + std::to_string(i) + ".png");
+        WriteFile(local("/common/backgrounds/uploaded/" + names.back()), photo);
+    }
+    MakeFrame();
+    // Each photo's item, by its thumbnail.
+    auto items = [&] {
+        std::vector<int> found;
+        for (const std::string& name : names)
+        {
+            const wxString thumbnail =
+                wxString::FromUTF8(local("/temp/common_backgrounds_uploaded_" + name).c_str());
+            int at = -1;
+            for (unsigned i = 1; i < Common()->GetCount(); ++i)
+                if (frame->GetImageUrl(Common(), Common()->GetItem(i)) == thumbnail)
+                    at = int(i);
+            found.push_back(at);
+        }
+        return found;
+    };
+    const std::vector<int> listed = items();
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_GE(listed[i], 1) << names[i] << " is not listed";
+    const size_t placeholders = Placeholders("/temp", "common_backgrounds_uploaded_IMG_");
+    EXPECT_GE(placeholders, size_t(6 - kMaxRoadPixels / (4000 * 3000)));
+    EXPECT_LT(placeholders, 6u) << "no photo got its own thumbnail";
+
+    size_t pick = 0;
+    while (pick < names.size() &&
+           !background::IsPlaceholderThumbnail(kGalleryImageSize, wxString::FromUTF8(
+               local("/temp/common_backgrounds_uploaded_" + names[pick]).c_str())))
+        ++pick;
+    ASSERT_LT(pick, names.size());
+    const unsigned count = Common()->GetCount();
+    // As the gallery tells a click: the item selected, then the event.
+    Common()->SetSelection(Common()->GetItem(listed[pick]));
+    wxRibbonGalleryEvent event(wxEVT_RIBBONGALLERY_SELECTED, ID_GALLERY_COMMON, Common(),
+                               Common()->GetItem(listed[pick]));
+    event.SetEventObject(Common());
+    Common()->ProcessWindowEvent(event);
+    Pump(200);
+    EXPECT_EQ(frame->m_appHash["common_background_image"].utf8_string(),
+              "/common/backgrounds/uploaded/" + names[pick]);
+    EXPECT_FALSE(background::IsPlaceholderThumbnail(kGalleryImageSize, wxString::FromUTF8(
+        local("/temp/common_backgrounds_uploaded_" + names[pick]).c_str())));
+    EXPECT_EQ(Placeholders("/temp", "common_backgrounds_uploaded_IMG_"), placeholders - 1);
+    // The gallery shows it in the same place, selected.
+    EXPECT_EQ(Common()->GetCount(), count);
+    EXPECT_EQ(items(), listed);
+    EXPECT_EQ(Common()->GetSelection(), Common()->GetItem(listed[pick]));
 }

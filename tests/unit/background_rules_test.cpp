@@ -109,7 +109,10 @@ TEST(ThumbnailNames, GifRuleNeverTouchesAFolder)
               "/a.gif/temp/common_backgrounds_header_x.GIF");
 }
 
-TEST(ThumbnailNames, ParsedBackInPairs)
+// No kind holds "_": a thumbnail's name gives back its kind and the whole
+// file name after it, however many "_" that holds (the common camera names
+// IMG_1234.jpg and DSC_0001.JPG).
+TEST(ThumbnailNames, ParsedBackByTheirPrefix)
 {
     struct Case
     {
@@ -122,13 +125,17 @@ TEST(ThumbnailNames, ParsedBackInPairs)
         {"common_backgrounds_patterns_dots.png", "patterns", "dots.png"},
         // Folders with "_" before the last "/" do not count.
         {"/my_dir/te_mp/common_backgrounds_footer_w.png", "footer", "w.png"},
-        // Odd number of parts: the last part is the kind, no file.
-        {"/l/temp/common_backgrounds_header_my_sky.jpg", "sky.jpg", ""},
-        {"single.png", "single.png", ""},
-        // Adjacent "_" give an empty part.
-        {"common__backgrounds_x.png", "backgrounds", "x.png"},
-        {"/l/common/backgrounds/shared/no-image-theme-builder.jpg", "no-image-theme-builder.jpg",
-         ""},
+        {"/l/temp/common_backgrounds_uploaded_IMG_1234.jpg", "uploaded", "IMG_1234.jpg"},
+        {"/l/temp/common_backgrounds_header_my__sky_.jpg", "header", "my__sky_.jpg"},
+        {"/l/temp/common_backgrounds_footer_common_backgrounds_header_x.png", "footer",
+         "common_backgrounds_header_x.png"},
+        {"/l/temp/common_backgrounds_header_", "header", ""},
+        // Names of another form give nothing back.
+        {"single.png", "", ""},
+        {"/l/temp/common_backgrounds_header", "", ""},
+        {"/l/temp/x_common_backgrounds_header_a.png", "", ""},
+        {"common__backgrounds_x.png", "", ""},
+        {"/l/common/backgrounds/shared/no-image-theme-builder.jpg", "", ""},
     };
     for (const Case& c : cases)
     {
@@ -165,18 +172,6 @@ TEST(ThumbnailNames, ImageOfAThumbnailWithFallbacks)
             ResolveImageFileName(c.file, [&](const wxString& n) { return c.present.count(n) > 0; }),
             c.result)
             << c.file;
-}
-
-TEST(ThumbnailNames, ValueToThumbnailName)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"/common/backgrounds/header/sky.jpg", "common_backgrounds_header_sky.jpg"},
-        {"/common/backgrounds/footer/w.gif", "common_backgrounds_footer_w.jpg"},
-        {"\\common\\backgrounds\\footer\\w.png", "common_backgrounds_footer_w.png"},
-        {"/common/backgrounds/x/a.gif.gif", "common_backgrounds_x_a.jpg.jpg"},
-    };
-    for (const auto& [value, name] : cases)
-        EXPECT_EQ(ThumbnailNameForValue(value), name) << value;
 }
 
 TEST(UploadNames, StampAndName)
@@ -473,25 +468,18 @@ TEST(BackgroundValues, UrlsOfNamesAsTheyStandAreReadAsTheFileTheyNamed)
     }
 }
 
-// "_" separates the parts of a thumbnail's name: an image whose name holds
-// one is an image everywhere but in a gallery.
+// Every name a picture may have is listed and picked: "_" included, and
+// what would end a declaration (escaped in the url).
 TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)
 {
-    EXPECT_TRUE(IsBackgroundFileName("my_pic.png"));
-    EXPECT_FALSE(IsThumbnailFileName("my_pic.png"));
-    EXPECT_TRUE(IsThumbnailFileName("My Banner.png"));
     for (const char* name : {"", ".hidden.png", "a/b.png", "a\\b.png", "a\x01.png"})
-    {
         EXPECT_FALSE(IsBackgroundFileName(name)) << name;
-        EXPECT_FALSE(IsThumbnailFileName(name)) << name;
-    }
     wxString value;
     EXPECT_TRUE(ThumbnailImageValue("/L/temp/common_backgrounds_header_My Banner.png", &value));
     EXPECT_EQ(value, "/common/backgrounds/header/My Banner.png");
     EXPECT_TRUE(ThumbnailImageValue(wxString::FromUTF8("/L/temp/common_backgrounds_footer_\xc3\xa9t\xc3\xa9.png"), &value));
-    // What would end a declaration is escaped in the url: such a picture is
-    // listed and picked like any other.
-    for (const char* name : {"logo@2x.png", "semi;colon.png", "brace{1}.png", "a<b.png", "b>a.png"})
+    for (const char* name : {"logo@2x.png", "semi;colon.png", "brace{1}.png", "a<b.png", "b>a.png",
+                             "IMG_1234.jpg", "DSC_0001.JPG", "my_logo.png", "_.png"})
     {
         EXPECT_TRUE(ThumbnailImageValue(wxString("/L/temp/common_backgrounds_uploaded_") + name,
                                         &value))
@@ -499,8 +487,8 @@ TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)
         EXPECT_EQ(value, wxString("/common/backgrounds/uploaded/") + name);
     }
     for (const char* thumbnail :
-         {"/L/temp/common_backgrounds_uploaded_my_pic.png", "/L/temp/common_backgrounds_other_a.png",
-          "/L/temp/common_backgrounds_header_.hidden.png", "/L/temp/common_backgrounds_header_"})
+         {"/L/temp/common_backgrounds_other_a.png", "/L/temp/common_backgrounds_header_.hidden.png",
+          "/L/temp/common_backgrounds_header_", "/L/temp/uploaded_a.png"})
         EXPECT_FALSE(ThumbnailImageValue(thumbnail, &value)) << thumbnail;
 }
 
@@ -606,4 +594,87 @@ TEST(Thumbnails, NoThumbnailWithoutAFormatOrAnImage)
             << source;
         EXPECT_FALSE(FileExists(dir.path() + thumb)) << source;
     }
+}
+
+// A road's decoding budget spent: a picture that passes every check is not
+// decoded, and the placeholder stands for its thumbnail in the image's
+// thumbnail format (the GIF rule too). A placeholder is never current, so
+// the picture's own thumbnail replaces it once a road has room; a picture
+// that then does not decode loses its placeholder. A damaged picture gets
+// no placeholder, budget or not.
+TEST(Thumbnails, PastTheBudgetAPlaceholderStandsUntilThePictureFits)
+{
+    AddHandlers();
+    TempDir dir;
+    const wxString src = dir.path() + "/src", temp = dir.path() + "/temp";
+    WriteFile(dir.path() + "/temp/.keep", "");
+    WriteFile(dir.path() + "/src/broken.png", "\x89PNG\r\n\x1a\n not a picture");
+    ASSERT_TRUE(TwoBands(100, 80).SaveFile(src + "/a.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(TwoBands(100, 80).SaveFile(src + "/IMG_1.jpg", wxBITMAP_TYPE_JPEG));
+    wxImage gif;
+    ASSERT_TRUE(wxQuantize::Quantize(TwoBands(100, 80), gif, 16));
+    {
+        wxFileOutputStream out(src + "/c.gif");
+        ASSERT_TRUE(wxGIFHandler().SaveFile(&gif, out, false));
+    }
+    struct Case
+    {
+        const char* file;
+        const char* thumb; // as written
+        ImageFormat format;
+    };
+    const Case cases[] = {
+        {"a.png", "t_a.png", ImageFormat::Png},
+        {"IMG_1.jpg", "t_IMG_1.jpg", ImageFormat::Jpeg},
+        {"c.gif", "t_c.jpg", ImageFormat::Jpeg},
+    };
+    const wxSize size(64, 40);
+    auto make = [&](const char* file) {
+        return MakeThumbnail(size, src + "/" + file, temp + "/t_" + file);
+    };
+    {
+        DecodeBudget spent(100 * 80 - 1);
+        const DecodeCount before = DecodedSoFar();
+        for (const Case& c : cases)
+        {
+            EXPECT_TRUE(make(c.file)) << c.file;
+            const wxString thumb = temp + "/" + c.thumb;
+            EXPECT_TRUE(IsPlaceholderThumbnail(size, thumb)) << c.file;
+            EXPECT_FALSE(ThumbnailIsCurrent(size, src + "/" + c.file, temp + "/t_" + c.file))
+                << c.file;
+            const std::string bytes = ReadFile(std::string(thumb.utf8_str()));
+            ImageFormat format;
+            long width = 0, height = 0;
+            ASSERT_TRUE(ReadImageHeader(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size(), &format, &width, &height))
+                << c.file;
+            EXPECT_EQ(format, c.format) << c.file;
+            EXPECT_EQ(wxSize(width, height), size) << c.file;
+        }
+        EXPECT_EQ(DecodedSoFar().pixels, before.pixels) << "a picture past the budget was decoded";
+        wxLogNull quiet;
+        EXPECT_FALSE(make("broken.png"));
+        EXPECT_FALSE(FileExists(dir.path() + "/temp/t_broken.png"));
+    }
+    // A road with room: each picture's own thumbnail, which stands.
+    {
+        DecodeBudget room;
+        for (const Case& c : cases)
+        {
+            EXPECT_TRUE(make(c.file)) << c.file;
+            EXPECT_FALSE(IsPlaceholderThumbnail(size, temp + "/" + c.thumb)) << c.file;
+            EXPECT_TRUE(ThumbnailIsCurrent(size, src + "/" + c.file, temp + "/t_" + c.file))
+                << c.file;
+        }
+    }
+    // A placeholder whose picture turns out damaged is gone.
+    {
+        DecodeBudget spent(0);
+        ASSERT_TRUE(make("IMG_1.jpg"));
+        ASSERT_TRUE(IsPlaceholderThumbnail(size, temp + "/t_IMG_1.jpg"));
+    }
+    WriteFile(dir.path() + "/src/IMG_1.jpg", "\xff\xd8\xff damaged since");
+    wxLogNull quiet;
+    EXPECT_FALSE(make("IMG_1.jpg"));
+    EXPECT_FALSE(FileExists(dir.path() + "/temp/t_IMG_1.jpg"));
 }

@@ -593,8 +593,14 @@ TEST(Galleries, WhichThumbnailsEachGalleryLists)
         {"/l/temp/common_backgrounds_breadcrumb_f.png", false, false, false},
         // Case-sensitive.
         {"/l/temp/Common_Backgrounds_Header_g.png", false, false, false},
-        // The whole path counts, folders included.
-        {"/l/common_backgrounds_header/temp/x.png", false, true, false},
+        // The kind is the thumbnail's, read from its file name: neither a
+        // folder nor the image's own name counts.
+        {"/l/common_backgrounds_header/temp/x.png", false, false, false},
+        {"/l/common_backgrounds_header/temp/common_backgrounds_uploaded_x.png", true, false,
+         false},
+        {"/l/temp/common_backgrounds_header_my_common_backgrounds_footer_x.png", false, true,
+         false},
+        {"/l/temp/x_common_backgrounds_header_y.png", false, false, false},
         {"/l/temp/save", false, false, false},
     };
     for (const Case& c : cases)

@@ -325,8 +325,9 @@ TEST(ThemeThumbnails, RestoredImagesOfGalleryKindsGetOneEach)
         {"footer", "d.GIF", true, ID_GALLERY_FOOTER, "/L/temp/common_backgrounds_footer_d.GIF"},
         {"patterns", "e.png", false, 0, ""},
         {"menu", "f.png", false, 0, ""},
-        // Restored, but its thumbnail's name would read back as another image.
-        {"header", "my_banner.png", false, 0, ""},
+        // "_" in a name is read back whole.
+        {"header", "my_banner.png", true, ID_GALLERY_HEADER,
+         "/L/temp/common_backgrounds_header_my_banner.png"},
     };
     ThumbnailPlan gif;
     ASSERT_TRUE(ThumbnailForRestoredImage("/home/u/old.gifs/L", {"", "footer", "c.gif"}, &gif));
