@@ -3,6 +3,7 @@
 // folder (app/, document/, styling/..., export/, updates/).
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -125,7 +126,9 @@ public:
     void OnPreviewNavigating(wxWebViewEvent& event);
     void OnPreviewProcessGone();
     void RestartPreview();
-    void OnPreviewPageLoaded(wxWebViewEvent& event);
+    // How long a web process lives on after it drew its page for its death
+    // to start a new row of restarts.
+    static constexpr int kPreviewWorkedMs = 2000;
     // The preview shows a loaded page of a live web process, drawn.
     bool PreviewShowing() const;
     // The preview gave up after its web process died again and again; its
@@ -396,11 +399,13 @@ private:
     wxString m_previewUrl;
     bool m_previewDown = false;
     int m_previewRestarts = 0;
-    // Deaths of the web process with no page loaded since the last one.
+    // Deaths of the web process in a row: none of them after a page drawn
+    // and kept for kPreviewWorkedMs.
     int m_previewRestartsInRow = 0;
     bool m_previewStopped = false;
-    // The web process has drawn a page since it started.
+    // The web process has drawn a page since it started, first at this time.
     bool m_previewPainted = false;
+    std::chrono::steady_clock::time_point m_previewPaintedSince;
     // Shows the web view, or the notice of a stopped preview in its place.
     void ShowPreviewNotice(bool show);
     // Loads url now if the filter stands; otherwise once it does.

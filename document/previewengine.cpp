@@ -227,8 +227,16 @@ void OnProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reaso
         impl->hooks.processGone();
 }
 
+std::function<bool()>& PaintedHook()
+{
+    static std::function<bool()> hook;
+    return hook;
+}
+
 void OnPainted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data)
 {
+    if (PaintedHook() && !PaintedHook()())
+        return;
     auto* impl = static_cast<PreviewEngine::Impl*>(data);
     if (impl->hooks.painted)
         impl->hooks.painted();
@@ -255,6 +263,8 @@ void OnFilterSaved(GObject* source, GAsyncResult* result, gpointer data)
         webkit_user_content_filter_unref(filter);
 }
 }
+
+void SetPreviewPaintedHook(std::function<bool()> hook) { PaintedHook() = std::move(hook); }
 
 PreviewEngine::PreviewEngine(wxWebView* view, const wxString& folder, const wxString& storeDir,
                              Hooks hooks)

@@ -23,6 +23,11 @@ std::string LocalOnlyContentRules(const wxString& folder);
 // "." and ".." are resolved, so "/local-evil" or "/local/../x" is outside).
 bool IsPreviewAddressAllowed(const wxString& url, const wxString& folder);
 
+// Tests only: called each time a page says it has been drawn; false holds
+// that word back, as from a web process that has not drawn yet. None by
+// default; null removes it.
+void SetPreviewPaintedHook(std::function<bool()> hook);
+
 class PreviewEngine
 {
 public:

@@ -13,10 +13,12 @@
 
 namespace
 {
-// Restarts in a row, with no page loaded between them, of a preview whose
-// web process keeps ending, before it waits for the next edit or page
-// change (a page or a system that kills the engine every time would
-// otherwise restart it for ever).
+// Restarts in a row of a preview whose web process keeps ending, before it
+// waits for the next edit or page change (a page or a system that kills
+// the engine every time would otherwise restart it for ever). A death
+// counts in the row unless the web process had drawn its page and lived
+// on for kPreviewWorkedMs since: one that dies at every load, or just
+// after it has drawn, never shows the user a working preview.
 constexpr int kMaxPreviewRestarts = 3;
 }
 
@@ -26,11 +28,14 @@ void MyFrame::StartPreviewEngine()
     PreviewEngine::Hooks hooks;
     hooks.filterReady = [this](bool ok) { OnPreviewFilterReady(ok); };
     hooks.processGone = [this] { OnPreviewProcessGone(); };
-    hooks.painted = [this] { m_previewPainted = true; };
+    hooks.painted = [this] {
+        if (!m_previewPainted)
+            m_previewPaintedSince = std::chrono::steady_clock::now();
+        m_previewPainted = true;
+    };
     m_previewEngine = std::make_unique<PreviewEngine>(m_webView, localDir,
                                                       localDir + "/temp/preview-filter", hooks);
     m_webView->Bind(wxEVT_WEBVIEW_NAVIGATING, &MyFrame::OnPreviewNavigating, this);
-    m_webView->Bind(wxEVT_WEBVIEW_LOADED, &MyFrame::OnPreviewPageLoaded, this);
 
     // The notice near the top: the preview's place reaches below the
     // window's edge.
@@ -108,6 +113,11 @@ void MyFrame::OnPreviewProcessGone()
 {
     if (!PreviewUsable())
         return;
+    // A web process that showed its page for a while worked: its death
+    // starts a new row.
+    if (m_previewPainted && std::chrono::steady_clock::now() - m_previewPaintedSince >=
+                                std::chrono::milliseconds(kPreviewWorkedMs))
+        m_previewRestartsInRow = 0;
     // Scripts and edits sent to the page now go nowhere: the page comes
     // back by a load, which reads the stylesheet file as it is.
     m_previewDown = true;
@@ -131,15 +141,6 @@ void MyFrame::RestartPreview()
     ++m_previewRestartsInRow;
     ++m_previewRestarts;
     ShowPreviewPage(DemoPageUrl());
-}
-
-void MyFrame::OnPreviewPageLoaded(wxWebViewEvent& event)
-{
-    // A page of a live web process: a restart that got this far ends the
-    // deaths in a row.
-    if (event.GetURL().StartsWith("file:"))
-        m_previewRestartsInRow = 0;
-    event.Skip();
 }
 
 bool MyFrame::RetryStoppedPreview()

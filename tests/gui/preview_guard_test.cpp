@@ -477,9 +477,10 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
     EXPECT_TRUE(ShowsHeaderBand(back)) << "the picture does not show the page";
 }
 
-// Deaths with a loaded page between them are no run of failures: the
-// preview comes back after each of them, the fourth included.
-TEST_F(PreviewGuardTest, AWebProcessThatLoadedThePageBeforeDyingIsAlwaysRestarted)
+// Deaths of web processes that each showed the page for a while are no
+// run of failures: the preview comes back after each of them, the fourth
+// included.
+TEST_F(PreviewGuardTest, AWebProcessThatShowedThePageBeforeDyingIsAlwaysRestarted)
 {
     MakeFrame();
     GoToPage(kHeader);
@@ -489,6 +490,8 @@ TEST_F(PreviewGuardTest, AWebProcessThatLoadedThePageBeforeDyingIsAlwaysRestarte
         SCOPED_TRACE("death " + std::to_string(death));
         const int before = loads();
         const int restarts = frame->PreviewRestarts();
+        ASSERT_TRUE(PumpUntil([&] { return frame->PreviewShowing(); }, 30000));
+        Pump(MyFrame::kPreviewWorkedMs + 200);
         KillWebProcesses();
         ASSERT_TRUE(PumpUntil(
             [&] {
@@ -503,6 +506,87 @@ TEST_F(PreviewGuardTest, AWebProcessThatLoadedThePageBeforeDyingIsAlwaysRestarte
     }
     Tool(ID_ALIGN_CENTER);
     ExpectShowsTheFile("an edit after four restarts");
+}
+
+// A web process that ends after every load of its page, at once or once it
+// has drawn it, never gives the user a working preview: three restarts,
+// loads between them or not, then the notice in the preview's place.
+class DyingAfterEveryLoadTest : public PreviewGuardTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DyingAfterEveryLoadTest, EndsInTheNotice)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    const int restarts = frame->PreviewRestarts();
+    const int before = loads();
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { frame->Engine()->TerminateProcess(); });
+    const int delay = std::max(1, GetParam());
+    auto loaded = [&end, delay](wxWebViewEvent& event) {
+        event.Skip();
+        if (event.GetURL().StartsWith("file:"))
+            end.StartOnce(delay);
+    };
+    frame->m_webView->Bind(wxEVT_WEBVIEW_LOADED, loaded);
+    frame->Engine()->TerminateProcess();
+    const bool stopped = PumpUntil([&] { return frame->PreviewStopped(); }, 60000);
+    frame->m_webView->Unbind(wxEVT_WEBVIEW_LOADED, loaded);
+    end.Stop();
+    ASSERT_TRUE(stopped) << "the preview kept restarting: " << frame->PreviewRestarts() - restarts
+                         << " restarts";
+    EXPECT_EQ(frame->PreviewRestarts() - restarts, 3);
+    EXPECT_GE(loads() - before, 3) << "the pages did not load between the deaths";
+    ExpectStoppedNotice(GetParam() ? "preview-dying-after-drawing" : "preview-dying-at-load");
+}
+
+INSTANTIATE_TEST_SUITE_P(AtOnceOrOnceDrawn, DyingAfterEveryLoadTest, ::testing::Values(0, 300),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "After300ms" : "AtOnce";
+                         });
+
+// The preview counts as showing its page only once the page has been
+// drawn: with the page's word of it held back after a restart, the view
+// has loaded the page but may show nothing of it, and an export in that
+// gap packs no picture and says so. The next page drawn is packed.
+TEST_F(PreviewGuardTest, ALoadedPageCountsAsShowingOnlyOnceDrawn)
+{
+    MakeFrame();
+    GoToPage(kHeader);
+    const wxString url = frame->m_webView->GetCurrentURL();
+    bool hold = true;
+    int held = 0;
+    SetPreviewPaintedHook([&] {
+        held += hold;
+        return !hold;
+    });
+    struct Release
+    {
+        ~Release() { SetPreviewPaintedHook(nullptr); }
+    } release;
+    const int before = loads();
+    frame->Engine()->TerminateProcess();
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return loads() > before && held > 0 && !frame->m_webView->IsBusy() &&
+                   frame->m_webView->GetCurrentURL() == url;
+        },
+        30000))
+        << "the restarted page never loaded";
+    EXPECT_FALSE(frame->PreviewShowing()) << "a page not drawn counts as showing";
+    prompter->messages.push_back(wxOK);
+    const size_t asked = prompter->asked.size();
+    EXPECT_FALSE(ExportPicture("undrawn").IsOk()) << "a picture of a page not drawn was packed";
+    ASSERT_EQ(prompter->asked.size(), asked + 1) << "the missing picture was not told";
+    EXPECT_EQ(prompter->asked.back().text,
+              _("The preview was not showing the page: the package has no screenshot."));
+
+    hold = false;
+    GoToPage(kFooter);
+    ASSERT_TRUE(PumpUntil([&] { return frame->PreviewShowing() && !frame->m_webView->IsBusy(); },
+                          30000));
+    EXPECT_TRUE(ExportPicture("drawn").IsOk()) << "no picture once the page was drawn";
 }
 
 // A web process that dies again before every page is loaded: three restarts,
