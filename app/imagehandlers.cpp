@@ -475,8 +475,8 @@ bool ReadImageFile(const wxString& path, std::string* bytes, FileIdentity* ident
     case BoundedRead::Unreadable:
         return Refuse(why, _("The file cannot be read."));
     case BoundedRead::TooLarge:
-        return Refuse(why, wxString::Format(_("The file is larger than %zu bytes."),
-                                            kMaxImageFileBytes));
+        return Refuse(why, wxString::Format(_("The file is larger than %zu MB."),
+                                            kMaxImageFileBytes >> 20));
     case BoundedRead::Ok:
         break;
     }

@@ -51,7 +51,13 @@ void MyFrame::OpenFileAction(wxString path)
     const GaugeRun gauge(m_gauge);
     if (!wxFileName::FileExists(path))
     {
-        ShowMessage(_("Unable to find the file ") + path, this);
+        // A pipe, a device or a folder of that name is there, but no file.
+        ShowMessage(wxFileName::Exists(path)
+                        ? _("Unable to open the file") + "\n" +
+                              wxString::Format(_("%s cannot be read: it is not a regular file."),
+                                               path)
+                        : _("Unable to find the file ") + path,
+                    this);
         // The Open tool showed the title without the mark before asking;
         // the document is as unsaved as it was.
         SetTitle(m_appTitle + " - " + m_fileName + (m_modified ? "*" : ""));

@@ -97,8 +97,11 @@ void VornDialogConfiguration::CreateControls()
     auto* buttons = new wxStdDialogButtonSizer;
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
-    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    buttons->AddButton(ok);
     buttons->Realize();
+    // Enter in a field presses OK, as in the program's other dialogs.
+    ok->SetDefault();
 }
 
 void VornDialogConfiguration::OnExportauthorTextUpdated(wxCommandEvent& event)

@@ -719,7 +719,8 @@ TEST_F(BackgroundTest, PicksThatAreNoPictureFileWriteNothingAndSayWhy)
     } picks[] = {
         {pipe, _("Only a regular file can be uploaded; a pipe, a device or a folder cannot.")},
         {zero, _("Only a regular file can be uploaded; a pipe, a device or a folder cannot.")},
-        {sparse, wxString::Format(_("The file is larger than %zu bytes."), kMaxImageFileBytes)},
+        // The cap as a person reads it.
+        {sparse, wxString::Format(_("The file is larger than %zu MB."), size_t(32))},
     };
 
     // Should a faulty build copy after all, it fails at this size instead

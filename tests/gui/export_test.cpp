@@ -8,15 +8,18 @@
 #include <set>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/image.h>
 #include <wx/mstream.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "export/vorndialogexport.h"
 #include "tests/support/fixture.h"
 #include "tests/support/fulldisk.h"
+#include "tests/support/xfocus.h"
 #include "tests/support/zipinspect.h"
 
 namespace fs = std::filesystem;
@@ -275,6 +278,43 @@ TEST_F(ExportTest, CancellingEitherDialogDoesNothing)
     EXPECT_EQ(DetailsText("default_export_code"), "lakeside");
     EXPECT_FALSE(fs::exists(local("/temp/export/theme.css")));
     EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+// Enter in a field presses OK, as in the page-width dialog: the export goes
+// on with what was typed, and no next text lands in the Author field. Real
+// keys, to the dialog on the screen.
+TEST_F(ExportTest, EnterInAFieldPressesOK)
+{
+    MakeFrame();
+    int result = -1;
+    wxString author, code;
+    wxTimer keys;
+    prompter->modal = [&](wxDialog& dialog) {
+        result = RunSettings(dialog, [&](VornDialogConfiguration& d) {
+            // Without a window manager nothing gives the dialog the input
+            // focus; the keys follow once the toolkit has taken it in.
+            ASSERT_TRUE(FocusFrontWindowOf(getpid()));
+            wxTextCtrl* field = Field(d, VornDialogConfiguration::ID_EXPORTAUTHOR);
+            field->SetFocus();
+            field->SelectAll();
+            keys.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+                wxUIActionSimulator typing;
+                typing.Text("Ann");
+                typing.Char(WXK_RETURN);
+            });
+            keys.StartOnce(500);
+        });
+        auto& settings = dynamic_cast<VornDialogConfiguration&>(dialog);
+        author = settings.GetAuthor();
+        code = settings.GetCode();
+        return result;
+    };
+    prompter->files.push_back(wxEmptyString); // the file dialog: cancelled
+    Export();
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(author, "Ann");
+    EXPECT_EQ(code, "lakeside");
+    EXPECT_EQ(Count("file"), 1u) << "the export did not go on to its file";
 }
 
 TEST_F(ExportTest, ATargetThatCannotBeWrittenIsReported)

@@ -7,11 +7,13 @@
 #include <map>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <wx/fileconf.h>
 #include <wx/image.h>
 #include <wx/sstream.h>
 
+#include "document/pathrules.h"
 #include "export/vorndialogexport.h"
 #include "tests/support/fixture.h"
 #include "tests/support/fulldisk.h"
@@ -482,9 +484,18 @@ TEST_F(ThemeDocumentTest, TheStartSweepsWhatInterruptedWritesLeft)
         WriteFile(local(name), "left behind");
     for (const std::string& name : kept)
         WriteFile(local(name), "not a leftover");
+    // A write still going on holds its temporary file: that one is no
+    // leftover, and still commits once the start has swept.
+    const std::string target = local("/history/written-meanwhile.xml");
+    pathrules::TempFile live(wxString::FromUTF8(target.c_str()));
+    ASSERT_TRUE(live.IsOpen());
+    ASSERT_TRUE(live.Write("written meanwhile", 17));
     MakeFrame();
     for (const std::string& name : leftovers)
         EXPECT_FALSE(FileExists(local(name))) << name;
+    wxString error;
+    EXPECT_TRUE(live.Commit(&error)) << "the live writer's file was swept: " << error;
+    EXPECT_EQ(ReadFile(target), "written meanwhile");
     EXPECT_FALSE(FileExists(local("/temp/.open-Ab3xYz")));
     EXPECT_FALSE(FileExists(local("/.corvale-update-Q1w2E3")));
     for (const std::string& name : kept)
@@ -648,33 +659,47 @@ TEST_F(ThemeDocumentTest, FilesThatAreNoThemeDocumentLeaveTheOpenOneAlone)
         EXPECT_FALSE(FileExists(Document("x"))) << c.what;
     }
 
-    // A file that is not there is reported by name and changes nothing,
-    // whether asked for directly or through the Open tool: the unsaved
-    // document keeps its "*".
+    // A file that is not there is reported by name, and one of that name
+    // that is no regular file (a pipe, which nobody writes, or a folder) as
+    // such, at once; neither changes anything, whether asked for directly or
+    // through the Open tool: the unsaved document keeps its "*".
     ASSERT_TRUE(frame->GetTitle().EndsWith("*"));
     const SavedState before = SavedState::Of(frame);
-    for (const bool tool : {false, true})
-    {
-        prompter->asked.clear();
-        frame->m_gauge->SetValue(30);
-        if (tool)
+    const std::string pipe = Document("x.qvt"), folder = Document("folder.qvt");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_directories(folder);
+    const wxString notRegular = " cannot be read: it is not a regular file.";
+    const std::pair<wxString, wxString> absent[] = {
+        {kept + ".missing", "Unable to find the file " + kept + ".missing"},
+        {wxString::FromUTF8(pipe.c_str()),
+         "Unable to open the file\n" + wxString::FromUTF8(pipe.c_str()) + notRegular},
+        {wxString::FromUTF8(folder.c_str()),
+         "Unable to open the file\n" + wxString::FromUTF8(folder.c_str()) + notRegular},
+    };
+    for (const auto& [path, message] : absent)
+        for (const bool tool : {false, true})
         {
-            // The tool asks about the unsaved work first.
-            prompter->messages.push_back(wxYES);
-            prompter->messages.push_back(wxOK);
-            prompter->files.push_back(kept + ".missing");
-            Command(ID_TOOL_OPEN_FILE);
+            SCOPED_TRACE(path + (tool ? " (Open tool)" : ""));
+            prompter->asked.clear();
+            frame->m_gauge->SetValue(30);
+            if (tool)
+            {
+                // The tool asks about the unsaved work first.
+                prompter->messages.push_back(wxYES);
+                prompter->messages.push_back(wxOK);
+                prompter->files.push_back(path);
+                Command(ID_TOOL_OPEN_FILE);
+            }
+            else
+            {
+                prompter->messages.push_back(wxOK);
+                frame->OpenFileAction(path);
+            }
+            ASSERT_EQ(Messages().size(), tool ? 2u : 1u);
+            EXPECT_EQ(Messages().back(), message);
+            SavedState::Of(frame).ExpectSame(before, tool ? "Open tool" : "open");
+            EXPECT_EQ(frame->m_gauge->GetValue(), 0);
         }
-        else
-        {
-            prompter->messages.push_back(wxOK);
-            frame->OpenFileAction(kept + ".missing");
-        }
-        ASSERT_EQ(Messages().size(), tool ? 2u : 1u) << tool;
-        EXPECT_EQ(Messages().back(), "Unable to find the file " + kept + ".missing");
-        SavedState::Of(frame).ExpectSame(before, tool ? "missing file, Open tool" : "missing file");
-        EXPECT_EQ(frame->m_gauge->GetValue(), 0);
-    }
 }
 
 TEST_F(ThemeDocumentTest, AStyleValueThatLeavesItsDeclarationRefusesTheDocument)
