@@ -35,6 +35,17 @@ protected:
         StylingTest::TearDown();
     }
 
+    // The gallery's item that shows the thumbnail of that name in "temp";
+    // -1 when none does.
+    int ItemOf(wxRibbonGallery* gallery, const std::string& thumbnail)
+    {
+        const wxString path = wxString::FromUTF8(local("/temp/" + thumbnail).c_str());
+        for (unsigned i = 0; gallery && i < gallery->GetCount(); ++i)
+            if (frame->GetImageUrl(gallery, gallery->GetItem(i)) == path)
+                return int(i);
+        return -1;
+    }
+
     // A picture outside the local directory, as a user would pick it.
     wxString Picture(const std::string& name, const wxColour& colour, wxBitmapType type)
     {
@@ -510,13 +521,6 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
     auto thumbnailOf = [](const Image& p) {
         return std::string("common_backgrounds_") + p.kind + "_" + p.name;
     };
-    auto itemOf = [this](wxRibbonGallery* gallery, const std::string& thumbnail) -> int {
-        for (unsigned i = 0; gallery && i < gallery->GetCount(); ++i)
-            if (frame->GetImageUrl(gallery, gallery->GetItem(i)) ==
-                wxString::FromUTF8(local("/temp/" + thumbnail)))
-                return int(i);
-        return -1;
-    };
     auto keyOf = [](const Image& p) {
         return std::string(p.page == kCommon ? "common" : p.kind) + "_background_image";
     };
@@ -531,7 +535,7 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
                "/common/backgrounds/uploaded");
     ASSERT_TRUE(uploaded.EndsWith(".png")) << uploaded;
     EXPECT_EQ(uploaded.find_first_of(";@"), wxString::npos) << uploaded;
-    EXPECT_GE(itemOf(Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON),
+    EXPECT_GE(ItemOf(Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON),
                      "common_backgrounds_uploaded_" + uploaded.utf8_string()),
               1);
 
@@ -541,7 +545,7 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
         SCOPED_TRACE(round[0].name);
         for (const Image& p : round)
         {
-            const int item = itemOf(galleryOf(p), thumbnailOf(p));
+            const int item = ItemOf(galleryOf(p), thumbnailOf(p));
             ASSERT_GE(item, 1) << p.name << ": not listed";
             GoToPage(p.page);
             Pick(galleryOf(p), item);
@@ -578,7 +582,7 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
         frame->PopulateImagesPanel(frame->m_commonImagePanel, local("/temp"), ID_GALLERY_COMMON);
         frame->PopulateImagesPanel(frame->m_headerImagePanel, local("/temp"), ID_GALLERY_HEADER);
         frame->PopulateImagesPanel(frame->m_footerImagePanel, local("/temp"), ID_GALLERY_FOOTER);
-        ASSERT_EQ(itemOf(galleryOf(round[0]), thumbnailOf(round[0])), -1);
+        ASSERT_EQ(ItemOf(galleryOf(round[0]), thumbnailOf(round[0])), -1);
         frame->m_modified = false; // so New asks nothing
         wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
         frame->ProcessWindowEvent(fresh);
@@ -591,7 +595,7 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
         for (const Image& p : round)
         {
             EXPECT_EQ(ReadFile(local(relOf(p))), pictures[relOf(p)]) << p.name;
-            EXPECT_GE(itemOf(galleryOf(p), thumbnailOf(p)), 1) << p.name;
+            EXPECT_GE(ItemOf(galleryOf(p), thumbnailOf(p)), 1) << p.name;
             EXPECT_EQ(frame->m_appHash[keyOf(p)].utf8_string(), relOf(p));
             EXPECT_NE(Stylesheet().find(std::string("background-image:") + p.url + ";"),
                       std::string::npos)
@@ -647,13 +651,8 @@ TEST_F(BackgroundTest, APickTakesOnlyNamesTheDocumentReadsBack)
     GoToPage(kCommon);
     wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
     ASSERT_NE(gallery, nullptr);
-    auto itemOf = [&](const std::string& name) -> int {
-        const wxString thumbnail =
-            wxString::FromUTF8(local("/temp/common_backgrounds_uploaded_" + name).c_str());
-        for (unsigned i = 1; i < gallery->GetCount(); ++i)
-            if (frame->GetImageUrl(gallery, gallery->GetItem(i)) == thumbnail)
-                return int(i);
-        return -1;
+    auto itemOf = [&](const std::string& name) {
+        return ItemOf(gallery, "common_backgrounds_uploaded_" + name);
     };
     ASSERT_GE(itemOf(longest), 1);
     ASSERT_GE(itemOf(longer), 1);
