@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include <gif_lib.h>
+#include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,6 +103,11 @@ bool Refuse(wxString* why, const wxString& text)
     return false;
 }
 
+wxString TooLargeText()
+{
+    return wxString::Format(_("The file is larger than %zu MB."), kMaxImageFileBytes >> 20);
+}
+
 unsigned BigEndian16(const unsigned char* p) { return (p[0] << 8) | p[1]; }
 unsigned long BigEndian32(const unsigned char* p)
 {
@@ -167,6 +177,33 @@ std::string WithoutDroppedPngChunks(const unsigned char* data, size_t size,
     return kept;
 }
 
+// A start-of-frame marker, which carries the picture's size: C0 to CF but
+// the tables (C4, CC) and the reserved C8.
+bool IsJpegFrameMarker(unsigned char marker)
+{
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+           marker != 0xCC;
+}
+
+// Markers that carry no length.
+bool IsJpegStandaloneMarker(unsigned char marker)
+{
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+}
+
+// A PNG's width and height from its first 24 bytes (signature, the header
+// chunk's length and type, then the two), beyond the side cap told as one
+// more than it.
+bool ReadPngSize(const unsigned char* data, long* width, long* height, wxString* why)
+{
+    if (std::memcmp(data + 12, "IHDR", 4) != 0 || BigEndian32(data + 8) != 13)
+        return Refuse(why, _("The PNG image's header is damaged."));
+    const unsigned long w = BigEndian32(data + 16), h = BigEndian32(data + 20);
+    *width = w > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(w);
+    *height = h > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(h);
+    return true;
+}
+
 // Walks the JPEG's markers up to the end of the image: the frame header
 // gives the size; the scans are counted, since each is a pass over the
 // whole picture.
@@ -190,16 +227,14 @@ bool ReadJpegHeader(const unsigned char* data, size_t size, long* width, long* h
         at += 2;
         if (marker == 0xD9) // end of image
             break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue; // markers without a length
+        if (IsJpegStandaloneMarker(marker))
+            continue;
         if (at + 2 > size)
             return Refuse(why, broken);
         const size_t length = BigEndian16(data + at);
         if (length < 2 || at + length > size)
             return Refuse(why, broken);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                           marker != 0xC8 && marker != 0xCC;
-        if (frame)
+        if (IsJpegFrameMarker(marker))
         {
             if (length < 8 || haveFrame)
                 return Refuse(why, broken);
@@ -216,10 +251,22 @@ bool ReadJpegHeader(const unsigned char* data, size_t size, long* width, long* h
                 return Refuse(why, wxString::Format(
                                        _("The JPEG image holds more than %d scans."),
                                        kMaxJpegScans));
-            while (at + 1 < size &&
-                   !(data[at] == 0xFF && data[at + 1] != 0x00 &&
-                     !(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)))
+            // The next 0xFF that is neither a stuffed byte nor a restart
+            // marker; a photo's megabytes are searched, not stepped.
+            while (at + 1 < size)
+            {
+                const void* found = std::memchr(data + at, 0xFF, size - 1 - at);
+                if (!found)
+                {
+                    at = size - 1;
+                    break;
+                }
+                at = size_t(static_cast<const unsigned char*>(found) - data);
+                const unsigned char next = data[at + 1];
+                if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7))
+                    break;
                 ++at;
+            }
         }
     }
     if (!haveFrame)
@@ -377,15 +424,10 @@ bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format
     *format = ImageFormat::Unknown;
     if (size >= 24 && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0)
     {
-        if (std::memcmp(data + 12, "IHDR", 4) != 0 || BigEndian32(data + 8) != 13)
-            return Refuse(why, _("The PNG image's header is damaged."));
-        *format = ImageFormat::Png;
-        if (!WalkPngChunks(data, size, why))
+        if (!ReadPngSize(data, width, height, why))
             return false;
-        const unsigned long w = BigEndian32(data + 16), h = BigEndian32(data + 20);
-        *width = w > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(w);
-        *height = h > static_cast<unsigned long>(kMaxImageSide) ? kMaxImageSide + 1 : long(h);
-        return true;
+        *format = ImageFormat::Png;
+        return WalkPngChunks(data, size, why);
     }
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
     {
@@ -403,7 +445,203 @@ bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format
     return Refuse(why, _("The file is not a PNG, JPEG or GIF image."));
 }
 
-bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wxString* why)
+bool PeekImageHeader(const ByteSource& read, unsigned long long size, ImageFormat* format,
+                     long* width, long* height, wxString* why)
+{
+    *format = ImageFormat::Unknown;
+    unsigned char head[24] = {};
+    const size_t got = read(0, head, sizeof head);
+    if (got >= 24 && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0)
+    {
+        if (!ReadPngSize(head, width, height, why))
+            return false;
+        *format = ImageFormat::Png;
+        return true;
+    }
+    if (got >= 10 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0))
+    {
+        *format = ImageFormat::Gif;
+        *width = head[6] | (head[7] << 8);
+        *height = head[8] | (head[9] << 8);
+        return true;
+    }
+    if (got < 3 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF)
+        return Refuse(why, _("The file is not a PNG, JPEG or GIF image."));
+
+    // The JPEG's markers, as ReadJpegHeader walks them, up to the frame.
+    *format = ImageFormat::Jpeg;
+    const wxString broken = _("The JPEG image's header is damaged.");
+    unsigned long long at = 2;
+    for (int markers = 0; markers <= kMaxJpegMarkersBeforeFrame; ++markers)
+    {
+        unsigned char bytes[5];
+        if (at + 2 > size || read(at, bytes, 2) != 2 || bytes[0] != 0xFF)
+            return Refuse(why, broken);
+        const unsigned char marker = bytes[1];
+        if (marker == 0xFF) // fill byte
+        {
+            ++at;
+            continue;
+        }
+        at += 2;
+        // The image ends, or its first scan begins, before any frame.
+        if (marker == 0xD9 || marker == 0xDA)
+            return Refuse(why, broken);
+        if (IsJpegStandaloneMarker(marker))
+            continue;
+        if (at + 2 > size || read(at, bytes, 2) != 2)
+            return Refuse(why, broken);
+        const unsigned length = BigEndian16(bytes);
+        if (length < 2 || at + length > size)
+            return Refuse(why, broken);
+        if (IsJpegFrameMarker(marker))
+        {
+            if (length < 8 || read(at + 2, bytes, 5) != 5)
+                return Refuse(why, broken);
+            *height = BigEndian16(bytes + 1);
+            *width = BigEndian16(bytes + 3);
+            return true;
+        }
+        at += length;
+    }
+    return Refuse(why, broken);
+}
+
+bool PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width, long* height,
+                         wxString* why)
+{
+    *format = ImageFormat::Unknown;
+    unsigned long long size = 0;
+    const int fd = OpenRegularFile(path, true, &size);
+    if (fd < 0)
+        return Refuse(why, _("The file cannot be read."));
+    bool ok = false;
+    if (size > kMaxImageFileBytes)
+        Refuse(why, TooLargeText());
+    else
+        ok = PeekImageHeader(
+            [fd](unsigned long long offset, unsigned char* buffer, size_t wanted) {
+                size_t done = 0;
+                while (done < wanted)
+                {
+                    const ssize_t n = pread(fd, buffer + done, wanted - done,
+                                            static_cast<off_t>(offset + done));
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n <= 0)
+                        break;
+                    done += static_cast<size_t>(n);
+                }
+                return done;
+            },
+            size, format, width, height, why);
+    close(fd);
+    return ok;
+}
+
+namespace
+{
+// libjpeg reports a fatal error by jumping back out of its call.
+struct JpegFailure
+{
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// Warnings (data cut short, for one) are not fatal; nothing is printed.
+void JpegQuiet(j_common_ptr, int) {}
+
+struct JpegRun
+{
+    jpeg_decompress_struct info;
+    JpegFailure failure;
+    bool created = false;
+    bool colourless = false; // CMYK or YCCK, which libjpeg does not turn into RGB
+    unsigned char* pixels = nullptr; // malloc'ed, as wxImage takes it
+};
+
+// One decode with libjpeg, reduced by 1/denominator. Nothing with a
+// destructor lives in this frame, which an error leaves by a jump; all
+// that it makes is kept in *run.
+bool RunJpeg(JpegRun* run, const unsigned char* data, size_t size, long width, long height,
+             int denominator)
+{
+    run->info.err = jpeg_std_error(&run->failure.manager);
+    run->failure.manager.error_exit = JpegErrorExit;
+    run->failure.manager.emit_message = JpegQuiet;
+    if (setjmp(run->failure.jump))
+        return false;
+    jpeg_create_decompress(&run->info);
+    run->created = true;
+    jpeg_mem_src(&run->info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&run->info, TRUE);
+    if (long(run->info.image_width) != width || long(run->info.image_height) != height)
+        return false;
+    if (run->info.jpeg_color_space == JCS_CMYK || run->info.jpeg_color_space == JCS_YCCK)
+    {
+        run->colourless = true;
+        return false;
+    }
+    run->info.out_color_space = JCS_RGB;
+    run->info.scale_num = 1;
+    run->info.scale_denom = static_cast<unsigned>(denominator);
+    jpeg_start_decompress(&run->info);
+    const size_t stride = size_t(run->info.output_width) * 3;
+    run->pixels = static_cast<unsigned char*>(std::malloc(stride * run->info.output_height));
+    if (!run->pixels)
+        return false;
+    while (run->info.output_scanline < run->info.output_height)
+    {
+        JSAMPROW row = run->pixels + stride * run->info.output_scanline;
+        jpeg_read_scanlines(&run->info, &row, 1);
+    }
+    jpeg_finish_decompress(&run->info);
+    return true;
+}
+
+enum class Reduced
+{
+    Decoded,
+    Refused,
+    NotReduced // a colour space libjpeg leaves to the toolkit
+};
+
+// A JPEG decoded with libjpeg at the smallest of its scales (1/2, 1/4, 1/8)
+// that keeps both sides at least least's: for a picture shown small, the
+// decoder skips most of the work.
+Reduced DecodeJpegReduced(const unsigned char* data, size_t size, long width, long height,
+                          const wxSize& least, wxImage* image, wxString* why)
+{
+    int denominator = 1;
+    while (denominator < 8 && width / (2 * denominator) >= least.GetWidth() &&
+           height / (2 * denominator) >= least.GetHeight())
+        denominator *= 2;
+    JpegRun run{};
+    const bool ok = RunJpeg(&run, data, size, width, height, denominator);
+    Reduced result = Reduced::Decoded;
+    if (!ok)
+    {
+        std::free(run.pixels);
+        result = run.colourless ? Reduced::NotReduced : Reduced::Refused;
+        if (result == Reduced::Refused)
+            Refuse(why, _("The JPEG image is damaged."));
+    }
+    else if (image)
+        image->SetData(run.pixels, int(run.info.output_width), int(run.info.output_height));
+    else
+        std::free(run.pixels);
+    if (run.created)
+        jpeg_destroy_decompress(&run.info);
+    return result;
+}
+
+bool DecodeImage(const unsigned char* data, size_t size, const wxSize& least, wxImage* image,
+                 wxString* why)
 {
     ImageFormat format;
     long width = 0, height = 0;
@@ -434,6 +672,12 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wx
 
     EnsureImageHandlers();
     CountDecode(static_cast<long long>(width) * height);
+    if (format == ImageFormat::Jpeg && least.GetWidth() > 0 && least.GetHeight() > 0)
+    {
+        const Reduced reduced = DecodeJpegReduced(data, size, width, height, least, image, why);
+        if (reduced != Reduced::NotReduced)
+            return reduced == Reduced::Decoded;
+    }
     wxImage decoded;
     {
         wxLogNull quiet;
@@ -450,6 +694,12 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wx
     if (image)
         *image = decoded;
     return true;
+}
+} // namespace
+
+bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image, wxString* why)
+{
+    return DecodeImage(data, size, wxSize(), image, why);
 }
 
 bool WithinImageCaps(long width, long height, wxString* why)
@@ -475,8 +725,7 @@ bool ReadImageFile(const wxString& path, std::string* bytes, FileIdentity* ident
     case BoundedRead::Unreadable:
         return Refuse(why, _("The file cannot be read."));
     case BoundedRead::TooLarge:
-        return Refuse(why, wxString::Format(_("The file is larger than %zu MB."),
-                                            kMaxImageFileBytes >> 20));
+        return Refuse(why, TooLargeText());
     case BoundedRead::Ok:
         break;
     }
@@ -490,6 +739,16 @@ bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why)
         return false;
     return DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                             image, why);
+}
+
+bool ReadOutsideImageReduced(const wxString& path, const wxSize& least, wxImage* image,
+                             wxString* why)
+{
+    std::string bytes;
+    if (!ReadImageFile(path, &bytes, nullptr, why))
+        return false;
+    return DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), least,
+                       image, why);
 }
 
 bool ReadOutsideImageOfSize(const wxString& path, const wxSize& size, wxImage* image)

@@ -5,13 +5,15 @@
 // pictures of a notification message (app/cappedhtml.h). The
 // toolkit's own GIF decoder is unsafe on crafted files and is never
 // registered: GIF goes through giflib. PNG and JPEG stay on the system
-// libraries, but every picture's declared size is read from its header and
-// refused above the caps before a pixel is decoded, and a PNG's chunks and
-// a JPEG's markers are walked first: each must end within the file. A
-// PNG's text chunks are taken out before it is decoded.
+// libraries (a JPEG shown small is decoded reduced, by libjpeg directly),
+// but every picture's declared size is read from its header and refused
+// above the caps before a pixel is decoded, and a PNG's chunks and a
+// JPEG's markers are walked first: each must end within the file. A PNG's
+// text chunks are taken out before it is decoded.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -123,6 +125,29 @@ bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format
 // Whether a width and height lie within the caps on one picture.
 bool WithinImageCaps(long width, long height, wxString* why = nullptr);
 
+// Reads up to wanted bytes at offset into buffer; the count read, fewer at
+// the end of the data.
+using ByteSource =
+    std::function<size_t(unsigned long long offset, unsigned char* buffer, size_t wanted)>;
+
+// Markers a JPEG may hold before its frame header (application data,
+// tables, comments, fill bytes): a camera's photo holds about a dozen.
+constexpr int kMaxJpegMarkersBeforeFrame = 1000;
+
+// The format and the declared size told from a picture's first bytes alone:
+// a PNG's header chunk, a JPEG's markers up to its frame header (each one's
+// data is skipped, not read), a GIF's logical screen. size is how many
+// bytes the picture has. Nothing past the header is read or checked, so
+// the picture may still turn out damaged when it is decoded. False as
+// ReadImageHeader says it.
+bool PeekImageHeader(const ByteSource& read, unsigned long long size, ImageFormat* format,
+                     long* width, long* height, wxString* why = nullptr);
+
+// The same for the file at path, opened as ReadImageFile opens it: a file
+// larger than the cap is refused by the size it tells.
+bool PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width, long* height,
+                         wxString* why = nullptr);
+
 // Decodes a picture from memory after its header passed the caps (and the
 // budget in force, when there is one). image may be null to only check
 // that the picture decodes. On false *why (when given) tells the reason in
@@ -132,6 +157,13 @@ bool DecodeImageBytes(const unsigned char* data, size_t size, wxImage* image,
 
 // The same for a file.
 bool ReadOutsideImage(const wxString& path, wxImage* image, wxString* why = nullptr);
+
+// The same for a picture that is only shown small: a JPEG may be decoded
+// at a half, a quarter or an eighth of its size, as long as both its sides
+// stay at least least's (the decoder then skips most of its work). The
+// checks, the budget's share and the count are the whole picture's.
+bool ReadOutsideImageReduced(const wxString& path, const wxSize& least, wxImage* image,
+                             wxString* why = nullptr);
 
 // The same for a picture that must declare exactly size (a gallery
 // thumbnail): any other size is refused before it is decoded, so the

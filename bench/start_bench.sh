@@ -30,15 +30,10 @@ with open(sys.argv[1], "wb") as f:
             text * 1000 + chunk(b"IDAT", rows) + chunk(b"IEND", b""))
 PY
 fi
-# The preview's helper processes may still be writing for a moment after
-# the program ends.
-remove() { rm -rf "$@" 2>/dev/null || { sleep 1; rm -rf "$@"; }; }
+source "$(dirname "$0")/common/time_start.sh"
 trap 'remove "$work"' EXIT
 
-# Both dialogs' caption is the program's title, alone.
-caption='"Corvale - Beta 8":'
-
-one_start() { # $1: clean | hostile; prints the seconds to the welcome dialog
+one_start() { # $1: clean | hostile; prints the seconds to the first dialog
     remove "$work/Resources" "$work/home"
     cp -r "$data" "$work/Resources"
     mkdir "$work/home"
@@ -48,28 +43,8 @@ one_start() { # $1: clean | hostile; prints the seconds to the welcome dialog
         printf '%s\n' '<notifications><notification platform-specific="none" type="message"><title>Device</title><message>&lt;img src="file:///dev/ptmx"&gt;</message></notification></notifications>' \
             >"$work/Resources/notifications.xml"
     fi
-    local start end
-    start=$(date +%s.%N)
-    HOME="$work/home" CORVALE_LOCAL_DIR="$work/Resources" \
-        CORVALE_FEED_URL="http://127.0.0.1:9/corvale_notifications.xml" \
-        "$exe" >"$work/run.log" 2>&1 &
-    local pid=$!
-    local deadline=$((SECONDS + 300))
-    until xwininfo -root -tree 2>/dev/null | grep -qF "$caption"; do
-        if ! kill -0 "$pid" 2>/dev/null || [ $SECONDS -gt $deadline ]; then
-            echo "no dialog" >&2
-            cat "$work/run.log" >&2
-            exit 1
-        fi
-        sleep 0.02
-    done
-    end=$(date +%s.%N)
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    awk -v a="$start" -v b="$end" 'BEGIN {print b - a}'
+    time_to_dialog "$exe" "$work/Resources" "$work/home" "$work/run.log"
 }
-
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
 : >"$work/clean"
 : >"$work/hostile"

@@ -1,5 +1,8 @@
 #include "document/boundedfile.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,25 +48,44 @@ BoundedRead ReadBoundedDescriptor(int fd, unsigned long long size, size_t maxByt
 {
     bytes->clear();
     // A file that says it is larger is refused before any of it is read.
-    BoundedRead result = size <= maxBytes ? BoundedRead::Ok : BoundedRead::TooLarge;
-    char buffer[65536];
-    while (result == BoundedRead::Ok)
+    if (size > maxBytes)
+        return BoundedRead::TooLarge;
+    // Read straight into room for what the file says it holds, and a byte
+    // more to notice a file that grew meanwhile: a photo of megabytes is
+    // neither copied nor grown piece by piece.
+    const size_t limit = maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1;
+    bytes->resize(static_cast<size_t>(size) + 1);
+    size_t got = 0;
+    for (;;)
     {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (got == bytes->size())
+        {
+            if (got >= limit)
+            {
+                bytes->clear();
+                return BoundedRead::TooLarge;
+            }
+            bytes->resize(got + std::min(limit - got, std::max<size_t>(got, 65536)));
+        }
+        const ssize_t n = read(fd, &(*bytes)[got], bytes->size() - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            result = BoundedRead::Unreadable;
-        else if (n == 0)
+        {
+            bytes->clear();
+            return BoundedRead::Unreadable;
+        }
+        if (n == 0)
             break;
-        else if (bytes->size() + static_cast<size_t>(n) > maxBytes)
-            result = BoundedRead::TooLarge;
-        else
-            bytes->append(buffer, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
     }
-    if (result != BoundedRead::Ok)
+    if (got > maxBytes)
+    {
         bytes->clear();
-    return result;
+        return BoundedRead::TooLarge;
+    }
+    bytes->resize(got);
+    return BoundedRead::Ok;
 }
 
 BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* bytes,

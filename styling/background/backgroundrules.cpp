@@ -255,48 +255,94 @@ bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& t
     if (!ThumbnailType(extension, &saveAs, why))
         return false;
     const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+    // A placeholder stood for a picture that turned out unreadable: the
+    // gallery must not offer it any more.
+    auto refuse = [&] {
+        if (IsPlaceholderThumbnail(size, written))
+        {
+            wxLogNull quiet;
+            wxRemoveFile(written);
+        }
+        return false;
+    };
     DecodeBudget* road = DecodeBudget::Current();
+    // On a road, the picture is judged by its header first: one that no
+    // longer fits the budget gets its placeholder without being read
+    // whole, so a folder of camera photos costs a few kilobytes a photo.
+    if (road)
+    {
+        ImageFormat format;
+        long width = 0, height = 0;
+        if (!PeekImageFileHeader(source, &format, &width, &height, why))
+            return refuse();
+        // A GIF's screen may be empty; its picture is judged when decoded.
+        if (format != ImageFormat::Gif || width != 0 || height != 0)
+        {
+            if (!WithinImageCaps(width, height, why))
+                return refuse();
+            const long long pixels = static_cast<long long>(width) * height;
+            // Past the budget: the road counts the picture it leaves out.
+            if (!road->Fits(pixels) && !road->Take(pixels))
+                return WritePlaceholder(size, extension, written, why);
+        }
+    }
     const int refused = road ? road->Refusals() : 0;
-    // Decoded by its content, which need not match its extension.
+    // Decoded by its content, which need not match its extension; a large
+    // JPEG reduced, to no less than four times the thumbnail's side, which
+    // the squeeze then averages down.
+    const int side = std::max(size.GetWidth(), size.GetHeight());
     wxImage image;
-    if (ReadOutsideImage(source, &image, why))
+    if (ReadOutsideImageReduced(source, wxSize(4 * side, 4 * side), &image, why))
         return SaveThumbnail(size, image, extension, thumbnailPath, why);
     if (road && road->Refusals() > refused)
         return WritePlaceholder(size, extension, written, why);
-    // A placeholder stood for a picture that turned out unreadable: the
-    // gallery must not offer it any more.
-    if (IsPlaceholderThumbnail(size, written))
-    {
-        wxLogNull quiet;
-        wxRemoveFile(written);
-    }
-    return false;
+    return refuse();
+}
+
+ThumbnailState JudgeThumbnail(const wxSize& size, const wxString& source,
+                              const wxString& thumbnailPath)
+{
+    const wxString extension = ExtensionOf(source);
+    if (ThumbnailFormat(extension) == ThumbFormat::None)
+        return ThumbnailState::Stale;
+    const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
+    struct stat image, thumb;
+    if (!ModifiedTime(source, &image) || !ModifiedTime(written, &thumb) ||
+        !S_ISREG(thumb.st_mode))
+        return ThumbnailState::Stale;
+    if (thumb.st_mtim.tv_sec < image.st_mtim.tv_sec ||
+        (thumb.st_mtim.tv_sec == image.st_mtim.tv_sec &&
+         thumb.st_mtim.tv_nsec < image.st_mtim.tv_nsec))
+        return ThumbnailState::Stale;
+    std::string bytes;
+    if (!ReadImageFile(written, &bytes, nullptr))
+        return ThumbnailState::Stale;
+    if (bytes == PlaceholderThumbnail(size, ThumbnailFormat(extension)))
+        return ThumbnailState::Placeholder;
+    ImageFormat format;
+    long width = 0, height = 0;
+    return ReadImageHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                           &format, &width, &height) &&
+                   width == size.GetWidth() && height == size.GetHeight()
+               ? ThumbnailState::Current
+               : ThumbnailState::Stale;
+}
+
+bool RefreshThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
+                      wxString* why)
+{
+    const ThumbnailState state = JudgeThumbnail(size, source, thumbnailPath);
+    const DecodeBudget* road = DecodeBudget::Current();
+    if (state == ThumbnailState::Current ||
+        (state == ThumbnailState::Placeholder && road && road->Refusals() > 0))
+        return true;
+    return MakeThumbnail(size, source, thumbnailPath, why);
 }
 
 bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
                         const wxString& thumbnailPath)
 {
-    const wxString extension = ExtensionOf(source);
-    if (ThumbnailFormat(extension) == ThumbFormat::None)
-        return false;
-    const wxString written = WrittenThumbnailPath(thumbnailPath, extension);
-    struct stat image, thumb;
-    if (!ModifiedTime(source, &image) || !ModifiedTime(written, &thumb) ||
-        !S_ISREG(thumb.st_mode))
-        return false;
-    if (thumb.st_mtim.tv_sec < image.st_mtim.tv_sec ||
-        (thumb.st_mtim.tv_sec == image.st_mtim.tv_sec &&
-         thumb.st_mtim.tv_nsec < image.st_mtim.tv_nsec))
-        return false;
-    std::string bytes;
-    if (!ReadImageFile(written, &bytes, nullptr))
-        return false;
-    ImageFormat format;
-    long width = 0, height = 0;
-    return ReadImageHeader(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                           &format, &width, &height) &&
-           width == size.GetWidth() && height == size.GetHeight() &&
-           bytes != PlaceholderThumbnail(size, ThumbnailFormat(extension));
+    return JudgeThumbnail(size, source, thumbnailPath) == ThumbnailState::Current;
 }
 
 bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,

@@ -62,9 +62,10 @@ wxString WrittenThumbnailPath(const wxString& thumbnailPath, const wxString& ima
 // Makes the thumbnail of the image at source: squeezed to a square of the
 // size's width, its top rows of the size's height kept, saved as the image's
 // thumbnail format under thumbnailPath (with the GIF rule). On a road of
-// decoding (DecodeBudget) an image that passes every check but no longer
-// fits the road's budget is not decoded: the placeholder stands in for its
-// thumbnail, so the gallery still offers it. False when no thumbnail
+// decoding (DecodeBudget) an image is judged by its header first: one whose
+// header passes the checks but whose pixels no longer fit the road's
+// budget is neither read whole nor decoded, and the placeholder stands in
+// for its thumbnail, so the gallery still offers it. False when no thumbnail
 // stands (no thumbnail format, unreadable or oversized image, failed
 // save); *why (when given) then tells why, and a placeholder made earlier
 // for the image is gone.
@@ -82,10 +83,31 @@ bool IsPlaceholderThumbnail(const wxSize& size, const wxString& thumbnailPath);
 bool SaveThumbnail(const wxSize& size, wxImage image, const wxString& extension,
                    const wxString& thumbnailPath, wxString* why = nullptr);
 
-// Whether the thumbnail of the image at source, made under thumbnailPath
-// (the GIF rule applied here), may stand as it is instead of being made
-// again: a regular file no older than the image whose header declares a
-// picture of exactly size, and no placeholder. Nothing is decoded.
+// What stands as the thumbnail of the image at source, made under
+// thumbnailPath (the GIF rule applied here), judged without opening the
+// image: Current, a regular file no older than the image whose header
+// declares a picture of exactly size; Placeholder, the placeholder, no
+// older than the image; Stale otherwise (missing, older, another size).
+// Nothing is decoded.
+enum class ThumbnailState
+{
+    Stale,
+    Current,
+    Placeholder
+};
+ThumbnailState JudgeThumbnail(const wxSize& size, const wxString& source,
+                              const wxString& thumbnailPath);
+// What a start does for each picture of a kind folder: a Current thumbnail
+// stands; so does a Placeholder once the road's budget (DecodeBudget) has
+// left a picture out, without the picture being opened (a folder of photos
+// costs each later start a glance at their thumbnails); otherwise the
+// thumbnail is made (MakeThumbnail). False, with the reason, when no
+// thumbnail stands.
+bool RefreshThumbnail(const wxSize& size, const wxString& source, const wxString& thumbnailPath,
+                      wxString* why = nullptr);
+
+// Whether that thumbnail may stand as it is instead of being made again:
+// Current, never a placeholder.
 bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
                         const wxString& thumbnailPath);
 

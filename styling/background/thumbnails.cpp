@@ -117,11 +117,10 @@ void MyFrame::GetBackgroundFiles(wxString kind)
         const wxString source = local + "/common/backgrounds/" + kind + "/" + entry;
         const wxString thumbnail = local + "/temp/common_backgrounds_" + kind + "_" + entry;
         // A thumbnail made since the image last changed stands: the image
-        // is not decoded again at every start.
-        if (background::ThumbnailIsCurrent(wxSize(64, 40), source, thumbnail))
-            continue;
+        // is not decoded again at every start, nor opened past the budget.
         wxString why;
-        if (!ResizeImage(wxSize(64, 40), source, thumbnail, &why) && wxFileExists(source))
+        if (!background::RefreshThumbnail(wxSize(64, 40), source, thumbnail, &why) &&
+            wxFileExists(source))
             AddText("No thumbnail for " + source + ": " + why);
     }
 }

@@ -1,17 +1,21 @@
 // Background styling without a window: the repeat and position tables,
 // thumbnail names and how they map back, upload names, which background
 // image values may be used, and the thumbnails themselves.
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/quantize.h>
 #include <wx/wfstream.h>
 
 #include "app/identifiers.h"
 #include "app/imagehandlers.h"
 #include "styling/background/backgroundrules.h"
+#include "document/boundedfile.h"
+#include "tests/support/photocraft.h"
 #include "tests/support/tempdir.h"
 
 using namespace background;
@@ -600,8 +604,8 @@ TEST(Thumbnails, NoThumbnailWithoutAFormatOrAnImage)
 // decoded, and the placeholder stands for its thumbnail in the image's
 // thumbnail format (the GIF rule too). A placeholder is never current, so
 // the picture's own thumbnail replaces it once a road has room; a picture
-// that then does not decode loses its placeholder. A damaged picture gets
-// no placeholder, budget or not.
+// that then does not decode loses its placeholder. A picture whose header
+// is damaged gets no placeholder, budget or not.
 TEST(Thumbnails, PastTheBudgetAPlaceholderStandsUntilThePictureFits)
 {
     AddHandlers();
@@ -677,4 +681,142 @@ TEST(Thumbnails, PastTheBudgetAPlaceholderStandsUntilThePictureFits)
     wxLogNull quiet;
     EXPECT_FALSE(make("IMG_1.jpg"));
     EXPECT_FALSE(FileExists(dir.path() + "/temp/t_IMG_1.jpg"));
+}
+
+namespace
+{
+// Bytes this thread has read through the system so far: files, pipes and
+// all.
+unsigned long long BytesReadSoFar()
+{
+    std::ifstream io("/proc/thread-self/io");
+    std::string key;
+    unsigned long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/thread-self/io";
+    return 0;
+}
+}
+
+// A folder of camera photos at the start: the road's budget decodes two of
+// them; each one past it is judged by its header, read no further than
+// that, and listed with a placeholder. The next start makes the next two
+// thumbnails; once its budget has left a photo out, the placeholders after
+// it stand without their photos being opened at all.
+TEST(Thumbnails, PastTheBudgetAPhotoIsReadNoFurtherThanItsHeader)
+{
+    AddHandlers();
+    TempDir dir;
+    const std::string src = dir.path() + "/src/", temp = dir.path() + "/temp/";
+    WriteFile(temp + ".keep", "");
+    const std::string photo = photocraft::CameraPhoto(1600, 1200);
+    ASSERT_GT(photo.size(), 500000u);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 8; ++i)
+    {
+        names.push_back("IMG_000" + std::to_string(i) + ".jpg");
+        WriteFile(src + names.back(), photocraft::Tagged(photo, names.back()));
+    }
+    const wxSize size(64, 40);
+    auto placeholders = [&] {
+        size_t count = 0;
+        for (const std::string& name : names)
+            count += IsPlaceholderThumbnail(size, wxString::FromUTF8((temp + "t_" + name).c_str()));
+        return count;
+    };
+    // One start: the photos opened, and the bytes read.
+    auto start = [&](std::set<std::string>* opened) {
+        SetRegularFileCheckedHook([&](const wxString& path) {
+            const std::string file = path.utf8_string();
+            if (file.rfind(src, 0) == 0)
+                opened->insert(file.substr(src.size()));
+        });
+        DecodeBudget road(2LL * 1600 * 1200);
+        const unsigned long long before = BytesReadSoFar();
+        for (const std::string& name : names)
+            EXPECT_TRUE(RefreshThumbnail(size, wxString::FromUTF8((src + name).c_str()),
+                                         wxString::FromUTF8((temp + "t_" + name).c_str())))
+                << name;
+        const unsigned long long read = BytesReadSoFar() - before;
+        SetRegularFileCheckedHook(nullptr);
+        return read;
+    };
+
+    std::set<std::string> opened;
+    const unsigned long long first = start(&opened);
+    EXPECT_EQ(placeholders(), 6u);
+    EXPECT_EQ(opened.size(), 8u);
+    // Two photos whole; a glance of some kilobytes at each of the others,
+    // and the thumbnails.
+    EXPECT_LT(first, 2 * photo.size() + 8 * 64 * 1024) << "photos past the budget were read";
+
+    opened.clear();
+    const unsigned long long second = start(&opened);
+    EXPECT_EQ(placeholders(), 4u);
+    EXPECT_EQ(opened, (std::set<std::string>{"IMG_0003.jpg", "IMG_0004.jpg", "IMG_0005.jpg"}));
+    EXPECT_LT(second, 2 * photo.size() + 8 * 64 * 1024);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(ThumbnailIsCurrent(size, wxString::FromUTF8((src + names[i - 1]).c_str()),
+                                       wxString::FromUTF8((temp + "t_" + names[i - 1]).c_str())))
+            << names[i - 1];
+}
+
+// A JPEG shown as a thumbnail is decoded reduced by libjpeg: what the
+// thumbnail's squeeze makes of it is what it makes of the whole picture.
+TEST(Thumbnails, AReducedDecodeShowsWhatTheWholeDecodeShows)
+{
+    AddHandlers();
+    TempDir dir;
+    wxImage bands = TwoBands(1600, 1200);
+    std::string banded;
+    {
+        wxMemoryOutputStream out;
+        ASSERT_TRUE(bands.SaveFile(out, wxBITMAP_TYPE_JPEG));
+        banded.resize(out.GetSize());
+        out.CopyTo(banded.data(), banded.size());
+    }
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        wxSize reduced; // the size the reduced decode gives
+    };
+    const Case cases[] = {
+        {"a photo", photocraft::CameraPhoto(1600, 1200), wxSize(400, 300)},
+        {"two bands", banded, wxSize(400, 300)},
+        {"a photo of 4000 x 3000", photocraft::CameraPhoto(4000, 3000), wxSize(500, 375)},
+        {"a picture too small to reduce", photocraft::CameraPhoto(300, 200), wxSize(300, 200)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.path() + "/picture.jpg";
+        WriteFile(path, c.bytes);
+        wxImage whole, reduced;
+        ASSERT_TRUE(ReadOutsideImage(wxString::FromUTF8(path.c_str()), &whole));
+        const DecodeCount before = DecodedSoFar();
+        ASSERT_TRUE(
+            ReadOutsideImageReduced(wxString::FromUTF8(path.c_str()), wxSize(256, 256), &reduced));
+        EXPECT_EQ(reduced.GetSize(), c.reduced);
+        // Counted, and taken from a budget, as the whole picture.
+        EXPECT_EQ(DecodedSoFar().pixels - before.pixels,
+                  (unsigned long long)(whole.GetWidth()) * whole.GetHeight());
+        whole.Rescale(64, 64, wxIMAGE_QUALITY_HIGH);
+        reduced.Rescale(64, 64, wxIMAGE_QUALITY_HIGH);
+        long total = 0;
+        int largest = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int a = whole.GetData()[3 * (y * 64 + x) + k];
+                    const int b = reduced.GetData()[3 * (y * 64 + x) + k];
+                    total += std::abs(a - b);
+                    largest = std::max(largest, std::abs(a - b));
+                }
+        EXPECT_LE(double(total) / (64 * 64 * 3), 2.0);
+        EXPECT_LE(largest, 24);
+    }
 }

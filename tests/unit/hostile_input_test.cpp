@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/xml/xml.h>
 
 #include "app/imagehandlers.h"
@@ -26,6 +27,7 @@
 #include "document/zipstage.h"
 #include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
+#include "tests/support/photocraft.h"
 #include "tests/support/pngcraft.h"
 #include "tests/support/processortime.h"
 #include "tests/support/shippedprofile.h"
@@ -601,4 +603,106 @@ TEST(BoundedFiles, OnlyRegularFilesAreReadAndNothingWaits)
         EXPECT_FALSE(result->ok);
         EXPECT_FALSE(result->error.empty());
     }
+}
+
+// What a glance at a picture's first bytes tells is what the whole read
+// tells: format and declared size for every form a camera, an editor or
+// the toolkit writes, and a refusal where the header is broken. Past the
+// header nothing is looked at.
+TEST(HostilePictures, AGlanceAtTheHeaderTellsWhatTheWholeReadTells)
+{
+    EnsureImageHandlers();
+    const wxImage picture(321, 123);
+    std::string jpeg;
+    {
+        wxMemoryOutputStream out;
+        EXPECT_TRUE(picture.SaveFile(out, wxBITMAP_TYPE_JPEG));
+        jpeg.resize(out.GetSize());
+        out.CopyTo(jpeg.data(), jpeg.size());
+    }
+    // The frame of a progressive JPEG (C2 where a baseline one has C0).
+    std::string progressive = jpeg;
+    const size_t frame = progressive.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    progressive[frame + 1] = '\xC2';
+    // A camera's: its metadata segment of 24 KB before the frame, and fill
+    // bytes before a marker.
+    const std::string photo = photocraft::CameraPhoto(640, 480);
+    const std::string filled = jpeg.substr(0, 2) + "\xFF\xFF\xFF" + jpeg.substr(2);
+    std::string manyMarkers = jpeg.substr(0, 2);
+    for (int i = 0; i <= kMaxJpegMarkersBeforeFrame; ++i)
+        manyMarkers += std::string("\xFF\xFE\x00\x02", 4); // empty comments
+    manyMarkers += jpeg.substr(2);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        long width, height;
+    };
+    const Case cases[] = {
+        {"PNG", pngcraft::BlackPng(4000, 3000), true, 4000, 3000},
+        {"PNG past the side cap", pngcraft::BlackPng(9000, 10), true, kMaxImageSide + 1, 10},
+        {"JPEG", jpeg, true, 321, 123},
+        {"progressive JPEG's frame", progressive, true, 321, 123},
+        {"camera photo", photo, true, 640, 480},
+        {"JPEG with fill bytes", filled, true, 321, 123},
+        {"GIF", Corpus("image/checker.gif"), true, -1, -1},
+        {"PNG without its header chunk", pngcraft::kSignature + std::string(20, '\0'), false, 0, 0},
+        {"JPEG cut before its frame", photo.substr(0, 2000), false, 0, 0},
+        {"JPEG whose scan comes first", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + jpeg.substr(2),
+         false, 0, 0},
+        {"JPEG of endless markers", manyMarkers, false, 0, 0},
+        {"JPEG whose segment runs past the end", std::string("\xFF\xD8\xFF\xE1\xFF\xF0", 6) + "x",
+         false, 0, 0},
+        {"no picture", "hello, world", false, 0, 0},
+        {"empty", "", false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        size_t furthest = 0;
+        const ByteSource read = [&](unsigned long long offset, unsigned char* buffer,
+                                    size_t wanted) -> size_t {
+            if (offset >= c.bytes.size())
+                return 0;
+            const size_t n = std::min<size_t>(wanted, c.bytes.size() - size_t(offset));
+            std::memcpy(buffer, c.bytes.data() + offset, n);
+            furthest = std::max<size_t>(furthest, size_t(offset) + n);
+            return n;
+        };
+        ImageFormat format;
+        long width = 0, height = 0;
+        wxString why;
+        EXPECT_EQ(PeekImageHeader(read, c.bytes.size(), &format, &width, &height, &why), c.ok)
+            << why;
+        EXPECT_EQ(why.empty(), c.ok) << why;
+        EXPECT_LE(furthest, 64u * 1024) << "the glance read the picture";
+        if (!c.ok)
+            continue;
+        ImageFormat whole;
+        long wholeWidth = 0, wholeHeight = 0;
+        ASSERT_TRUE(ReadImageHeader(Bytes(c.bytes), c.bytes.size(), &whole, &wholeWidth,
+                                    &wholeHeight));
+        EXPECT_EQ(format, whole);
+        EXPECT_EQ(width, wholeWidth);
+        EXPECT_EQ(height, wholeHeight);
+        if (c.width >= 0)
+            EXPECT_EQ(wxSize(width, height), wxSize(c.width, c.height));
+    }
+
+    // The file's own: a file past the picture cap is refused by its size.
+    TempDir dir;
+    const std::string large = dir.path() + "/large.jpg";
+    WriteFile(large, photo);
+    ASSERT_EQ(truncate(large.c_str(), off_t(kMaxImageFileBytes) + 1), 0);
+    ImageFormat format;
+    long width = 0, height = 0;
+    wxString why;
+    EXPECT_FALSE(PeekImageFileHeader(wxString::FromUTF8(large.c_str()), &format, &width, &height,
+                                     &why));
+    EXPECT_EQ(why, "The file is larger than 32 MB.");
+    WriteFile(large, photo);
+    EXPECT_TRUE(PeekImageFileHeader(wxString::FromUTF8(large.c_str()), &format, &width, &height));
+    EXPECT_EQ(wxSize(width, height), wxSize(640, 480));
 }

@@ -162,6 +162,13 @@ def with_jpeg_size(jpeg, width, height):
     raise ValueError("no frame header")
 
 
+def with_camera_segments(jpeg):
+    """The JPEG as a camera writes it: its metadata in an application
+    segment, and fill bytes, before the frame header."""
+    exif = b"Exif\0\0" + bytes(range(256)) * 16
+    return jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(exif) + 2) + exif + b"\xff\xff" + jpeg[2:]
+
+
 PNG = shipped("common/backgrounds/footer/grid.png")
 JPEG = shipped("common/backgrounds/header/waves.jpg")
 
@@ -169,6 +176,7 @@ JPEG = shipped("common/backgrounds/header/waves.jpg")
 def pictures():
     put("image", "shipped_grid.png", PNG)
     put("image", "shipped_waves.jpg", JPEG)
+    put("image", "camera_waves.jpg", with_camera_segments(JPEG))
     put("image", "checker.gif", checker_gif())
     put("image", "checker_interlaced_transparent.gif", interlaced_gif())
     put("image", "repro_gif_truncated_segfault.gif", truncated_gif())
