@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -99,4 +100,43 @@ BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* 
     const BoundedRead result = ReadBoundedDescriptor(fd, size, maxBytes, bytes);
     close(fd);
     return result;
+}
+
+bool SameFileBytes(const wxString& a, const wxString& b)
+{
+    unsigned long long sizeA = 0, sizeB = 0;
+    const int fdA = OpenRegularFile(a, true, &sizeA);
+    const int fdB = fdA < 0 ? -1 : OpenRegularFile(b, true, &sizeB);
+    bool same = fdA >= 0 && fdB >= 0 && sizeA == sizeB;
+    char bufferA[65536], bufferB[65536];
+    // Read to the end of both: a file that grew or shrunk since its size
+    // was told differs there.
+    while (same)
+    {
+        // Each read fills its buffer but at the end of the file.
+        auto fill = [](int fd, char* buffer, size_t wanted) {
+            size_t got = 0;
+            while (got < wanted)
+            {
+                const ssize_t n = read(fd, buffer + got, wanted - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return n < 0 ? size_t(-1) : got;
+                got += static_cast<size_t>(n);
+            }
+            return got;
+        };
+        const size_t gotA = fill(fdA, bufferA, sizeof bufferA);
+        const size_t gotB = fill(fdB, bufferB, sizeof bufferB);
+        if (gotA == size_t(-1) || gotA != gotB || std::memcmp(bufferA, bufferB, gotA) != 0)
+            same = false;
+        else if (gotA == 0)
+            break;
+    }
+    if (fdA >= 0)
+        close(fdA);
+    if (fdB >= 0)
+        close(fdB);
+    return same;
 }

@@ -37,3 +37,8 @@ BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* 
 // known), read from where it stands; the descriptor stays open.
 BoundedRead ReadBoundedDescriptor(int fd, unsigned long long size, size_t maxBytes,
                                   std::string* bytes);
+
+// Whether the files at a and b are both regular files (links followed),
+// opened as OpenRegularFile opens them, that hold the same bytes. Their
+// sizes are compared before a byte is read.
+bool SameFileBytes(const wxString& a, const wxString& b);

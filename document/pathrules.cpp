@@ -287,6 +287,17 @@ bool IsLink(const wxString& path)
     return lstat(FsName(path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    // A file system without the no-replace rename: a hard link is refused
+    // where a file stands just the same.
+    if (errno != EINVAL || link(from.c_str(), to.c_str()) != 0)
+        return -1;
+    return unlink(from.c_str());
+}
+
 namespace
 {
 std::string RandomSuffix()
@@ -379,7 +390,7 @@ bool TempFile::Write(const void* data, size_t size)
     return m_fd >= 0;
 }
 
-bool TempFile::Commit(wxString* error, bool syncFolder, Durability durability)
+bool TempFile::Commit(wxString* error, bool syncFolder, Durability durability, bool replace)
 {
     auto fail = [&](const wxString& what) {
         if (error)
@@ -399,7 +410,8 @@ bool TempFile::Commit(wxString* error, bool syncFolder, Durability durability)
     m_fd = -1;
     if (close(fd) != 0)
         return fail(wxString::Format(_("close failed: %s"), strerror(errno)));
-    if (rename(m_temp.c_str(), finalPath.c_str()) != 0)
+    if ((replace ? rename(m_temp.c_str(), finalPath.c_str())
+                 : RenameNoReplace(m_temp, finalPath)) != 0)
         return fail(wxString::Format(_("rename failed: %s"), strerror(errno)));
     m_temp.clear();
     close(m_lockFd);

@@ -69,6 +69,9 @@ bool ResolvesInside(const wxString& base, const wxString& path);
 wxString ResolvedPath(const wxString& path);
 // True when path itself is a symbolic link.
 bool IsLink(const wxString& path);
+// Renames from to to unless something stands at to: rename(2)'s result,
+// with errno EEXIST then.
+int RenameNoReplace(const std::string& from, const std::string& to);
 
 // Whether a committed file is flushed to the disk before it replaces the
 // target. Scratch files (undo snapshots, the preview's stylesheet) are made
@@ -101,8 +104,10 @@ public:
     // Gives the file the target's mode (or the mode a new file gets), flushes
     // it (unless it is scratch) and renames it over the target; syncFolder
     // also flushes the folder.
+    // Without replace a file standing at the target stays, and the commit
+    // fails.
     bool Commit(wxString* error, bool syncFolder = false,
-                Durability durability = Durability::Flushed);
+                Durability durability = Durability::Flushed, bool replace = true);
 
 private:
     wxString m_target;

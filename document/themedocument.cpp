@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -49,6 +50,99 @@ bool SplitImageValue(const wxString& value, wxString* kind, wxString* file)
     *kind = rest.BeforeFirst('/');
     *file = rest.AfterFirst('/');
     return true;
+}
+
+// Where a document's picture goes in its kind folder.
+struct ImagePlace
+{
+    wxString file;        // the name it is written under, or found under
+    bool present = false; // a file of that name holds its bytes already
+};
+
+// A picture of the document meets what the kind folder holds. Under its own
+// name when nothing is there, or a file there holds its bytes (the same
+// document opened again). Otherwise under the first of its numbered names
+// (NumberedImageName) that is free, unless a file of such a name holds its
+// bytes (a document opened again after such a meeting). The file found
+// under a name is the user's and is never replaced: a folder, a pipe, a
+// link or another picture there only moves the document's picture on to
+// the next name. placed: the pictures this open writes, by target. Empty
+// when a place was found, else why not.
+wxString PlaceImage(const ThemeDirs& dirs, const EntryRoute& route, const wxString& staged,
+                    const std::map<wxString, wxString>& placed, ImagePlace* place)
+{
+    auto thumbnailFits = [&](const wxString& file) {
+        return zipstage::RefuseOverlongTarget(
+                   dirs.localDir + "/temp/" + background::ThumbnailFileName(route.imageKind, file))
+            .empty();
+    };
+    // A numbered name is as usable as the document's own: written into the
+    // stylesheet and read back, and given a thumbnail when the own one
+    // would be.
+    const bool ownThumbnailFits = thumbnailFits(route.imageFile);
+    auto fits = [&](const wxString& file) {
+        return background::IsBackgroundFileName(file) &&
+               stylevalues::IsWrittenImageValue("/common/backgrounds/" + route.imageKind + "/" +
+                                                file) &&
+               zipstage::RefuseOverlongTarget(route.folder + "/" + file).empty() &&
+               (!ownThumbnailFits || thumbnailFits(file));
+    };
+    for (int number = 1; number <= kMaxImageNameNumber; ++number)
+    {
+        const wxString file = number == 1 ? route.imageFile
+                                          : background::NumberedImageName(route.imageFile,
+                                                                          number, fits);
+        if (file.empty())
+            break;
+        const wxString target = route.folder + "/" + file;
+        if (const auto planned = placed.find(target); planned != placed.end())
+        {
+            if (SameFileBytes(staged, planned->second))
+            {
+                *place = {file, true};
+                return wxString();
+            }
+            continue;
+        }
+        // Nothing there (or a name the checks after this refuse).
+        struct stat st;
+        if (lstat(FsName(target).c_str(), &st) != 0)
+        {
+            *place = {file, false};
+            return wxString();
+        }
+        // A link is followed only to a file of the local directory.
+        if (pathrules::ResolvesInside(dirs.localDir, target) && SameFileBytes(staged, target))
+        {
+            *place = {file, true};
+            return wxString();
+        }
+    }
+    return wxString::Format(_("The picture \"%s\" cannot be kept beside the files of that name "
+                              "in its folder: no free name is left."),
+                            zipstage::Printable(route.imageFile));
+}
+
+// Binds the style document to the names its pictures were written under:
+// each setting that names a renamed picture, and each url of it.
+void RebindImages(wxXmlDocument& document, const std::map<wxString, wxString>& renamed)
+{
+    if (renamed.empty())
+        return;
+    ForEachStyleSelector(document, [&](wxXmlNode*, size_t, size_t, const wxString&,
+                                       wxXmlNode* selector) {
+        ForEachStyleProperty(selector, [&](wxXmlNode* property) {
+            for (wxXmlAttribute* attribute = property->GetAttributes(); attribute;
+                 attribute = attribute->GetNext())
+                if (attribute->GetName() == "variable_value")
+                    if (const auto to = renamed.find(attribute->GetValue()); to != renamed.end())
+                        attribute->SetValue(to->second);
+            wxString value;
+            if (background::ImageValueFromCss(ElementText(property), &value))
+                if (const auto to = renamed.find(value); to != renamed.end())
+                    SetElementText(property, background::CssImageUrl(to->second));
+        });
+    });
 }
 
 bool ReadWholeFile(const wxString& path, std::string* bytes, size_t limit = SIZE_MAX)
@@ -666,6 +760,10 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     };
     std::vector<Move> moves;
     std::set<wxString> seen;
+    // Pictures written under another name than the document gives them,
+    // by their background image values.
+    std::map<wxString, wxString> renamed;
+    std::map<wxString, wxString> placedImages; // target -> staged file
     const zipstage::Entry* styleEntry = nullptr;
     const zipstage::Entry* detailsEntry = nullptr;
     for (const zipstage::Entry& entry : staged.entries)
@@ -673,7 +771,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         if (entry.isDir)
             continue;
         const wxString shown = zipstage::Printable(entry.name);
-        const EntryRoute route = RouteEntry(entry.name, dirs, styleNames);
+        EntryRoute route = RouteEntry(entry.name, dirs, styleNames);
         if (route.kind == EntryKind::Refused)
             return refuse(wxString::Format(_("The entry \"%s\" is refused: it names no place "
                                              "a theme document may write to."),
@@ -690,11 +788,34 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         if (!wxDirExists(wxFileName(route.target).GetPath()))
             return refuse(wxString::Format(_("The folder for the entry \"%s\" does not exist."),
                                            shown));
+        if (route.kind == EntryKind::Image)
+        {
+            // A kind folder that is a link may lead out of the local
+            // directory: images are judged against the local directory
+            // itself.
+            if (!pathrules::ResolvesInside(dirs.localDir, route.folder))
+                return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
+                                               shown));
+            ImagePlace place;
+            if (const wxString why = PlaceImage(dirs, route, entry.staged, placedImages, &place);
+                !why.empty())
+                return refuse(why);
+            if (place.file != route.imageFile)
+            {
+                const wxString value = "/common/backgrounds/" + route.imageKind + "/";
+                renamed[value + route.imageFile] = value + place.file;
+                result.trace.push_back("Picture kept beside the user's own as: " +
+                                       zipstage::Printable(place.file));
+                route.imageFile = place.file;
+                route.target = route.folder + "/" + place.file;
+            }
+            if (place.present)
+                continue; // its bytes are there already
+            placedImages[route.target] = entry.staged;
+        }
         if (!pathrules::ResolvesInside(route.folder, route.target) || route.target == route.folder)
             return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
                                            shown));
-        // A background kind folder that is a link may lead out of the local
-        // directory: images are judged against the local directory itself.
         if (route.kind == EntryKind::Image && !pathrules::ResolvesInside(dirs.localDir, route.target))
             return refuse(wxString::Format(_("The entry \"%s\" leads outside its folder."),
                                            shown));
@@ -707,8 +828,6 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
                 _("The entry \"%s\" is refused: a theme document may not add to what ships "
                   "with the profile."),
                 shown));
-        if (route.kind == EntryKind::Image && Exists(route.target))
-            continue; // images already present are kept as they are
         if (pathrules::IsLink(route.target) || wxDirExists(route.target))
             return refuse(wxString::Format(_("The entry \"%s\" would replace a link or a folder."),
                                            shown));
@@ -731,6 +850,7 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
         return refuse(_("The style entry is not a style document."));
     if (const wxString why = stylevalues::RefuseStyleValues(document); !why.empty())
         return refuse(why);
+    RebindImages(document, renamed);
     // The profile the document lands on: the one in force, or the one its
     // details move to.
     wxString profileDir = dirs.profileDir;
@@ -781,9 +901,10 @@ OpenResult OpenThemeArchive(const wxString& path, const ThemeDirs& dirs,
     }
 
     // All or nothing: a move that fails puts back the ones made before it.
+    // A picture never replaces a file that came meanwhile.
     std::vector<zipstage::PlannedMove> planned;
     for (const Move& move : moves)
-        planned.push_back({move.staged, move.route.target});
+        planned.push_back({move.staged, move.route.target, move.route.kind != EntryKind::Image});
     wxString why, failed;
     if (!zipstage::MoveAllIntoPlace(planned, stage, &why, &failed))
     {

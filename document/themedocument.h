@@ -175,6 +175,11 @@ constexpr uint64_t kMaxDetailsEntryBytes = xmllimits::kMaxXmlBytes;
 // A real version record is a few hundred bytes.
 constexpr uint64_t kMaxVersionEntryBytes = 1 << 20;
 
+// The highest number a document's picture takes in its name ("x-2.png",
+// "x-3.png"...) when files of its kind folder hold its name and other
+// bytes.
+constexpr int kMaxImageNameNumber = 100;
+
 // Caps a theme document must keep (entries, bytes per entry, bytes): an
 // entry as large as the largest cap above, and all of them together.
 const zipstage::Limits& ThemeLimits();

@@ -368,14 +368,15 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
     return result;
 }
 
-bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error)
+bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error,
+                   bool replace)
 {
     const std::string from = FsName(staged);
     const std::string to = FsName(target);
     struct stat existing;
     const mode_t mode = stat(to.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
     chmod(from.c_str(), mode);
-    if (rename(from.c_str(), to.c_str()) == 0)
+    if ((replace ? rename(from.c_str(), to.c_str()) : pathrules::RenameNoReplace(from, to)) == 0)
         return true;
     if (errno != EXDEV)
     {
@@ -401,7 +402,7 @@ bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* err
         *error = file.Error();
         return false;
     }
-    return file.Commit(error);
+    return file.Commit(error, false, pathrules::Durability::Flushed, replace);
 }
 
 namespace
@@ -560,14 +561,20 @@ bool MoveAllIntoPlace(const std::vector<PlannedMove>& moves, const wxString& bac
         struct stat st;
         if (lstat(FsName(move.target).c_str(), &st) == 0)
         {
-            step.backup = backupFolder + wxString::Format("/backup-%zu", i);
-            if (!S_ISREG(st.st_mode))
+            if (!move.replace)
+                why = wxString::Format(_("cannot write %s: a file of that name has appeared there"),
+                                       Printable(move.target));
+            else if (!S_ISREG(st.st_mode))
                 why = wxString::Format(_("cannot write %s: it is not a plain file"),
                                        Printable(move.target));
             else
+            {
+                step.backup = backupFolder + wxString::Format("/backup-%zu", i);
                 KeepBackup(move.target, step.backup, &why);
+            }
         }
-        if (why.empty() && !MoveIntoPlace(move.staged, move.target, &why) && why.empty())
+        if (why.empty() && !MoveIntoPlace(move.staged, move.target, &why, move.replace) &&
+            why.empty())
             why = wxString::Format(_("cannot write %s"), Printable(move.target));
         if (!why.empty())
         {

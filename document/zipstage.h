@@ -65,8 +65,10 @@ Result StageArchive(const wxString& path, const wxString& stageFolder, const Lim
 
 // Moves a staged file over target (a rename within one file system, else a
 // copy through a temporary file beside target). The file takes target's
-// mode, or the mode a new file gets.
-bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error);
+// mode, or the mode a new file gets. Without replace, a file that stands at
+// target (come there meanwhile) stays and the move fails.
+bool MoveIntoPlace(const wxString& staged, const wxString& target, wxString* error,
+                   bool replace = true);
 
 // Fallbacks when the file system does not tell its own limits.
 constexpr long kMaxNameBytes = 255;   // bytes of one path component
@@ -82,10 +84,12 @@ struct PlannedMove
 {
     wxString staged; // the staged file
     wxString target; // where it goes
+    bool replace = true; // false: target must be free, and what stands there stays
 };
 
 // Moves every staged file over its target, all or nothing. Every target is
-// first judged by RefuseOverlongTarget; a file that a move replaces is kept
+// first judged by RefuseOverlongTarget; a move that may not replace fails
+// at a target that is taken; a file that a move replaces is kept
 // in backupFolder (a hard link, else a copy) until all moves are done. When
 // a move fails, those already made are undone, last first: replaced files
 // come back from their backups, new ones are removed. False with the reason

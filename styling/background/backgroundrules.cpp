@@ -478,6 +478,19 @@ wxString FreeUploadName(const wxString& extension,
     return wxString();
 }
 
+wxString NumberedImageName(const wxString& fileName, int number,
+                           const std::function<bool(const wxString&)>& fits)
+{
+    const int dot = fileName.Find('.', true);
+    wxString stem = dot > 0 ? fileName.Left(size_t(dot)) : fileName;
+    const wxString rest =
+        wxString::Format("-%d", number) + (dot > 0 ? fileName.Mid(size_t(dot)) : wxString());
+    for (; !stem.empty(); stem.RemoveLast())
+        if (fits(stem + rest))
+            return stem + rest;
+    return wxString();
+}
+
 bool IsBackgroundFileName(const wxString& name)
 {
     // Hidden names (and "." and "..") are never listed; "/" and "\\" would

@@ -164,6 +164,14 @@ void ResetUploadSource();
 wxString FreeUploadName(const wxString& extension,
                         const std::function<bool(const wxString&)>& taken);
 
+// The name a picture takes in a kind folder where another file holds its
+// own name: "-" and number before the extension ("IMG_0001.png" becomes
+// "IMG_0001-2.png"), the stem shortened from its end while fits refuses
+// the name (a name must stay short enough for the stylesheet and the file
+// system). Empty when not even a stem of one character fits.
+wxString NumberedImageName(const wxString& fileName, int number,
+                           const std::function<bool(const wxString&)>& fits);
+
 // The rule for a background image's file name, shared by the region boxes,
 // saving, opening and the export: any name of one component that is not
 // hidden (so not "." or ".."), holds no "/" or "\\" and no control

@@ -2,12 +2,19 @@
 // the version record and the style document parsed, the restored images
 // made into thumbnails and the staged profile details read, as an open does;
 // then the stylesheet made from the accepted style document, every rule of
-// which must stay one closed rule that loads nothing from elsewhere.
+// which must stay one closed rule that loads nothing from elsewhere. The
+// kind folders hold files of the user's under names the documents use,
+// which must stay as they were; a second open of an accepted document adds
+// nothing.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
+
+#include <sys/stat.h>
 
 #include <wx/xml/xml.h>
 
@@ -103,6 +110,33 @@ void Ship(const std::string& profile)
     put(profile + "/html_demo/logo.png", "demo logo");
     put(profile + "/custom_logo.png", "custom logo");
 }
+
+// What the user keeps in the kind folders under names the corpus's
+// documents use: a photo of other bytes, a folder and a pipe.
+const char kUsersOwn[] = "the user's own photo";
+
+void PlaceUsersOwn(const std::string& backgrounds)
+{
+    fuzz::WriteBytes(backgrounds + "/uploaded/checker.gif",
+                     reinterpret_cast<const uint8_t*>(kUsersOwn), sizeof kUsersOwn - 1);
+    mkdir((backgrounds + "/header/x.png").c_str(), 0700);
+    mkfifo((backgrounds + "/patterns/dots.png").c_str(), 0600);
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every name in the kind folders.
+std::set<std::string> Pictures(const std::string& backgrounds)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(backgrounds))
+        names.insert(entry.path().string());
+    return names;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -115,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                  "local/common/backgrounds/header", "local/common/backgrounds/footer",
                  "local/common/backgrounds/patterns", "local/history"});
     Ship(fuzz::ScratchDir() + "/local/profiles/shop");
+    const std::string backgrounds = fuzz::ScratchDir() + "/local/common/backgrounds";
+    PlaceUsersOwn(backgrounds);
     const std::string archive = fuzz::ScratchDir() + "/document.qvt";
     fuzz::WriteArchiveInput(archive, data, size);
 
@@ -138,8 +174,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (DecodedSoFar().pixels - before.pixels > (unsigned long long)kMaxRoadPixels)
             __builtin_trap();
     }
+    // The user's own files stay as they were, whatever the document holds.
+    if (Contents(backgrounds + "/uploaded/checker.gif") != kUsersOwn)
+        __builtin_trap();
     if (!opened.ok)
         return 0;
+    {
+        // Opened again, the document finds its pictures where the first
+        // open put them, and adds nothing.
+        const std::set<std::string> before = Pictures(backgrounds);
+        wxXmlDocument again;
+        const themedoc::OpenResult reopened = themedoc::OpenThemeArchive(
+            wxString::FromUTF8(archive.c_str()), dirs, opened.values, &again);
+        if (!reopened.images.empty() || Pictures(backgrounds) != before)
+            __builtin_trap();
+    }
     // The logo writer as the open calls it, on the demo folder the record
     // names: only the shipped page logos may change.
     box::CopyOverPageLogos(dirs.profileDir, opened.values.htmlDemo,

@@ -78,6 +78,14 @@ protected:
         return listing;
     }
 
+    // A picture of one colour, 90 x 60, at path.
+    void WritePicture(const std::string& path, const wxColour& colour)
+    {
+        wxImage image(90, 60);
+        image.SetRGB(wxRect(0, 0, 90, 60), colour.Red(), colour.Green(), colour.Blue());
+        ASSERT_TRUE(image.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG)) << path;
+    }
+
     wxRibbonGallery* HeaderGallery()
     {
         return Gallery(frame->m_headerImagePanel, ID_GALLERY_HEADER);
@@ -463,6 +471,99 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     EXPECT_TRUE(prompter->asked[0].text.Contains("cannot be used")) << prompter->asked[0].text;
     EXPECT_EQ(frame->m_appHash["common_background_image"], chosen);
     EXPECT_EQ(Rule("body"), body);
+}
+
+// Cameras name their photos alike: a document whose picture IMG_0001.png
+// (A) is opened where the user keeps an own, different IMG_0001.png (B).
+// The user's photo stays byte for byte; the document keeps A, written
+// beside it under a free name, listed in the gallery and named by the
+// value and the stylesheet, so that the preview, a later save and an
+// export all use A. Opened again, the document finds A there and adds
+// nothing.
+TEST_F(BackgroundTest, ADocumentsPictureMeetingTheUsersOwnOfItsNameKeepsBoth)
+{
+    const std::string folder = "/common/backgrounds/uploaded/";
+    WritePicture(local(folder + "IMG_0001.png"), wxColour(220, 40, 40));
+    const std::string documents = ReadFile(local(folder + "IMG_0001.png"));
+    MakeFrame();
+    wxRibbonGallery* gallery = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
+    const int item = ItemOf(gallery, "common_backgrounds_uploaded_IMG_0001.png");
+    ASSERT_GE(item, 1);
+    Pick(gallery, unsigned(item));
+    const std::string document = env->home() + "/shop.qvt";
+    frame->SaveAction(wxString::FromUTF8(document.c_str()), "shop.qvt");
+    std::vector<ZipListing> entries;
+    ASSERT_TRUE(ListZip(document, &entries));
+    auto entry = [](const std::vector<ZipListing>& listing, const std::string& name) {
+        for (const ZipListing& e : listing)
+            if (e.name == name)
+                return e.content;
+        return std::string("<no entry>");
+    };
+    ASSERT_EQ(entry(entries, "images" + folder + "IMG_0001.png"), documents);
+
+    // The user's own photo of that name takes its place.
+    WritePicture(local(folder + "IMG_0001.png"), wxColour(40, 40, 220));
+    const std::string users = ReadFile(local(folder + "IMG_0001.png"));
+    ASSERT_NE(users, documents);
+    frame->m_modified = false; // so New asks nothing
+    wxCommandEvent fresh(wxEVT_MENU, ID_TOOL_NEW_FILE);
+    frame->ProcessWindowEvent(fresh);
+
+    prompter->asked.clear();
+    int before = loads();
+    frame->OpenFileAction(wxString::FromUTF8(document.c_str()));
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_EQ(ReadFile(local(folder + "IMG_0001.png")), users);
+    EXPECT_EQ(ReadFile(local(folder + "IMG_0001-2.png")), documents);
+    const wxString kept = "/common/backgrounds/uploaded/IMG_0001-2.png";
+    EXPECT_EQ(frame->m_appHash["common_background_image"], kept);
+    EXPECT_NE(Rule("body").find("background-image:url(../.." + kept.utf8_string() + ");"),
+              std::string::npos)
+        << Rule("body");
+    const int listed = ItemOf(gallery, "common_backgrounds_uploaded_IMG_0001-2.png");
+    EXPECT_GE(listed, 1);
+    wxUpdateUIEvent update(ID_GALLERY_COMMON);
+    update.SetEventObject(gallery);
+    gallery->ProcessWindowEvent(update);
+    EXPECT_EQ(gallery->GetSelection(), gallery->GetItem(unsigned(listed)));
+    // The preview shows the document's picture.
+    ASSERT_TRUE(WaitForLoad(before));
+    EXPECT_TRUE(PreviewScript(frame->m_webView, "getComputedStyle(document.body).backgroundImage")
+                    .EndsWith("/common/backgrounds/uploaded/IMG_0001-2.png\")"))
+        << PreviewScript(frame->m_webView, "getComputedStyle(document.body).backgroundImage");
+
+    // A save keeps the document's picture, under its new name.
+    const std::string saved = env->home() + "/shop2.qvt";
+    frame->SaveAction(wxString::FromUTF8(saved.c_str()), "shop2.qvt");
+    ASSERT_TRUE(ListZip(saved, &entries));
+    EXPECT_EQ(entry(entries, "images" + folder + "IMG_0001-2.png"), documents);
+    EXPECT_EQ(entry(entries, "images" + folder + "IMG_0001.png"), "<no entry>");
+
+    // So does an export.
+    const std::string package = env->home() + "/shop.zip";
+    frame->ExportAction(wxString::FromUTF8(package.c_str()), "shop_1");
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    std::vector<ZipListing> packed;
+    ASSERT_TRUE(ListZip(package, &packed));
+    EXPECT_EQ(entry(packed, "skin/frontend/rwd/shop_1/images/IMG_0001-2.png"), documents);
+    for (const ZipListing& e : packed)
+        EXPECT_NE(e.content, users) << e.name;
+    EXPECT_NE(entry(packed, "skin/frontend/rwd/shop_1/css/theme.css")
+                  .find("background-image:url(../images/IMG_0001-2.png);"),
+              std::string::npos);
+
+    // The same document opened again finds its picture and adds nothing.
+    const std::string listing = Listing(folder);
+    const unsigned count = gallery->GetCount();
+    before = loads();
+    frame->OpenFileAction(wxString::FromUTF8(document.c_str()));
+    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
+    EXPECT_EQ(Listing(folder), listing);
+    EXPECT_EQ(gallery->GetCount(), count);
+    EXPECT_EQ(frame->m_appHash["common_background_image"], kept);
+    EXPECT_EQ(ReadFile(local(folder + "IMG_0001.png")), users);
+    ASSERT_TRUE(WaitForLoad(before));
 }
 
 // Image names of every kind a file may have: blanks, letters beyond ASCII,

@@ -820,3 +820,30 @@ TEST(Thumbnails, AReducedDecodeShowsWhatTheWholeDecodeShows)
         EXPECT_LE(largest, 24);
     }
 }
+
+TEST(ThumbnailNames, NumberedNamesKeepTheExtensionAndFit)
+{
+    auto upTo = [](size_t length) {
+        return [length](const wxString& name) { return name.length() <= length; };
+    };
+    struct Case
+    {
+        const char* name;
+        int number;
+        size_t longest;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"IMG_0001.png", 2, 255, "IMG_0001-2.png"},
+        {"IMG_0001.JPG", 17, 255, "IMG_0001-17.JPG"},
+        {"photo", 3, 255, "photo-3"},
+        {"a.tar.gz", 2, 255, "a.tar-2.gz"},
+        {"My Banner.png", 2, 255, "My Banner-2.png"},
+        {"abcdef.png", 12, 10, "abc-12.png"},
+        {"abcdef.png", 2, 7, "a-2.png"},
+        {"abcdef.png", 2, 6, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NumberedImageName(c.name, c.number, upTo(c.longest)), c.expected)
+            << c.name << " " << c.number;
+}

@@ -605,6 +605,40 @@ TEST(BoundedFiles, OnlyRegularFilesAreReadAndNothingWaits)
     }
 }
 
+// Two files hold the same bytes only when both are regular files (a link
+// followed) of one size and content; a pipe is never waited on.
+TEST(BoundedFiles, SameBytesOnlyBetweenRegularFilesOfOneContent)
+{
+    TempDir dir;
+    const std::string a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+    const std::string big(200000, 'x');
+    WriteFile(a, big);
+    WriteFile(b, big);
+    WriteFile(dir.path() + "/shorter.png", big.substr(1));
+    WriteFile(dir.path() + "/last.png", big.substr(1) + "y");
+    WriteFile(dir.path() + "/first.png", "y" + big.substr(1));
+    ASSERT_EQ(symlink(b.c_str(), (dir.path() + "/to-b.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir.path() + "/pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir.path() + "/folder.png").c_str(), 0700), 0);
+    const std::pair<const char*, bool> cases[] = {
+        {"/b.png", true},        {"/to-b.png", true},    {"/shorter.png", false},
+        {"/last.png", false},    {"/first.png", false},  {"/pipe.png", false},
+        {"/folder.png", false},  {"/missing.png", false},
+    };
+    for (const auto& [other, same] : cases)
+    {
+        SCOPED_TRACE(other);
+        const wxString path = wxString::FromUTF8((dir.path() + other).c_str());
+        auto result = std::make_shared<std::pair<bool, bool>>();
+        ASSERT_TRUE(EndsWithinPatience([result, a, path] {
+            result->first = SameFileBytes(wxString::FromUTF8(a.c_str()), path);
+            result->second = SameFileBytes(path, wxString::FromUTF8(a.c_str()));
+        })) << "the comparison waits";
+        EXPECT_EQ(result->first, same);
+        EXPECT_EQ(result->second, same);
+    }
+}
+
 // What a glance at a picture's first bytes tells is what the whole read
 // tells: format and declared size for every form a camera, an editor or
 // the toolkit writes, and a refusal where the header is broken. Past the

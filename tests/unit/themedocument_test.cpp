@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 #include <wx/sstream.h>
@@ -19,6 +20,7 @@
 #include "styling/background/backgroundrules.h"
 #include "tests/support/shippedprofile.h"
 #include "document/pathrules.h"
+#include "tests/support/fifowatch.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/noisefile.h"
 #include "tests/support/peakmemory.h"
@@ -95,10 +97,10 @@ protected:
     // Saves the style and details documents with the given images; the
     // archive's path.
     std::string Save(const std::vector<wxString>& images, const VersionValues& values,
-                     const std::string& name = "theme.qvt")
+                     const std::string& name = "theme.qvt", const std::string& style = kStyle)
     {
         wxString error;
-        EXPECT_TRUE(StageThemeFiles(dirs, values, Parse(kStyle), Parse(kDetails), &error))
+        EXPECT_TRUE(StageThemeFiles(dirs, values, Parse(style), Parse(kDetails), &error))
             << error;
         const std::string path = scratch.path() + "/" + name;
         std::vector<size_t> begun;
@@ -496,11 +498,144 @@ TEST_F(ThemeArchiveTest, RoundTripRestoresDocumentsValuesAndImages)
     EXPECT_EQ(ReadFile(otherLocal + "/profiles/atelier/css_dark.xml"), "<css/>");
 
     // A second open finds the images in place and neither writes nor lists them.
-    WriteFile(otherLocal + "/common/backgrounds/uploaded/a.png", "edited by the user");
+    const std::set<std::string> files = AllFiles(otherLocal);
     const OpenResult again = OpenThemeArchive(path, otherDirs, opened.values, &style);
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.images.empty());
-    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), "edited by the user");
+    EXPECT_EQ(AllFiles(otherLocal), files);
+    EXPECT_EQ(ReadFile(otherLocal + "/common/backgrounds/uploaded/a.png"), kImagePng);
+}
+
+// A document's picture meets a file of its name in its kind folder (the
+// user's own photo: cameras name their photos alike). What the user has is
+// never replaced, and the document keeps its own picture: under the first
+// free numbered name, with every setting and url of the style document
+// bound to it. A file that holds the picture's bytes already, under its
+// own name or a numbered one, is taken as it is.
+TEST_F(ThemeArchiveTest, APictureMeetingAFileOfItsNameIsKeptBesideIt)
+{
+    const std::string page = kImagePng + "page", banner = kImagePng + "banner";
+    const std::string users = kImagePng + "the user's own";
+    // The page names one picture; the header and the footer share another.
+    auto bound = [](const char* rule, const char* key, const std::string& value) {
+        return std::string("    <") + rule + ">\n      <css_entry>\n        <background-image "
+               "variable_name=\"" + key + "\" variable_value=\"" + value + "\">url(../.." + value +
+               ")</background-image>\n      </css_entry>\n    </" + rule + ">\n";
+    };
+    const std::string pageValue = "/common/backgrounds/uploaded/IMG_0001.png";
+    const std::string bannerValue = "/common/backgrounds/header/IMG_0001.png";
+    auto styleNaming = [&](const std::string& pageName, const std::string& bannerName) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<css>\n  <tag>\n" +
+               bound("body", "common_background_image", pageName) +
+               bound("header", "header_background_image", bannerName) +
+               bound("footer", "footer_background_image", bannerName) + "  </tag>\n</css>\n";
+    };
+    ShipProfile(local + "/profiles/atelier",
+                {{"html_demo", "direct_copy", "export_profile.xml", "css_content.xml"}});
+    const std::string uploaded = local + "/common/backgrounds/uploaded/";
+    const std::string header = local + "/common/backgrounds/header/";
+    WriteFile(uploaded + "IMG_0001.png", page);
+    WriteFile(header + "IMG_0001.png", banner);
+    const std::string path =
+        Save({wxString(pageValue), wxString(bannerValue), wxString(bannerValue)},
+             DefaultVersionValues(), "theme.qvt", styleNaming(pageValue, bannerValue));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange; // what the page's folder holds before the open
+        const char* kept;              // where the page's picture is then, by name
+        bool written;                  // whether the open wrote it
+    };
+    auto file = [&](const char* name, const std::string& bytes) {
+        return [=] { WriteFile(uploaded + name, bytes); };
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, "IMG_0001.png", true},
+        {"the picture itself", file("IMG_0001.png", page), "IMG_0001.png", false},
+        {"the user's own photo", file("IMG_0001.png", users), "IMG_0001-2.png", true},
+        {"a folder", [&] { fs::create_directory(uploaded + "IMG_0001.png"); }, "IMG_0001-2.png",
+         true},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo((uploaded + "IMG_0001.png").c_str(), 0644), 0); },
+         "IMG_0001-2.png", true},
+        {"a link to a device",
+         [&] { fs::create_symlink("/dev/zero", uploaded + "IMG_0001.png"); }, "IMG_0001-2.png",
+         true},
+        {"a link to nothing",
+         [&] { fs::create_symlink(uploaded + "nowhere.png", uploaded + "IMG_0001.png"); },
+         "IMG_0001-2.png", true},
+        {"the user's own photo, the picture beside it from an earlier open",
+         [&] {
+             file("IMG_0001.png", users)();
+             file("IMG_0001-2.png", page)();
+         },
+         "IMG_0001-2.png", false},
+        {"two photos of the user's",
+         [&] {
+             file("IMG_0001.png", users)();
+             file("IMG_0001-2.png", users + "2")();
+         },
+         "IMG_0001-3.png", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {uploaded, header})
+        {
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+        }
+        c.arrange();
+        // The header's folder holds the user's own photo of the banner's name.
+        WriteFile(header + "IMG_0001.png", users);
+        const std::set<std::string> before = AllFiles(uploaded);
+        std::map<std::string, fs::file_type> types;
+        std::map<std::string, std::string> held;
+        for (const std::string& name : before)
+        {
+            types[name] = fs::symlink_status(uploaded + name).type();
+            if (types[name] == fs::file_type::regular)
+                held[name] = ReadFile(uploaded + name);
+        }
+
+        wxXmlDocument style;
+        OpenResult opened;
+        {
+            FifoWatch watch(uploaded + "IMG_0001.png");
+            opened = OpenThemeArchive(path, dirs, DefaultVersionValues(), &style);
+            watch.Done();
+            EXPECT_FALSE(watch.Released()) << "the open waited on the pipe";
+        }
+        ASSERT_TRUE(opened.ok) << opened.error;
+
+        // What the user had is all there, byte for byte.
+        for (const auto& [name, type] : types)
+            EXPECT_EQ(fs::symlink_status(uploaded + name).type(), type) << name;
+        for (const auto& [name, bytes] : held)
+            EXPECT_EQ(ReadFile(uploaded + name), bytes) << name;
+        EXPECT_EQ(ReadFile(header + "IMG_0001.png"), users);
+
+        // The page's picture where the case says, written only when new.
+        EXPECT_EQ(ReadFile(uploaded + c.kept), page);
+        std::set<std::string> after = AllFiles(uploaded);
+        EXPECT_EQ(after.size(), before.size() + (c.written ? 1 : 0));
+        // One copy of the banner, which both regions name.
+        EXPECT_EQ(AllFiles(header), (std::set<std::string>{"IMG_0001.png", "IMG_0001-2.png"}));
+        EXPECT_EQ(ReadFile(header + "IMG_0001-2.png"), banner);
+        std::vector<std::string> restored;
+        for (const RestoredImage& image : opened.images)
+            restored.push_back(image.kind.utf8_string() + "/" + image.file.utf8_string());
+        std::vector<std::string> expected;
+        if (c.written)
+            expected.push_back(std::string("uploaded/") + c.kept);
+        expected.push_back("header/IMG_0001-2.png");
+        EXPECT_EQ(restored, expected);
+
+        // The style document names them there, setting and url alike.
+        const std::string kept = "/common/backgrounds/uploaded/" + std::string(c.kept);
+        EXPECT_EQ(Serialised(style),
+                  Serialised(Parse(styleNaming(kept, "/common/backgrounds/header/IMG_0001-2.png"))));
+    }
 }
 
 // A version whose names stay inside their folders in another spelling: a
