@@ -188,6 +188,10 @@ public:
     // after saying why, when the image does not decode.
     bool ShowOwnThumbnail(wxRibbonGallery* gallery, const wxString& url, const wxString& image,
                           const wxString& thumbnailName);
+    // Takes the gallery item at url out: its thumbnail (in "temp") goes,
+    // and the gallery is made again once the pick has been handled.
+    void DropGalleryItem(wxRibbonGallery* gallery, const wxString& url);
+    void ReloadGalleryLater(wxRibbonGallery* gallery);
     void OnTileDropdown(wxRibbonButtonBarEvent& event);
     void OnBackgroundAlignDropdown(wxRibbonButtonBarEvent& event);
     void OnMenuTile(wxCommandEvent& event);

@@ -8,14 +8,17 @@
 #include <random>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/translation.h>
 
 #include "app/identifiers.h"
+#include "document/boundedfile.h"
 #include "document/pageurl.h"
 #include "document/pathrules.h"
 
@@ -345,6 +348,26 @@ bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
     return JudgeThumbnail(size, source, thumbnailPath) == ThumbnailState::Current;
 }
 
+bool PictureCanBePicked(const wxString& path, wxString* why)
+{
+    const int fd = OpenRegularFile(path);
+    if (fd >= 0)
+    {
+        close(fd);
+        return true;
+    }
+    const wxString name = wxFileName(path).GetFullName();
+    struct stat info;
+    if (!ModifiedTime(path, &info))
+        *why = wxString::Format(_("the picture %s is no longer in its folder."), name);
+    else if (!S_ISREG(info.st_mode))
+        *why = wxString::Format(
+            _("a folder, a pipe or a device stands where the picture %s was."), name);
+    else
+        *why = wxString::Format(_("the picture %s cannot be read."), name);
+    return false;
+}
+
 bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
                    const wxString& thumbnailPath, wxString* why)
 {
@@ -633,12 +656,5 @@ bool IsBackgroundValueForm(const wxString& value)
     if (kind == rest || !IsKnownKind(kind))
         return false;
     return IsBackgroundFileName(rest.AfterFirst('/'));
-}
-
-bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value)
-{
-    if (value == "none")
-        return true;
-    return IsBackgroundValueForm(value) && wxFileExists(localDir + value);
 }
 }

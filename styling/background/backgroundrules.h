@@ -123,6 +123,12 @@ bool ThumbnailIsCurrent(const wxSize& size, const wxString& source,
 bool UploadPicture(const wxSize& size, const wxString& picked, const wxString& target,
                    const wxString& thumbnailPath, wxString* why = nullptr);
 
+// Whether the picture at path may be picked: a regular file (a link is
+// followed) that opens for reading, told without waiting on a pipe or
+// reading a byte. False with the reason, a sentence naming the file, in
+// *why.
+bool PictureCanBePicked(const wxString& path, wxString* why);
+
 // File name of the thumbnail of an image of kind: "common_backgrounds_",
 // kind, "_" and the file name, with the GIF rule applied.
 wxString ThumbnailFileName(const wxString& kind, const wxString& fileName);
@@ -213,6 +219,4 @@ bool OldImageValueFromCss(const wxString& css, wxString* value, const wxString& 
 // IsBackgroundFileName. Only such values are ever put into the stylesheet,
 // archived or copied; anything else counts as "none".
 bool IsBackgroundValueForm(const wxString& value);
-// The same, and the file exists as a regular file below localDir.
-bool IsUsableBackgroundValue(const wxString& localDir, const wxString& value);
 }

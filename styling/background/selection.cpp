@@ -1,6 +1,7 @@
 // Picking a background image in a gallery, and keeping each gallery's
 // selection in step with the stored image of the active page.
 #include <wx/filefn.h>
+#include <wx/log.h>
 #include <wx/weakref.h>
 
 #include "app/corvale.h"
@@ -65,18 +66,22 @@ void MyFrame::OnBackgroundSelect(wxRibbonGalleryEvent& event)
                         this);
             return;
         }
-        // The whole page takes the value whether or not its file is there
-        // (the preview then shows no image); a region box is written only
-        // for an image that exists. Neither says anything.
-        const bool usable = background::IsUsableBackgroundValue(GetLocalDirUsed(), value);
-        if (usable && !ShowOwnThumbnail(event.GetGallery(), url, folder + fileName,
-                                        "common_backgrounds_" + kind + "_" + fileName))
-            return;
-        if (pageId != ID_PAGE_COMMON && !usable)
+        // The picture may have gone since it was listed: deleted, or a
+        // folder, a pipe or a device put in its place (a pipe would hold
+        // the preview's next load for ever). Its pick says so and takes
+        // its item out of the gallery; nothing else changes.
+        wxString gone;
+        if (!background::PictureCanBePicked(folder + fileName, &gone))
         {
-            reloadURI();
+            ShowMessage(_("This image cannot be used:") + " " + gone + " " +
+                            _("It is taken out of the gallery."),
+                        this);
+            DropGalleryItem(event.GetGallery(), url);
             return;
         }
+        if (!ShowOwnThumbnail(event.GetGallery(), url, folder + fileName,
+                              "common_backgrounds_" + kind + "_" + fileName))
+            return;
     }
 
     if (!rule.empty())
@@ -144,12 +149,30 @@ bool MyFrame::ShowOwnThumbnail(wxRibbonGallery* gallery, const wxString& url,
         return true;
     wxString why;
     const bool made = CreateThumb(image, GetLocalDirUsed() + "/temp/" + thumbnailName, &why);
-    // Not from here: the gallery is still handling the pick of the item.
+    ReloadGalleryLater(gallery);
+    if (!made)
+        ShowMessage(_("This image cannot be used:") + " " + why, this);
+    return made;
+}
+
+void MyFrame::DropGalleryItem(wxRibbonGallery* gallery, const wxString& url)
+{
+    // The thumbnail of a picture that has gone: the gallery shows it no
+    // more, nor does the next start.
+    const wxString temp = GetLocalDirUsed() + "/temp/";
+    if (url.StartsWith(temp) && url.Mid(temp.length()).Find('/') == wxNOT_FOUND)
+    {
+        wxLogNull quiet;
+        wxRemoveFile(url);
+    }
+    ReloadGalleryLater(gallery);
+}
+
+void MyFrame::ReloadGalleryLater(wxRibbonGallery* gallery)
+{
+    // Not from the pick itself: the gallery is still handling it.
     CallAfter([this, shown = wxWeakRef<wxRibbonGallery>(gallery)] {
         if (shown)
             ReloadGalleryPictures(shown);
     });
-    if (!made)
-        ShowMessage(_("This image cannot be used:") + " " + why, this);
-    return made;
 }

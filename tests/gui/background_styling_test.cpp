@@ -3,6 +3,7 @@
 // uploads that must never overwrite each other, and picks that are no
 // picture file.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -420,33 +421,6 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
             << value << ": " << Rule(kHeaderRule);
     }
 
-    // A thumbnail whose image is gone: the whole page takes its value all
-    // the same, a region keeps what it had; neither says anything.
-    const wxString gone = local("/temp/common_backgrounds_uploaded_gone.png");
-    const wxString goneHeader = local("/temp/common_backgrounds_header_gone.png");
-    ASSERT_TRUE(wxImage(64, 40).SaveFile(gone, wxBITMAP_TYPE_PNG));
-    ASSERT_TRUE(wxImage(64, 40).SaveFile(goneHeader, wxBITMAP_TYPE_PNG));
-    GoToPage(kCommon);
-    wxRibbonGallery* common = Gallery(frame->m_commonImagePanel, ID_GALLERY_COMMON);
-    ASSERT_NE(common, nullptr);
-    frame->AddExtraImagePanel(frame->m_commonImagePanel, gone, ID_GALLERY_COMMON);
-    prompter->asked.clear();
-    Pick(common, common->GetCount() - 1);
-    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
-    EXPECT_EQ(frame->m_appHash["common_background_image"], "/common/backgrounds/uploaded/gone.png");
-    EXPECT_NE(Rule("body").find("background-image:url(../../common/backgrounds/uploaded/gone.png)"),
-              std::string::npos)
-        << Rule("body");
-
-    GoToPage(kHeader);
-    frame->AddExtraImagePanel(frame->m_headerImagePanel, goneHeader, ID_GALLERY_HEADER);
-    const wxString headerValue = frame->m_appHash["header_background_image"];
-    const std::string header = Rule(kHeaderRule);
-    Pick(HeaderGallery(), HeaderGallery()->GetCount() - 1);
-    EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;
-    EXPECT_EQ(frame->m_appHash["header_background_image"], headerValue);
-    EXPECT_EQ(Rule(kHeaderRule), header);
-
     // A thumbnail that stands for no picture a kind folder may hold (a kind
     // of no gallery, a hidden name): the gallery does not list it, and a
     // pick of it changes nothing and says why.
@@ -471,6 +445,159 @@ TEST_F(BackgroundTest, OnlyWellFormedImageValuesReachTheStylesheet)
     EXPECT_TRUE(prompter->asked[0].text.Contains("cannot be used")) << prompter->asked[0].text;
     EXPECT_EQ(frame->m_appHash["common_background_image"], chosen);
     EXPECT_EQ(Rule("body"), body);
+}
+
+// A listed picture that has gone since the gallery listed it (deleted, or a
+// folder, a pipe with no writer or a link to a device put in its place)
+// cannot be picked: the pick says why at once, without waiting on the
+// pipe, and takes the item out of the gallery. The stored value, the
+// stylesheet and the unsaved mark stay as they were, on the whole page as
+// on a region.
+TEST_F(BackgroundTest, APickOfAPictureThatHasGoneSaysWhyAndTakesOutItsItem)
+{
+    MakeFrame();
+    struct Case
+    {
+        const char* what;
+        std::function<void(const std::string&)> replace; // the picture's path
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { ASSERT_EQ(unlink(path.c_str()), 0); },
+         "is no longer in its folder"},
+        {"a folder",
+         [](const std::string& path) {
+             ASSERT_EQ(unlink(path.c_str()), 0);
+             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+         },
+         "a folder, a pipe or a device stands where the picture"},
+        {"a pipe",
+         [](const std::string& path) {
+             ASSERT_EQ(unlink(path.c_str()), 0);
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         },
+         "a folder, a pipe or a device stands where the picture"},
+        {"a link to /dev/zero",
+         [](const std::string& path) {
+             ASSERT_EQ(unlink(path.c_str()), 0);
+             ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+         },
+         "a folder, a pipe or a device stands where the picture"},
+    };
+    struct Region
+    {
+        Page page;
+        const char* kind;
+        wxRibbonPanel* panel;
+        int galleryId;
+        const char* rule;
+    };
+    const Region regions[] = {
+        {kCommon, "uploaded", frame->m_commonImagePanel, ID_GALLERY_COMMON, "body"},
+        {kHeader, "header", frame->m_headerImagePanel, ID_GALLERY_HEADER, kHeaderRule},
+    };
+    int n = 0;
+    for (const Region& region : regions)
+    {
+        GoToPage(region.page);
+        wxRibbonGallery* gallery = Gallery(region.panel, region.galleryId);
+        ASSERT_NE(gallery, nullptr);
+        // The region shows a picture of its own before each pick.
+        Pick(gallery, 1);
+        const wxString key = frame->GetCurrentPageCode() + "_background_image";
+        ASSERT_NE(frame->m_appHash[key], "none");
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(region.kind) + ", " + c.what);
+            const std::string name = "gone" + std::to_string(++n) + ".png";
+            const std::string picture =
+                local("/common/backgrounds/" + std::string(region.kind) + "/" + name);
+            const std::string thumbnail =
+                "common_backgrounds_" + std::string(region.kind) + "_" + name;
+            ASSERT_TRUE(wxImage(80, 60).SaveFile(wxString::FromUTF8(picture.c_str()),
+                                                 wxBITMAP_TYPE_PNG));
+            const wxString thumbnailPath = wxString::FromUTF8(local("/temp/" + thumbnail).c_str());
+            ASSERT_TRUE(frame->CreateThumb(wxString::FromUTF8(picture.c_str()), thumbnailPath));
+            frame->AddExtraImagePanel(region.panel, local("/temp/" + thumbnail), region.galleryId);
+            const int item = ItemOf(gallery, thumbnail);
+            ASSERT_GE(item, 1);
+            const unsigned count = gallery->GetCount();
+            c.replace(picture);
+
+            frame->SaveAction(wxString::FromUTF8((env->home() + "/saved.qvt").c_str()),
+                              "saved.qvt");
+            const wxString value = frame->m_appHash[key];
+            const std::string stylesheet = Stylesheet();
+            const wxString title = frame->GetTitle();
+            const int shows = previewShows();
+            prompter->asked.clear();
+            prompter->messages.push_back(wxOK);
+            {
+                FifoWatch watch(picture);
+                Pick(gallery, unsigned(item));
+                watch.Done();
+                EXPECT_FALSE(watch.Released()) << "the pick waited on the pipe";
+            }
+            ASSERT_EQ(prompter->asked.size(), 1u);
+            const wxString said = prompter->asked[0].text;
+            EXPECT_TRUE(said.StartsWith("This image cannot be used: ")) << said;
+            EXPECT_TRUE(said.Contains(wxString::FromUTF8(name.c_str()))) << said;
+            EXPECT_TRUE(said.Contains(c.reason)) << said;
+            EXPECT_TRUE(said.EndsWith("It is taken out of the gallery.")) << said;
+            Pump(100);
+            EXPECT_EQ(ItemOf(gallery, thumbnail), -1);
+            EXPECT_EQ(gallery->GetCount(), count - 1);
+            EXPECT_FALSE(FileExists(local("/temp/" + thumbnail)));
+            EXPECT_EQ(frame->m_appHash[key], value);
+            EXPECT_EQ(Stylesheet(), stylesheet);
+            EXPECT_FALSE(frame->m_modified);
+            EXPECT_EQ(frame->GetTitle(), title);
+            Pump(300);
+            EXPECT_EQ(previewShows(), shows) << "the preview was reloaded";
+            // The next start lists it no more.
+            frame->PopulateImagesPanel(region.panel, local("/temp"), region.galleryId);
+            EXPECT_EQ(ItemOf(gallery, thumbnail), -1);
+        }
+    }
+}
+
+// The gallery marks the item of the stored picture's own thumbnail by its
+// whole name: a picture listed after it whose thumbnail's name holds that
+// name (a picture named like a thumbnail) is another picture.
+TEST_F(BackgroundTest, TheSelectionFollowsTheValuesOwnThumbnailByItsExactName)
+{
+    WritePicture(local("/common/backgrounds/header/a.png"), wxColour(200, 60, 60));
+    MakeFrame();
+    GoToPage(kHeader);
+    wxRibbonGallery* gallery = HeaderGallery();
+    const std::string lookalike = "common_backgrounds_header_a.png";
+    const std::string picture = local("/common/backgrounds/header/" + lookalike);
+    WritePicture(picture, wxColour(60, 60, 200));
+    const std::string thumbnail = "common_backgrounds_header_" + lookalike;
+    ASSERT_TRUE(frame->CreateThumb(wxString::FromUTF8(picture.c_str()),
+                                   wxString::FromUTF8(local("/temp/" + thumbnail).c_str())));
+    frame->AddExtraImagePanel(frame->m_headerImagePanel, local("/temp/" + thumbnail),
+                              ID_GALLERY_HEADER);
+    const int own = ItemOf(gallery, "common_backgrounds_header_a.png");
+    const int later = ItemOf(gallery, thumbnail);
+    ASSERT_GE(own, 1);
+    ASSERT_GT(later, own);
+
+    Pick(gallery, unsigned(own));
+    ASSERT_EQ(frame->m_appHash["header_background_image"], "/common/backgrounds/header/a.png");
+    gallery->SetSelection(gallery->GetItem(0));
+    wxUpdateUIEvent update(ID_GALLERY_HEADER);
+    update.SetEventObject(gallery);
+    gallery->ProcessWindowEvent(update);
+    EXPECT_EQ(gallery->GetSelection(), gallery->GetItem(unsigned(own)));
+
+    // And the look-alike's own value marks its own item.
+    Pick(gallery, unsigned(later));
+    ASSERT_EQ(frame->m_appHash["header_background_image"],
+              wxString::FromUTF8(("/common/backgrounds/header/" + lookalike).c_str()));
+    gallery->SetSelection(gallery->GetItem(0));
+    gallery->ProcessWindowEvent(update);
+    EXPECT_EQ(gallery->GetSelection(), gallery->GetItem(unsigned(later)));
 }
 
 // Cameras name their photos alike: a document whose picture IMG_0001.png

@@ -107,6 +107,53 @@ protected:
             frame->m_commonImagePanel->FindWindow(ID_GALLERY_COMMON));
     }
 
+    // How many pixels of the gallery, as it is on screen, have colour.
+    size_t PixelsShown(wxRibbonGallery* gallery, const wxColour& colour)
+    {
+        frame->Raise();
+        gallery->Refresh();
+        gallery->Update();
+        Pump(500);
+        const wxSize size = gallery->GetClientSize();
+        wxBitmap bitmap(size.x, size.y);
+        {
+            wxClientDC screen(gallery);
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        size_t count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                count += image.GetRed(x, y) == colour.Red() &&
+                         image.GetGreen(x, y) == colour.Green() &&
+                         image.GetBlue(x, y) == colour.Blue();
+        return count;
+    }
+
+    // The item of the gallery that shows the thumbnail of name in "temp";
+    // -1 when none does.
+    int ItemOf(wxRibbonGallery* gallery, const std::string& thumbnail)
+    {
+        const wxString path = wxString::FromUTF8(local("/temp/" + thumbnail).c_str());
+        for (unsigned i = 1; i < gallery->GetCount(); ++i)
+            if (frame->GetImageUrl(gallery, gallery->GetItem(i)) == path)
+                return int(i);
+        return -1;
+    }
+
+    // A pick of the item, as the gallery tells a click: the item selected,
+    // then the event.
+    void Pick(wxRibbonGallery* gallery, int item)
+    {
+        gallery->SetSelection(gallery->GetItem(unsigned(item)));
+        wxRibbonGalleryEvent event(wxEVT_RIBBONGALLERY_SELECTED, gallery->GetId(), gallery,
+                                   gallery->GetItem(unsigned(item)));
+        event.SetEventObject(gallery);
+        gallery->ProcessWindowEvent(event);
+        Pump(200);
+    }
+
     TempDir documents;
 };
 } // namespace
@@ -214,30 +261,27 @@ TEST_F(PictureWorkTest, TheStartAfterAnUpdateOfAHundredPicturesAtTheCapsCostsWha
 // Six large photos copied by hand into the upload folder are all offered at
 // the first start, though the start decodes only so many pixels: those past
 // its budget show a placeholder, made without decoding them. A pick of one
-// makes its own thumbnail and applies the photo; its item keeps its place.
+// makes its own thumbnail and applies the photo; its item keeps its place
+// and shows the photo's own thumbnail on screen.
 TEST_F(PictureWorkTest, LargePhotosPlacedByHandAreAllListedAtTheFirstStart)
 {
-    const std::string photo = pngcraft::BlackPng(4000, 3000);
+    // Each photo of its own colour, so that the screen tells their
+    // thumbnails apart (and from the grey placeholder).
+    auto colourOf = [](int i) { return wxColour(40 * i, 200 - 30 * i, 90 + 20 * i); };
     std::vector<std::string> names;
     for (int i = 1; i <= 6; ++i)
     {
         names.push_back("IMG_000" + std::to_string(i) + ".png");
-        WriteFile(local("/common/backgrounds/uploaded/" + names.back()), photo);
+        const wxColour c = colourOf(i);
+        WriteFile(local("/common/backgrounds/uploaded/" + names.back()),
+                  pngcraft::SolidPng(4000, 3000, c.Red(), c.Green(), c.Blue()));
     }
     MakeFrame();
     // Each photo's item, by its thumbnail.
     auto items = [&] {
         std::vector<int> found;
         for (const std::string& name : names)
-        {
-            const wxString thumbnail =
-                wxString::FromUTF8(local("/temp/common_backgrounds_uploaded_" + name).c_str());
-            int at = -1;
-            for (unsigned i = 1; i < Common()->GetCount(); ++i)
-                if (frame->GetImageUrl(Common(), Common()->GetItem(i)) == thumbnail)
-                    at = int(i);
-            found.push_back(at);
-        }
+            found.push_back(ItemOf(Common(), "common_backgrounds_uploaded_" + name));
         return found;
     };
     const std::vector<int> listed = items();
@@ -253,21 +297,70 @@ TEST_F(PictureWorkTest, LargePhotosPlacedByHandAreAllListedAtTheFirstStart)
                local("/temp/common_backgrounds_uploaded_" + names[pick]).c_str())))
         ++pick;
     ASSERT_LT(pick, names.size());
+    const wxColour own = colourOf(int(pick) + 1);
+    EXPECT_EQ(PixelsShown(Common(), own), 0u) << "the photo shows before it was picked";
     const unsigned count = Common()->GetCount();
-    // As the gallery tells a click: the item selected, then the event.
-    Common()->SetSelection(Common()->GetItem(listed[pick]));
-    wxRibbonGalleryEvent event(wxEVT_RIBBONGALLERY_SELECTED, ID_GALLERY_COMMON, Common(),
-                               Common()->GetItem(listed[pick]));
-    event.SetEventObject(Common());
-    Common()->ProcessWindowEvent(event);
-    Pump(200);
+    Pick(Common(), listed[pick]);
     EXPECT_EQ(frame->m_appHash["common_background_image"].utf8_string(),
               "/common/backgrounds/uploaded/" + names[pick]);
     EXPECT_FALSE(background::IsPlaceholderThumbnail(kGalleryImageSize, wxString::FromUTF8(
         local("/temp/common_backgrounds_uploaded_" + names[pick]).c_str())));
     EXPECT_EQ(Placeholders("/temp", "common_backgrounds_uploaded_IMG_"), placeholders - 1);
-    // The gallery shows it in the same place, selected.
+    // The gallery shows it in the same place, selected, with its own
+    // thumbnail on screen: the whole 64 x 40 of its colour.
     EXPECT_EQ(Common()->GetCount(), count);
     EXPECT_EQ(items(), listed);
     EXPECT_EQ(Common()->GetSelection(), Common()->GetItem(listed[pick]));
+    EXPECT_GE(PixelsShown(Common(), own), size_t(kGalleryImageSize.x * kGalleryImageSize.y));
+}
+
+// A photo listed with a placeholder that is damaged by the time it is
+// picked: the pick says why and takes its item out; the stored value, the
+// stylesheet and the unsaved mark stay as they were.
+TEST_F(PictureWorkTest, APlaceholderWhosePhotoIsDamagedByThePickSaysWhyAndLeaves)
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= 6; ++i)
+    {
+        names.push_back("DSC_000" + std::to_string(i) + ".png");
+        WriteFile(local("/common/backgrounds/uploaded/" + names.back()),
+                  pngcraft::BlackPng(4000, 3000));
+    }
+    MakeFrame();
+    std::string damaged;
+    for (const std::string& name : names)
+        if (background::IsPlaceholderThumbnail(
+                kGalleryImageSize,
+                wxString::FromUTF8(local("/temp/common_backgrounds_uploaded_" + name).c_str())))
+            damaged = name;
+    ASSERT_FALSE(damaged.empty()) << "no photo was listed with a placeholder";
+    const std::string thumbnail = "common_backgrounds_uploaded_" + damaged;
+    const int item = ItemOf(Common(), thumbnail);
+    ASSERT_GE(item, 1);
+    // Its header stands; what follows it is gone.
+    const std::string photo = ReadFile(local("/common/backgrounds/uploaded/" + damaged));
+    WriteFile(local("/common/backgrounds/uploaded/" + damaged), photo.substr(0, 40));
+
+    frame->SaveAction(wxString::FromUTF8(documents.path() + "/kept.qvt"), "kept.qvt");
+    ASSERT_FALSE(frame->m_modified);
+    const wxString value = frame->m_appHash["common_background_image"];
+    const std::string stylesheet =
+        ReadFile(local("/profiles/" + frame->m_appHash["profile_folder"].utf8_string() +
+                       "/css_content.css"));
+    const wxString title = frame->GetTitle();
+    const unsigned count = Common()->GetCount();
+    prompter->asked.clear();
+    prompter->messages.push_back(wxOK);
+    Pick(Common(), item);
+    ASSERT_EQ(prompter->asked.size(), 1u);
+    EXPECT_TRUE(prompter->asked[0].text.StartsWith("This image cannot be used: The PNG image"))
+        << prompter->asked[0].text;
+    EXPECT_EQ(ItemOf(Common(), thumbnail), -1);
+    EXPECT_EQ(Common()->GetCount(), count - 1);
+    EXPECT_EQ(frame->m_appHash["common_background_image"], value);
+    EXPECT_EQ(ReadFile(local("/profiles/" + frame->m_appHash["profile_folder"].utf8_string() +
+                             "/css_content.css")),
+              stylesheet);
+    EXPECT_FALSE(frame->m_modified);
+    EXPECT_EQ(frame->GetTitle(), title);
 }

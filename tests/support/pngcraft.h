@@ -73,6 +73,16 @@ inline std::string BlackPng(uint32_t width, uint32_t height)
     return Head(width, height) + BlackIdat(width, height) + Chunk("IEND", "");
 }
 
+// A complete picture of one colour: one bit a pixel through a palette of
+// that colour alone, as small on disk as the black one.
+inline std::string SolidPng(uint32_t width, uint32_t height, unsigned char red,
+                            unsigned char green, unsigned char blue)
+{
+    return Head(width, height, 1, 3) +
+           Chunk("PLTE", std::string{char(red), char(green), char(blue)}) +
+           BlackIdat(width, height) + Chunk("IEND", "");
+}
+
 // A compressed text chunk whose text inflates to `inflated` bytes: zTXt,
 // or iTXt with its compression flag set.
 inline std::string CompressedText(const std::string& type, size_t inflated)

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <set>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -496,16 +499,34 @@ TEST(BackgroundValues, ThumbnailsStandForTheImagesAPickAccepts)
         EXPECT_FALSE(ThumbnailImageValue(thumbnail, &value)) << thumbnail;
 }
 
-TEST(BackgroundValues, UsableOnlyWhenTheFileIsThere)
+// A pick takes only a picture that is there as a regular file, a link to
+// one included; the reason names the file, and nothing waits on a pipe.
+TEST(BackgroundValues, APickTakesOnlyAPictureThatIsThere)
 {
     TempDir dir;
-    WriteFile(dir.path() + "/common/backgrounds/header/sky.jpg", "x");
-    WriteFile(dir.path() + "/common/backgrounds/header/folder.png/.keep", "");
-    EXPECT_TRUE(IsUsableBackgroundValue(dir.path(), "none"));
-    EXPECT_TRUE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/sky.jpg"));
-    EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/gone.jpg"));
-    EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), "/common/backgrounds/header/folder.png"));
-    EXPECT_FALSE(IsUsableBackgroundValue(dir.path(), ""));
+    const std::string folder = dir.path() + "/";
+    WriteFile(folder + "sky.jpg", "x");
+    WriteFile(folder + "folder.png/.keep", "");
+    ASSERT_EQ(symlink((folder + "sky.jpg").c_str(), (folder + "to-sky.jpg").c_str()), 0);
+    ASSERT_EQ(symlink("/dev/zero", (folder + "zero.png").c_str()), 0);
+    ASSERT_EQ(symlink((folder + "nowhere.png").c_str(), (folder + "dangling.png").c_str()), 0);
+    ASSERT_EQ(mkfifo((folder + "pipe.png").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"sky.jpg", nullptr},
+        {"to-sky.jpg", nullptr},
+        {"gone.jpg", "the picture gone.jpg is no longer in its folder."},
+        {"dangling.png", "the picture dangling.png is no longer in its folder."},
+        {"folder.png", "a folder, a pipe or a device stands where the picture folder.png was."},
+        {"pipe.png", "a folder, a pipe or a device stands where the picture pipe.png was."},
+        {"zero.png", "a folder, a pipe or a device stands where the picture zero.png was."},
+    };
+    for (const auto& [name, reason] : cases)
+    {
+        wxString why;
+        EXPECT_EQ(PictureCanBePicked(wxString::FromUTF8((folder + name).c_str()), &why), !reason)
+            << name;
+        EXPECT_EQ(why, reason ? reason : "") << name;
+    }
 }
 
 namespace
