@@ -7,9 +7,12 @@
 # Prints each run, the empty folder's median and every photo start's ratio
 # to it, the largest last. Needs a display: run it as
 #   tests/with-display.sh bench/photo_start_bench.sh build/Corvale.app/Contents/MacOS/Corvale \
-#       build/Corvale.app/Contents/Resources build/tests/make_photos [starts] [photos]
+#       build/Corvale.app/Contents/Resources build/tests/make_photos [starts] [photos] \
+#       [width height [quality [noise]]]
 # Defaults: 5 starts of each kind, 100 photos of 4000 x 3000 (some 6.5 MB
-# each); with CORVALE_BENCH_SMOKE set, 2 starts and 6 photos.
+# each); with CORVALE_BENCH_SMOKE set, 2 starts and 6 photos. The photos'
+# width and the rest go to make_photos: "4000 4000 100 127" makes photos
+# of some 30 MB.
 set -euo pipefail
 exe=$(realpath "$1")
 data=$(realpath "$2")
@@ -29,7 +32,7 @@ for kind in empty photos; do
     cp -r "$data" "$work/$kind"
     mkdir -p "$work/$kind/common/backgrounds/uploaded" "$work/home-$kind"
 done
-"$make_photos" "$work/photos/common/backgrounds/uploaded" "$count"
+"$make_photos" "$work/photos/common/backgrounds/uploaded" "$count" "${@:6}"
 du -sh "$work/photos/common/backgrounds/uploaded" | awk -v n="$count" '{print n " photos, " $1}'
 
 one_start() { # $1: empty | photos; prints the seconds to the welcome dialog
