@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -521,18 +520,7 @@ bool PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width,
     else
         ok = PeekImageHeader(
             [fd](unsigned long long offset, unsigned char* buffer, size_t wanted) {
-                size_t done = 0;
-                while (done < wanted)
-                {
-                    const ssize_t n = pread(fd, buffer + done, wanted - done,
-                                            static_cast<off_t>(offset + done));
-                    if (n < 0 && errno == EINTR)
-                        continue;
-                    if (n <= 0)
-                        break;
-                    done += static_cast<size_t>(n);
-                }
-                return done;
+                return size_t(std::max(0LL, ReadAtMost(fd, offset, buffer, wanted)));
             },
             size, format, width, height, why);
     close(fd);

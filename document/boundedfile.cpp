@@ -102,6 +102,24 @@ BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* 
     return result;
 }
 
+long long ReadAtMost(int fd, unsigned long long offset, void* into, size_t size)
+{
+    auto* bytes = static_cast<unsigned char*>(into);
+    size_t got = 0;
+    while (got < size)
+    {
+        const ssize_t n = pread(fd, bytes + got, size - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return static_cast<long long>(got);
+}
+
 bool SameFileBytes(const wxString& a, const wxString& b)
 {
     unsigned long long sizeA = 0, sizeB = 0;
@@ -111,28 +129,15 @@ bool SameFileBytes(const wxString& a, const wxString& b)
     char bufferA[65536], bufferB[65536];
     // Read to the end of both: a file that grew or shrunk since its size
     // was told differs there.
-    while (same)
+    for (unsigned long long at = 0; same;)
     {
-        // Each read fills its buffer but at the end of the file.
-        auto fill = [](int fd, char* buffer, size_t wanted) {
-            size_t got = 0;
-            while (got < wanted)
-            {
-                const ssize_t n = read(fd, buffer + got, wanted - got);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0)
-                    return n < 0 ? size_t(-1) : got;
-                got += static_cast<size_t>(n);
-            }
-            return got;
-        };
-        const size_t gotA = fill(fdA, bufferA, sizeof bufferA);
-        const size_t gotB = fill(fdB, bufferB, sizeof bufferB);
-        if (gotA == size_t(-1) || gotA != gotB || std::memcmp(bufferA, bufferB, gotA) != 0)
+        const long long gotA = ReadAtMost(fdA, at, bufferA, sizeof bufferA);
+        const long long gotB = ReadAtMost(fdB, at, bufferB, sizeof bufferB);
+        if (gotA < 0 || gotA != gotB || std::memcmp(bufferA, bufferB, size_t(gotA)) != 0)
             same = false;
         else if (gotA == 0)
             break;
+        at += static_cast<unsigned long long>(gotA);
     }
     if (fdA >= 0)
         close(fdA);

@@ -38,6 +38,11 @@ BoundedRead ReadBoundedFile(const wxString& path, size_t maxBytes, std::string* 
 BoundedRead ReadBoundedDescriptor(int fd, unsigned long long size, size_t maxBytes,
                                   std::string* bytes);
 
+// Reads up to size bytes at offset of the open file fd into into, without
+// moving its position: how many were read (fewer at the end of the file),
+// or -1 when the file cannot be read.
+long long ReadAtMost(int fd, unsigned long long offset, void* into, size_t size);
+
 // Whether the files at a and b are both regular files (links followed),
 // opened as OpenRegularFile opens them, that hold the same bytes. Their
 // sizes are compared before a byte is read.

@@ -39,19 +39,7 @@ wxString Mebibytes(uint64_t bytes)
 // position, which the zip reader's stream owns.
 bool ReadAt(int fd, uint64_t offset, void* into, size_t size)
 {
-    auto* bytes = static_cast<unsigned char*>(into);
-    while (size > 0)
-    {
-        const ssize_t n = pread(fd, bytes, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        offset += uint64_t(n);
-        size -= size_t(n);
-    }
-    return true;
+    return ReadAtMost(fd, offset, into, size) == static_cast<long long>(size);
 }
 
 // The entry name as the archive's local header stores it: the toolkit's
