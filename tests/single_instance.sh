@@ -18,12 +18,11 @@ first=$!
 # The first instance takes its lock first thing: a file in HOME that holds
 # its process number. Waiting for that file, not for a while, keeps a busy
 # machine from starting the second one before the first holds the lock.
-tries=0
+deadline=$(($(date +%s) + 60))
 until grep -qsx "$first" "$HOME"/Corvale-*; do
   kill -0 $first || { echo "first instance did not stay up"; cat "$work/first.log"; exit 1; }
-  [ $tries -lt 600 ] || { echo "first instance took no lock in a minute"; exit 1; }
+  [ "$(date +%s)" -lt $deadline ] || { echo "first instance took no lock in a minute"; exit 1; }
   sleep 0.1
-  tries=$((tries + 1))
 done
 
 timeout 30 "$exe" >"$work/second.log" 2>&1
@@ -34,17 +33,18 @@ kill -0 $first || { echo "first instance ended"; exit 1; }
 
 # Escape closes the splash screen, then the welcome dialog, which ends the
 # program; it must end by itself, with status 0 (a crash on the way out
-# would show here).
-tries=0
-while kill -0 $first 2>/dev/null && [ $tries -lt 60 ]; do
-  "$escape" $first
-  sleep 0.5
-  tries=$((tries + 1))
+# would show here). Each Escape goes to the window the program shows then
+# (none yet: the tool says so and the next round tries again), until the
+# program has ended; the deadline only stops a hang.
+deadline=$(($(date +%s) + 60))
+while kill -0 $first 2>/dev/null; do
+  if [ "$(date +%s)" -ge $deadline ]; then
+    echo "first instance still runs after Escape on its welcome dialog"
+    exit 1
+  fi
+  "$escape" $first 2>/dev/null || true
+  sleep 0.2
 done
-if kill -0 $first 2>/dev/null; then
-  echo "first instance still runs after Escape on its welcome dialog"
-  exit 1
-fi
 wait $first
 status=$?
 first=

@@ -6,8 +6,18 @@
 caption='"Corvale - Beta 8":'
 
 # The preview's helper processes may still be writing for a moment after
-# the program ends.
-remove() { rm -rf "$@" 2>/dev/null || { sleep 1; rm -rf "$@"; }; }
+# the program ends: removes until nothing is left, the deadline only
+# stopping a hang.
+remove() {
+    local deadline=$((SECONDS + 60))
+    until rm -rf "$@" 2>/dev/null; do
+        if [ $SECONDS -ge $deadline ]; then
+            rm -rf "$@"
+            return
+        fi
+        sleep 0.05
+    done
+}
 
 # Starts the program $1 on the local directory $2 with HOME $3, its output
 # in $4, and prints the seconds until its first dialog is on screen; then
