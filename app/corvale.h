@@ -141,6 +141,9 @@ public:
     wxWindow* m_previewNotice = nullptr;
     // Restarts of the preview after its web process ended, since the start.
     int PreviewRestarts() const { return m_previewRestarts; }
+    // Pages the preview's web processes have drawn since the start: a load
+    // shows once this has counted its page.
+    int PreviewPagesDrawn() const { return m_previewPagesDrawn; }
     PreviewEngine* Engine() const { return m_previewEngine.get(); }
     void SaveAction(wxString path, wxString name);
     void SaveFileAsAction();
@@ -409,6 +412,7 @@ private:
     bool m_previewStopped = false;
     // The web process has drawn a page since it started, first at this time.
     bool m_previewPainted = false;
+    int m_previewPagesDrawn = 0;
     std::chrono::steady_clock::time_point m_previewPaintedSince;
     // Shows the web view, or the notice of a stopped preview in its place.
     void ShowPreviewNotice(bool show);

@@ -32,6 +32,7 @@ void MyFrame::StartPreviewEngine()
         if (!m_previewPainted)
             m_previewPaintedSince = std::chrono::steady_clock::now();
         m_previewPainted = true;
+        ++m_previewPagesDrawn;
     };
     m_previewEngine = std::make_unique<PreviewEngine>(m_webView, localDir,
                                                       localDir + "/temp/preview-filter", hooks);

@@ -654,8 +654,9 @@ TEST_F(BackgroundTest, ADocumentsPictureMeetingTheUsersOwnOfItsNameKeepsBoth)
     update.SetEventObject(gallery);
     gallery->ProcessWindowEvent(update);
     EXPECT_EQ(gallery->GetSelection(), gallery->GetItem(unsigned(listed)));
-    // The preview shows the document's picture.
-    ASSERT_TRUE(WaitForLoad(before));
+    // The preview shows the document's picture, drawn: the export below
+    // packs a picture of it.
+    ASSERT_TRUE(WaitForDrawn(before));
     EXPECT_TRUE(PreviewScript(frame->m_webView, "getComputedStyle(document.body).backgroundImage")
                     .EndsWith("/common/backgrounds/uploaded/IMG_0001-2.png\")"))
         << PreviewScript(frame->m_webView, "getComputedStyle(document.body).backgroundImage");
@@ -830,8 +831,9 @@ TEST_F(BackgroundTest, ImageNamesOfEveryKindSurvivePickSaveOpenAndExport)
                 << p.name;
         }
 
-        // The package holds each picture and its stylesheet names it there.
-        ASSERT_TRUE(WaitForLoad(before));
+        // The package holds each picture and its stylesheet names it there;
+        // its preview picture is of the opened document's page, drawn.
+        ASSERT_TRUE(WaitForDrawn(before));
         const std::string target = env->home() + "/names" + std::to_string(r) + ".zip";
         frame->ExportAction(wxString::FromUTF8(target.c_str()), "shop_1");
         EXPECT_TRUE(prompter->asked.empty()) << prompter->asked[0].text;

@@ -97,9 +97,10 @@ TEST_F(DocumentCoreFrameTest, UndoAndRedoToolsRestoreTheState)
 TEST_F(DocumentCoreFrameTest, UndoWalksBackToTheLoadedStateOneEditAtATime)
 {
     MakeFrame();
-    ASSERT_TRUE(PumpUntil(
-        [this] { return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0; }));
-    Pump(200);
+    // The loaded state: its page drawn, nothing in flight.
+    ASSERT_TRUE(PumpUntil([this] {
+        return PageDrawn() && !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+    }));
     const std::string cssPath = local("/profiles/magento/css_content.css");
     // The values as they are, a missing key counting as empty.
     auto values = [this] {

@@ -37,8 +37,9 @@ protected:
     // must fall in different seconds.
     void NextSecond()
     {
-        const wxLongLong start = wxGetLocalTime();
-        PumpUntil([&] { return wxGetLocalTime() != start; }, 2000);
+        const long start = wxGetLocalTime();
+        ASSERT_TRUE(PumpUntil([&] { return wxGetLocalTime() != start; }, 10000))
+            << "the clock stood still";
     }
 
     // The key goes to the focused window: it is pressed once the preview
@@ -177,8 +178,9 @@ TEST_F(EditRoadTest, ReloadOnlyWhileFlagRaisedAndOnlyEditsMark)
     frame->m_reloadPending = false;
     const wxString title = frame->GetTitle();
     // Loads the start-up left in flight are no reload of reloadURI's.
-    ASSERT_TRUE(PumpUntil([&] { return !frame->m_webView->IsBusy(); }));
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] {
+        return PageDrawn() && !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+    }));
     int before = loads();
     frame->reloadURI();
     Pump(300);

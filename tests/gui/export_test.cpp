@@ -119,7 +119,10 @@ protected:
 TEST_F(ExportTest, PackageOfTheDefaultProfileAfterAnEdit)
 {
     MakeFrame();
+    // The package's picture is of the header page: drawn before the export.
+    const int loaded = loads();
     GoToPage(1);
+    ASSERT_TRUE(WaitForDrawn(loaded)) << "the header page never drew";
     const int before = previewShows();
     ClickTool(ID_ALIGN_RIGHT);
     ASSERT_TRUE(WaitForPreview(before));
@@ -414,7 +417,9 @@ TEST_F(ExportTest, AnExportToAFullDiskSaysWhyAndKeepsTheEarlierPackage)
 TEST_F(ExportTest, ThePictureShowsThePreviewNotTheWindowsOverIt)
 {
     MakeFrame();
+    const int loaded = loads();
     GoToPage(1);
+    ASSERT_TRUE(WaitForDrawn(loaded)) << "the header page never drew";
     const wxColour cover(255, 0, 255);
     prompter->modal = [&](wxDialog& dialog) {
         return RunSettings(dialog, [&](VornDialogConfiguration& d) {
@@ -535,18 +540,14 @@ TEST_F(ExportTest, ThePictureLeavesOutTheScrollBarMarginAndNoMore)
     ASSERT_GT(preview.x, 100);
     ASSERT_GT(preview.y, 100);
     // A size the picture fits in without scaling. No picture is made of a
-    // page not yet on show (a busy machine paints late): wait until it is.
+    // page not yet on show (a busy machine paints late): the page drawn
+    // first, then one picture.
     const std::string picture = local("/profiles/screenshot.png");
     std::remove(picture.c_str());
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-            if (!frame->PreviewShowing() || frame->m_webView->IsBusy())
-                return false;
-            frame->GenerateScreenshot(2 * preview.x, 2 * preview.y);
-            return FileExists(picture);
-        },
-        30000))
-        << "no picture of the page was ever made";
+    ASSERT_TRUE(PumpUntil([&] { return PageDrawn() && !frame->m_webView->IsBusy(); }, 30000))
+        << "the page never drew";
+    frame->GenerateScreenshot(2 * preview.x, 2 * preview.y);
+    ASSERT_TRUE(FileExists(picture)) << "no picture of the drawn page";
     wxImage shot;
     ASSERT_TRUE(shot.LoadFile(local("/profiles/screenshot.png"), wxBITMAP_TYPE_PNG));
     const int width = preview.x - 20, height = preview.y - 20;

@@ -21,13 +21,14 @@ protected:
                            "return e?e.tagName:'none';})()");
     }
 
-    // Waits until a load started after `before` loads has ended and the
-    // page has answered every script sent to it.
+    // Waits until a load started after `before` loads has ended, its page
+    // has been drawn and the page has answered every script sent to it.
     void Settle(int before)
     {
+        ASSERT_TRUE(WaitForDrawn(before)) << "the page never loaded and drew";
         ASSERT_TRUE(PumpUntil(
             [&] {
-                return loads() > before && !frame->m_webView->IsBusy() &&
+                return PageDrawn() && !frame->m_webView->IsBusy() &&
                        frame->PreviewScriptsPending() == 0;
             },
             20000));

@@ -81,7 +81,10 @@ protected:
         if (reloaded)
             ASSERT_TRUE(WaitForLoad(before.loads)) << label << ": the reload never ended";
         ASSERT_TRUE(PumpUntil(
-            [&] { return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0; },
+            [&] {
+                return PageDrawn() && !frame->m_webView->IsBusy() &&
+                       frame->PreviewScriptsPending() == 0;
+            },
             20000))
             << label;
         EXPECT_EQ(reloaded, reloads)

@@ -271,7 +271,8 @@ protected:
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0], _("The preview stopped working."));
         Screenshot(label);
-        EXPECT_TRUE(Drawn(OnScreen(notice))) << "the notice is blank on the screen";
+        EXPECT_TRUE(PumpUntil([&] { return Drawn(OnScreen(notice)); }, 20000))
+            << "the notice is blank on the screen";
 
         const int restarts = frame->PreviewRestarts();
         Pump(2000);
@@ -462,8 +463,8 @@ TEST_F(PreviewGuardTest, ADeadWebProcessIsRestartedOnTheCurrentPage)
     // once the new web process has drawn it.
     ASSERT_TRUE(PumpUntil(
         [&] {
-            return loads() > before && !frame->m_webView->IsBusy() &&
-                   frame->m_webView->GetCurrentURL() == url && frame->PreviewShowing();
+            return loads() > before && PageDrawn() && !frame->m_webView->IsBusy() &&
+                   frame->m_webView->GetCurrentURL() == url;
         },
         30000))
         << "the preview never came back on " << url;
@@ -583,9 +584,11 @@ TEST_F(PreviewGuardTest, ALoadedPageCountsAsShowingOnlyOnceDrawn)
               _("The preview was not showing the page: the package has no screenshot."));
 
     hold = false;
+    const int footer = loads();
     GoToPage(kFooter);
-    ASSERT_TRUE(PumpUntil([&] { return frame->PreviewShowing() && !frame->m_webView->IsBusy(); },
-                          30000));
+    // The footer page itself drawn, not a late frame of the page before.
+    ASSERT_TRUE(WaitForDrawn(footer, 30000)) << "the footer page never drew";
+    ASSERT_TRUE(PumpUntil([&] { return PageDrawn() && !frame->m_webView->IsBusy(); }, 30000));
     EXPECT_TRUE(ExportPicture("drawn").IsOk()) << "no picture once the page was drawn";
 }
 

@@ -140,9 +140,10 @@ TEST_F(PreviewLifetimeTest, ScriptAnsweringAfterTheWaitKeepsTheWindowUntilItAnsw
     closing->m_modified = false;
     closing->Close(true);
 
-    EXPECT_FALSE(WaitUntilDeleted(closing, 3800)) << "freed with its script unanswered";
-    EXPECT_TRUE(WaitUntilDeleted(closing, 15000));
+    // The order of the two, whenever each comes: the answer, then the
+    // window's end.
+    EXPECT_TRUE(WaitUntilDeleted(closing, 20000));
     EXPECT_TRUE(answered);
-    EXPECT_FALSE(freedBeforeAnswer);
+    EXPECT_FALSE(freedBeforeAnswer) << "freed with its script unanswered";
 }
 }

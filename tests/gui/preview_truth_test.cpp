@@ -35,11 +35,15 @@ protected:
         frame->m_ribbon->ProcessWindowEvent(event);
     }
 
+    // After an action that loads a page: the page is loaded, drawn and on
+    // show, so that what follows (a capture of its styles, an export with
+    // its picture) reads the page, not the gap before its first frame.
     void Settle(int loadsBefore)
     {
+        ASSERT_TRUE(WaitForDrawn(loadsBefore)) << "the page never loaded and drew";
         ASSERT_TRUE(PumpUntil(
             [&] {
-                return loads() > loadsBefore && !frame->m_webView->IsBusy() &&
+                return PageDrawn() && !frame->m_webView->IsBusy() &&
                        frame->PreviewScriptsPending() == 0;
             },
             20000));

@@ -30,6 +30,19 @@ template <class T> std::vector<T*> ChildrenOf(wxWindow* parent)
     return found;
 }
 
+// Resizes the main window and waits until its layout has followed: the
+// ribbon spans the new client width (the window manager's answer to a
+// resize arrives as an event).
+bool ResizeAndLayOut(wxFrame* frame, wxWindow* ribbon, const wxSize& size)
+{
+    frame->SetSize(size);
+    return PumpUntil(
+        [&] {
+            return frame->GetSize() == size && ribbon->GetSize().x == frame->GetClientSize().x;
+        },
+        10000);
+}
+
 template <class T> std::vector<T*> DescendantsOf(wxWindow* parent)
 {
     std::vector<T*> found;
@@ -147,8 +160,7 @@ TEST_F(RibbonTest, BuiltAsTheTablesSay)
     // panel collapses.
     RecordingArt* recorder = new RecordingArt;
     ribbon->SetArtProvider(recorder);
-    frame->SetSize(1280, 900);
-    Pump(200);
+    ASSERT_TRUE(ResizeAndLayOut(frame, ribbon, wxSize(1280, 900)));
     const std::string icons = local("/resources/icons/");
     EXPECT_EQ(ribbon->GetWindowStyleFlag(), 9); // page labels, panel extension buttons
     EXPECT_EQ(ribbon->GetActivePage(), 0);
@@ -322,14 +334,21 @@ TEST_F(RibbonTest, GenerateFontAreaBuildsOnePanel)
     // Combo boxes above the tool bar, both inside the panel.
     const auto tools = ChildrenOf<wxRibbonToolBar>(panel);
     ASSERT_EQ(tools.size(), 1u);
+    // Laid out once the window has taken its size: its only child, the
+    // bar, then fills it.
     window->SetSize(800, 200);
     window->Show();
-    Pump(100);
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return window->IsShownOnScreen() && window->GetSize() == wxSize(800, 200) &&
+                   bar->GetSize() == window->GetClientSize();
+        },
+        10000));
     EXPECT_LT(families[0]->GetRect().GetBottom(), tools[0]->GetRect().GetTop());
     EXPECT_LT(sizes[0]->GetRect().GetBottom(), tools[0]->GetRect().GetTop());
     EXPECT_GT(sizes[0]->GetRect().GetLeft(), families[0]->GetRect().GetRight());
     window->Destroy();
-    Pump(20);
+    EXPECT_TRUE(WaitUntilDeleted(window));
 }
 
 // In French: labels and the marked help texts are translated, the other
@@ -377,9 +396,8 @@ TEST_F(RibbonTest, FrenchPanelLabelsFitTheirPanels)
     }
     MakeFrame();
     ASSERT_EQ(wxGetTranslation("Headings"), wxString("Titres")) << "the French catalog is not in use";
-    frame->SetSize(wxSize(1400, 768));
-    Pump(200);
     wxRibbonBar* ribbon = frame->m_ribbon;
+    ASSERT_TRUE(ResizeAndLayOut(frame, ribbon, wxSize(1400, 768)));
     const wxFont font = ribbon->GetArtProvider()->GetFont(wxRIBBON_ART_PANEL_LABEL_FONT);
     for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
     {
@@ -435,10 +453,9 @@ TEST_F(RibbonTest, HybridArrowsReportTheControlIdentifier)
 TEST_F(RibbonTest, EachPageLaysOutItsPanels)
 {
     MakeFrame();
-    frame->SetSize(wxSize(1024, 768));
-    Pump(200);
-    const char* shots = std::getenv("CORVALE_SCREENSHOTS");
     wxRibbonBar* ribbon = frame->m_ribbon;
+    ASSERT_TRUE(ResizeAndLayOut(frame, ribbon, wxSize(1024, 768)));
+    const char* shots = std::getenv("CORVALE_SCREENSHOTS");
     for (size_t p = 0; p < ribbon->GetPageCount(); ++p)
     {
         ASSERT_TRUE(ribbon->SetActivePage(p));
@@ -476,7 +493,7 @@ TEST_F(RibbonTest, EachPageLaysOutItsPanels)
         ribbon->SetActivePage(size_t(0));
         Pump(150);
         frame->m_fontCombo->Popup();
-        Pump(300);
+        ASSERT_TRUE(PumpUntil([&] { return frame->m_fontCombo->IsPopupShown(); }, 10000));
         wxArrayString output, errors;
         EXPECT_EQ(wxExecute(wxString("import -window root ") + shots + "/font-family-list.png", output, errors,
                             wxEXEC_SYNC),
@@ -556,5 +573,5 @@ TEST(FontStyleComboBox, DrawsEachStackInItsOwnFace)
     EXPECT_EQ(untouched.GetStyle(), wxFONTSTYLE_ITALIC);
 
     window->Destroy();
-    Pump(20);
+    EXPECT_TRUE(WaitUntilDeleted(window));
 }

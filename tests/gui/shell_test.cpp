@@ -34,7 +34,7 @@ TEST_F(ShellTest, WindowLayoutAndGaugeFollowTheStatusBar)
         ASSERT_TRUE(PumpUntil([&] {
             bar->GetFieldRect(1, field);
             return frame->m_gauge->GetPosition() == field.GetPosition();
-        }, 3000)) << "gauge not on the second field after resize to " << size.x;
+        }, 10000)) << "gauge not on the second field after resize to " << size.x;
     }
 }
 

@@ -78,10 +78,27 @@ protected:
     // that folder is set; returns the picture either way.
     wxImage Screenshot(const std::string& name)
     {
+        // The window repainted after the refresh (the ribbon stands for it),
+        // and the preview's place shows its page drawn with every edit sent
+        // to it answered, or, for a stopped preview, the notice.
+        int repainted = 0;
+        auto painted = [&repainted](wxPaintEvent& event) {
+            ++repainted;
+            event.Skip();
+        };
+        frame->m_ribbon->Bind(wxEVT_PAINT, painted);
         frame->Raise();
         frame->Refresh();
         frame->Update();
-        Pump(1500);
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return repainted > 0 && (PageDrawn() || frame->PreviewStopped()) &&
+                       frame->PreviewScriptsPending() == 0;
+            },
+            20000))
+            << name << ": the window was not drawn (repaints: " << repainted
+            << ", page drawn: " << PageDrawn() << ")";
+        frame->m_ribbon->Unbind(wxEVT_PAINT, painted);
         wxClientDC dc(frame);
         const wxSize size = frame->GetClientSize();
         wxBitmap bitmap(size.x, size.y);

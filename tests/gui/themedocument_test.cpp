@@ -175,16 +175,17 @@ protected:
         return files;
     }
 
-    // Waits until the preview has done what follows a load.
+    // Waits until the preview has done what follows a load: the page of
+    // the last load drawn, and every script sent to it answered.
     void Settle(const std::string& what)
     {
         EXPECT_TRUE(PumpUntil(
             [this] {
-                return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+                return PageDrawn() && !frame->m_webView->IsBusy() &&
+                       frame->PreviewScriptsPending() == 0;
             },
             20000))
             << what;
-        Pump(200);
     }
 
     TempDir documents; // where the user keeps theme documents

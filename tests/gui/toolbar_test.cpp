@@ -218,11 +218,15 @@ TEST_F(ToolBarTest, MousePressOnTheArrow)
     Record();
     wxMenuButton* arrow = Arrow(ID_TOOL_NEW_FILE);
     ASSERT_NE(arrow, nullptr);
-    Pump(200);
+    // The press lands where the arrow is on the screen: it is mapped, and
+    // the pointer has arrived over it.
+    ASSERT_TRUE(PumpUntil([arrow] { return arrow->IsShownOnScreen(); }, 10000));
     const wxRect area = arrow->GetScreenRect();
+    const wxPoint middle = area.GetPosition() + wxPoint(area.width / 2, area.height / 2);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(area.GetPosition() + wxPoint(area.width / 2, area.height / 2));
-    Pump(50);
+    mouse.MouseMove(middle);
+    ASSERT_TRUE(PumpUntil([&] { return wxGetMousePosition() == middle; }, 10000))
+        << "the pointer never reached the arrow";
     mouse.MouseDown();
     mouse.MouseUp();
     EXPECT_TRUE(PumpUntil([this] { return !shown.empty(); }));

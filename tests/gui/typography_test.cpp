@@ -208,12 +208,17 @@ TEST_F(TypographyTest, FontBoxesShowTheDocumentOnEveryPage)
     MakeFrame();
     TempDir documents;
     const wxString saved = wxString::FromUTF8((documents.path() + "/boxes.qvt").c_str());
-    // Three edits a second apart, each its own undo step.
+    // Three edits in seconds of their own, each its own undo step.
+    auto nextSecond = [] {
+        const long start = wxGetLocalTime();
+        ASSERT_TRUE(PumpUntil([&] { return wxGetLocalTime() != start; }, 10000))
+            << "the clock stood still";
+    };
     GoToPage(1);
     ChooseInCombo<wxOwnerDrawnComboBox>(ID_FONT_FAMILY, "Georgia, serif");
-    wxSleep(1);
+    nextSecond();
     ChooseInCombo<wxComboBox>(ID_FONT_SIZE, "24px");
-    wxSleep(1);
+    nextSecond();
     GoToPage(2);
     ChooseInCombo<wxOwnerDrawnComboBox>(ID_FONT_FAMILY, "Verdana, Geneva, sans-serif");
     frame->SaveAction(saved, "boxes.qvt");
@@ -275,7 +280,7 @@ TEST_F(TypographyTest, FontBoxesShowTheDocumentOnEveryPage)
             auto* size = PageControl<wxComboBox>(ID_FONT_SIZE);
             ASSERT_TRUE(family && size) << where;
             PumpUntil([&] { return Shown(family) == shows.family && Shown(size) == shows.size; },
-                      5000);
+                      10000);
             EXPECT_EQ(Shown(family), shows.family) << where;
             EXPECT_EQ(Shown(size), shows.size) << where;
         }

@@ -351,13 +351,30 @@ MyFrame* FrameTest::MakeFrame(bool waitForFirstPage)
         // The engine reports an about:blank of its own when it starts a
         // page process; only the preview's pages count.
         if (event.GetURL().StartsWith("file:"))
+        {
             ++m_loads;
+            m_drawnAtLoad = frame ? frame->PreviewPagesDrawn() : 0;
+        }
         event.Skip();
     });
     frame->Show(true);
     if (waitForFirstPage)
-        EXPECT_TRUE(PumpUntil([this] { return m_loads > 0; }, 20000)) << "first page never loaded";
+        EXPECT_TRUE(WaitForDrawn(0)) << "first page never loaded and drawn";
     return frame;
+}
+
+bool FrameTest::PageDrawn() const
+{
+    return frame && frame->PreviewPagesDrawn() > m_drawnAtLoad && frame->PreviewShowing();
+}
+
+bool FrameTest::WaitForDrawn(int loadsBefore, int timeoutMs)
+{
+    return PumpUntil(
+        [this, loadsBefore] {
+            return m_loads > loadsBefore && PageDrawn() && frame->PreviewScriptsPending() == 0;
+        },
+        timeoutMs);
 }
 
 bool FrameTest::WaitForLoad(int before, int timeoutMs)

@@ -108,12 +108,19 @@ protected:
 
     // Builds the main window (the welcome dialog is answered by `welcome`,
     // by default a start on the default profile) and waits for its first
-    // page load, unless told not to (a preview that may never load one).
+    // page, loaded and drawn, unless told not to (a preview that may never
+    // load one).
     MyFrame* MakeFrame(bool waitForFirstPage = true);
     // Number of preview loads completed since the window was built.
     int loads() const { return m_loads; }
     // Waits until one more page load than `before` has completed.
     bool WaitForLoad(int before, int timeoutMs = 20000);
+    // The page of the last load has been drawn and is on show: what a
+    // screenshot, an export's picture or a pixel read needs.
+    bool PageDrawn() const;
+    // Waits until one more page load than `loadsBefore` has completed, its
+    // page has been drawn and the scripts sent to it have answered.
+    bool WaitForDrawn(int loadsBefore, int timeoutMs = 20000);
     // Closes the main window without a question and waits until it is
     // deleted (failing the test when it is not).
     void CloseFrame();
@@ -141,4 +148,7 @@ protected:
 
 private:
     int m_loads = 0;
+    // Pages drawn when the last page load completed: a page's word that it
+    // was drawn comes after its load.
+    int m_drawnAtLoad = 0;
 };
