@@ -49,6 +49,7 @@ namespace
 thread_local DecodeBudget* t_budget = nullptr;
 std::atomic<unsigned long long> g_decodedPictures{0};
 std::atomic<unsigned long long> g_decodedPixels{0};
+std::atomic<unsigned long long> g_decodedBytes{0};
 
 void CountDecode(long long pixels)
 {
@@ -82,6 +83,7 @@ DecodeCount DecodedSoFar()
     DecodeCount count;
     count.pictures = g_decodedPictures.load();
     count.pixels = g_decodedPixels.load();
+    count.bytes = g_decodedBytes.load();
     return count;
 }
 
@@ -371,6 +373,7 @@ bool DecodeGif(const unsigned char* data, size_t size, wxImage* image, wxString*
     const int width = desc.Width;
     const int height = desc.Height;
     CountDecode(static_cast<long long>(width) * height);
+    g_decodedBytes += size;
     std::vector<GifPixelType> indices(static_cast<size_t>(width) * height);
     auto readRow = [&](int row) {
         return DGifGetLine(gif.get(), &indices[static_cast<size_t>(row) * width], width) !=
@@ -660,6 +663,7 @@ bool DecodeImage(const unsigned char* data, size_t size, const wxSize& least, wx
 
     EnsureImageHandlers();
     CountDecode(static_cast<long long>(width) * height);
+    g_decodedBytes += size;
     if (format == ImageFormat::Jpeg && least.GetWidth() > 0 && least.GetHeight() > 0)
     {
         const Reduced reduced = DecodeJpegReduced(data, size, width, height, least, image, why);

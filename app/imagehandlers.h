@@ -101,6 +101,7 @@ struct DecodeCount
 {
     unsigned long long pictures = 0;
     unsigned long long pixels = 0;
+    unsigned long long bytes = 0; // handed to the decoders: what a dropped chunk never is
 };
 DecodeCount DecodedSoFar();
 

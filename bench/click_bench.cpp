@@ -14,8 +14,12 @@
 // renderer sets; page change and open to screen, with how many of those
 // full loads showed an older stylesheet; the handlers of Open, New and a
 // profile choice, and the first edit after each load to screen beside a
-// later edit; the start (the window made, its first page shown); and how
-// many updates went into the page in place and how many reloaded it.
+// later edit; the start (the window made, its first page shown); how
+// many updates went into the page in place and how many reloaded it; and
+// the picture work that the window tests bound by counts: the notification
+// dialog of a large picture as often as its budget allows and ten times
+// that, the welcome dialog beside logos over the caps, and the handler of
+// an open of 3 and of 100 pictures at the caps.
 // With selectors, the profile's template itself holds the extra rules, so
 // the start, New and a profile choice load as many as an open does.
 // In a smoke run (CORVALE_BENCH_SMOKE set) every figure is taken once or
@@ -41,10 +45,16 @@
 #include <wx/ribbon/page.h>
 #include <wx/xml/xml.h>
 
+#include "app/cappedhtml.h"
 #include "app/ribbontable.h"
 #include "document/styledocument.h"
+#include "document/vorndialog.h"
 #include "document/xmllimits.h"
 #include "tests/support/fixture.h"
+#include "tests/support/pngcraft.h"
+#include "tests/support/zipcraft.h"
+#include "tests/support/zipinspect.h"
+#include "updates/notificationdialog.h"
 
 // Last: the X headers define macros (None, Status, ...) that other headers
 // use as names.
@@ -304,6 +314,37 @@ struct Figures
     }
 };
 
+// The times of picture work that the window tests bound by counts: the
+// notification dialog of a message naming a large picture as often as the
+// window's budget allows and ten times as often, the welcome dialog beside
+// two profiles whose logos are over the caps, and the open of a document
+// of 3 and of 100 pictures at the caps.
+struct PictureWorkFigures
+{
+    Figures noticeBudget, noticeRepeated, welcomeHostile, openThree, openHundred;
+};
+
+double MsOf(const std::function<void()>& work)
+{
+    const Clock::time_point t = Clock::now();
+    work();
+    return Ms(Clock::now() - t);
+}
+
+void TimeNotice(const std::string& message, Figures& figures)
+{
+    NotificationDialog* dialog = new NotificationDialog;
+    dialog->SetTitle("Spring themes");
+    dialog->SetType("message");
+    dialog->SetMessage(wxString::FromUTF8(message.c_str()));
+    figures.ms.push_back(MsOf([&] {
+        dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition, wxSize(600, 800),
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+    }));
+    dialog->Destroy();
+    Pump();
+}
+
 int PageIndex(const std::string& code)
 {
     for (size_t i = 0; i < RibbonPages().size(); ++i)
@@ -316,6 +357,76 @@ class ClickBench : public FrameTest
 {
 public:
     void TestBody() override {}
+
+    void TimePictureWork(int rounds, PictureWorkFigures* f)
+    {
+        const std::string local = env->localDir();
+        const int side = 2000;
+        const std::string large = local + "/temp/bench_large.png";
+        WriteFile(large, pngcraft::BlackPng(side, side));
+        const size_t budgeted =
+            size_t(kMaxHtmlPicturePixels / (static_cast<long long>(side) * side));
+        auto message = [&](size_t pictures) {
+            std::string text = "<p>Before</p>";
+            for (size_t i = 0; i < pictures; ++i)
+                text += "<img src=\"" + large + "\">";
+            return text + "<p>After</p>";
+        };
+        // One logo declares 16384 x 16384 pixels, the other a chunk of
+        // 2^31 - 1 bytes in a file that stops after it.
+        const std::string details = ReadFile(local + "/profiles/magento/profile_details.xml");
+        WriteFile(local + "/profiles/huge/profile_details.xml", details);
+        WriteFile(local + "/profiles/huge/logo_profile.png", pngcraft::BlackPng(16384, 16384));
+        WriteFile(local + "/profiles/chunk/profile_details.xml", details);
+        WriteFile(local + "/profiles/chunk/logo_profile.png",
+                  pngcraft::Head(64, 40) + pngcraft::Be32(0x7FFFFFFF) + "tEXtComment");
+
+        // Documents as the program saves them, with the pictures added.
+        const std::string base = local + "/temp/bench_base.qvt";
+        frame->SaveAction(wxString::FromUTF8(base.c_str()), "bench_base.qvt");
+        std::vector<ZipListing> saved;
+        ListZip(base, &saved);
+        const std::string picture = pngcraft::BlackPng(4000, 4000);
+        auto document = [&](const std::string& name, int count) {
+            std::vector<CraftEntry> entries;
+            for (const ZipListing& entry : saved)
+                entries.push_back({entry.name, entry.content});
+            for (int i = 0; i < count; ++i)
+                entries.push_back({"images/common/backgrounds/uploaded/" + name + std::to_string(i) +
+                                       ".png",
+                                   picture});
+            const std::string path = local + "/temp/" + name + ".qvt";
+            CraftZip(path, entries);
+            return wxString::FromUTF8(path.c_str());
+        };
+        for (int i = 0; i < rounds; ++i)
+        {
+            TimeNotice(message(budgeted), f->noticeBudget);
+            TimeNotice(message(10 * budgeted), f->noticeRepeated);
+            TopDialog* dialog = new TopDialog;
+            dialog->SetLocalDirUsed(local);
+            f->welcomeHostile.ms.push_back(MsOf([&] {
+                dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition,
+                               wxSize(600, 800),
+                               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
+            }));
+            dialog->Destroy();
+            Pump();
+            // Each round's documents are new pictures, as a user's next open.
+            const wxString three = document("t" + std::to_string(i) + "_", 3);
+            const wxString hundred = document("h" + std::to_string(i) + "_", 100);
+            // Each open's page load ends before the next open is timed.
+            const auto settle = [this] {
+                PumpUntil([this] {
+                    return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
+                }, kShowTimeoutMs);
+            };
+            f->openThree.ms.push_back(MsOf([&] { frame->OpenFileAction(three); }));
+            settle();
+            f->openHundred.ms.push_back(MsOf([&] { frame->OpenFileAction(hundred); }));
+            settle();
+        }
+    }
 
     int Run(int selectors, int clicks, const std::string& page)
     {
@@ -660,6 +771,8 @@ public:
                 return !frame->m_webView->IsBusy() && frame->PreviewScriptsPending() == 0;
             }, kShowTimeoutMs);
         }
+        PictureWorkFigures pictureWork;
+        TimePictureWork(Smoke() ? 1 : 5, &pictureWork);
         look.Print("one look (cost)", page, selectors);
         started.Print("start (made)", page, selectors);
         handler.Print("handler", page, selectors);
@@ -682,6 +795,11 @@ public:
         firstAfterNew.Print("new 1st edit", page, selectors);
         profileHandler.Print("profile handler", page, selectors);
         firstAfterProfile.Print("profile 1st edit", page, selectors);
+        pictureWork.noticeBudget.Print("notice budget", page, selectors);
+        pictureWork.noticeRepeated.Print("notice 10x pics", page, selectors);
+        pictureWork.welcomeHostile.Print("welcome logos", page, selectors);
+        pictureWork.openThree.Print("open 3 at caps", page, selectors);
+        pictureWork.openHundred.Print("open 100 at caps", page, selectors);
         std::printf("%-16s %-8s selectors %6d  page changes %d (older styles shown: %d)  "
                     "opens %d (older styles shown: %d)\n",
                     "full loads", page.c_str(), selectors, pageChanges, pagesStale, opens,

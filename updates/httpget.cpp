@@ -1,5 +1,6 @@
 #include "updates/httpget.h"
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,8 @@ const char* const kTrustedCaVariable = "CORVALE_TEST_CA_FILE";
 
 namespace
 {
+std::atomic<unsigned long long> g_stops{0};
+
 struct UrlDeleter
 {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -335,7 +338,10 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& s
         result.received = body.received;
 
         if (ending == Ending::Cancelled)
+        {
+            ++g_stops;
             return Fail(HttpOutcome::Cancelled, "cancelled", result);
+        }
         if (ending == Ending::Silent)
             return Fail(HttpOutcome::TimedOut,
                         "nothing arrived for " + std::to_string(limits.stallSeconds) + " s",
@@ -373,3 +379,5 @@ HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& s
         return result;
     }
 }
+
+unsigned long long HttpStopsSoFar() { return g_stops.load(); }

@@ -97,3 +97,8 @@ void InitHttp();
 HttpResult HttpGet(const std::string& url, const HttpLimits& limits, HttpSink& sink,
                    const std::function<bool()>& stop = {});
 
+// Transfers of this process that a stop request ended so far: a Cancel
+// that ended its transfer, rather than waiting for the transfer to end by
+// itself, shows here.
+unsigned long long HttpStopsSoFar();
+

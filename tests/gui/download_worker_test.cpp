@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include "tests/support/fixture.h"
@@ -184,7 +185,9 @@ TEST(DownloadWorker, ProgressPointsAndOutcomes)
             [&] { return !seen.empty() && (seen.back().status == C || seen.back().status == F); }, 20000);
         worker->Wait();
         delete worker;
-        Pump(50); // nothing may follow the final event
+        // The worker has ended, so whatever it posted is queued: nothing may
+        // follow the final event.
+        wxTheApp->ProcessPendingEvents();
         ASSERT_TRUE(ended);
         EXPECT_EQ(seen, c.events);
         // What arrived is in the file; a failure leaves no file behind.

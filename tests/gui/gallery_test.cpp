@@ -9,9 +9,9 @@
 #include <wx/image.h>
 
 #include "app/galleries.h"
+#include "app/imagehandlers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
-#include "tests/support/processortime.h"
 
 namespace fs = std::filesystem;
 
@@ -186,14 +186,12 @@ TEST_F(GalleryTest, APngWhoseChunkRunsPastItsEndGetsNoThumbnailAtStart)
     EXPECT_EQ(Urls(GalleryOf(frame->m_commonImagePanel, ID_GALLERY_COMMON)),
               (std::vector<std::string>{NoImage(), good}));
 
-    // The start's thumbnail pass over that folder, once more, in the GUI
-    // thread's processor time: a small fraction of a second, where walking
-    // the missing bytes took many seconds.
-    double seconds = 0;
-    const long grownMb = peakmemory::GrowthMb([&] {
-        seconds = processortime::ThreadSecondsOf([&] { frame->GetBackgroundFiles("uploaded"); });
-    });
-    EXPECT_LT(seconds, 3.0);
+    // The start's thumbnail pass over that folder, once more: the broken
+    // picture never reaches the decoder, and the good one has its
+    // thumbnail already. Walking the missing bytes took gigabytes.
+    const DecodeCount before = DecodedSoFar();
+    const long grownMb = peakmemory::GrowthMb([&] { frame->GetBackgroundFiles("uploaded"); });
+    EXPECT_EQ(DecodedSoFar().pictures, before.pictures);
     EXPECT_LT(grownMb, 100);
     EXPECT_FALSE(FileExists(local("/temp/common_backgrounds_uploaded_chunk.png")));
 }

@@ -20,10 +20,10 @@
 #include <wx/image.h>
 
 #include "app/cappedhtml.h"
+#include "app/imagehandlers.h"
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/pngcraft.h"
-#include "tests/support/processortime.h"
 #include "updates/notificationdialog.h"
 
 TEST(NotificationDialogButtons, FollowTheTypeAndTheAddresses)
@@ -103,7 +103,7 @@ void CellSizes(const wxHtmlCell* cell, std::vector<wxSize>* sizes)
 struct Shown
 {
     std::chrono::steady_clock::duration took; // waiting included
-    double processorSeconds;                  // the GUI thread's work alone
+    unsigned long long pictures, pixels;      // handed to the decoder
     long grownMb;
     wxString text;
     std::vector<wxSize> cells;
@@ -119,14 +119,14 @@ Shown ShowMessage(const std::string& message)
     dialog->SetMessage(wxString::FromUTF8(message.c_str()));
     Shown shown;
     const auto started = std::chrono::steady_clock::now();
+    const DecodeCount before = DecodedSoFar();
     shown.grownMb = peakmemory::GrowthMb([&] {
-        shown.processorSeconds = processortime::ThreadSecondsOf([&] {
-            dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition,
-                           wxSize(600, 800),
-                           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
-        });
+        dialog->Create(nullptr, wxID_ANY, "Corvale - Beta 8", wxDefaultPosition, wxSize(600, 800),
+                       wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER);
     });
     shown.took = std::chrono::steady_clock::now() - started;
+    shown.pictures = DecodedSoFar().pictures - before.pictures;
+    shown.pixels = DecodedSoFar().pixels - before.pixels;
     auto* html = wxDynamicCast(dialog->FindWindow(ID_MESSAGE_HTML), wxHtmlWindow);
     if (html)
     {
@@ -142,10 +142,6 @@ size_t CellsOf(const Shown& shown, wxSize size)
 {
     return std::count(shown.cells.begin(), shown.cells.end(), size);
 }
-
-// Processor time that making the dialog stays far below (a few tenths of a
-// second) and decoding a picture past the caps goes far past.
-constexpr double kMaxDialogProcessorSeconds = 5.0;
 } // namespace
 
 // A message's pictures go through the capped reader: one that declares
@@ -173,7 +169,10 @@ TEST(NotificationDialogPictures, OnlyPicturesThatPassTheCapsAreShown)
         "<p>Spring themes are out.</p><img src=\"" + huge + "\"><img src=\"" + broken +
         "\"><img src=\"file://" + checker + "\"><img src=\"file://" + folder +
         "/small%20file.png\"><img src=\"http://127.0.0.1:9/remote.png\">");
-    EXPECT_LT(shown.processorSeconds, kMaxDialogProcessorSeconds);
+    // The huge picture never reaches a decoder. The GIFs of 8 x 6 go to the
+    // program's own GIF decoder, which stops at the broken one's cut data.
+    EXPECT_EQ(shown.pictures, 3u);
+    EXPECT_EQ(shown.pixels, 40u * 20 + 2 * 8 * 6);
     EXPECT_LT(shown.grownMb, 200);
     EXPECT_NE(shown.text.Find("Spring themes are out."), wxNOT_FOUND);
     EXPECT_EQ(CellsOf(shown, wxSize(40, 20)), 1u) << "the small PNG";
@@ -198,25 +197,17 @@ TEST(NotificationDialogPictures, ARepeatedPictureIsShownWithinTheWindowsBudget)
             text += "<img src=\"" + large + "\">";
         return text + "<p>After</p>";
     };
-    // Timed against a message of just the pictures the budget allows, in the
-    // same run (the faster of two each, in the GUI thread's processor time):
-    // a window that decoded every one of the ten times as many repeats would
-    // take several times as long.
-    auto fastest = [&](size_t pictures, Shown* last) {
-        double best = 1e9;
-        for (int run = 0; run < 2; ++run)
-        {
-            *last = ShowMessage(message(pictures));
-            best = std::min(best, last->processorSeconds);
-        }
-        return best;
-    };
-    Shown withinBudget, shown;
-    const double budgetTook = fastest(budgeted, &withinBudget);
-    const double repeatedTook = fastest(10 * budgeted, &shown);
-    std::printf("[ measure ] %zu pictures: %.3f s, %zu: %.3f s\n", budgeted, budgetTook,
-                10 * budgeted, repeatedTook);
-    EXPECT_LT(repeatedTook, 2 * budgetTook + 0.2);
+    // Against a message of just the pictures the budget allows: ten times
+    // as many repeats decode no more.
+    const Shown withinBudget = ShowMessage(message(budgeted));
+    const Shown shown = ShowMessage(message(10 * budgeted));
+    std::printf("[ measure ] %zu pictures: %llu decoded, %llu pixels; %zu: %llu decoded, %llu "
+                "pixels\n",
+                budgeted, withinBudget.pictures, withinBudget.pixels, 10 * budgeted,
+                shown.pictures, shown.pixels);
+    EXPECT_LE(withinBudget.pixels, (unsigned long long)kMaxHtmlPicturePixels);
+    EXPECT_EQ(shown.pictures, withinBudget.pictures);
+    EXPECT_EQ(shown.pixels, withinBudget.pixels);
     EXPECT_EQ(CellsOf(withinBudget, wxSize(side, side)), budgeted);
     EXPECT_EQ(CellsOf(shown, wxSize(side, side)), budgeted);
     EXPECT_NE(shown.text.Find("After"), wxNOT_FOUND);
@@ -364,8 +355,12 @@ TEST(NotificationDialogLinks, OnlyWebAddressesLeaveAndTheMessageStays)
         if (c.handedOn)
             expected.push_back(c.href);
     }
-    // The opener runs on its own: wait until it wrote what it was handed,
-    // then give any unexpected one time to show too.
+    // The opener runs on its own. A last web address goes after the cases,
+    // and the wait is for its line too: an opener started for an earlier
+    // case has had as long to write its own.
+    const std::string last = "https://example.org/last";
+    html->OnLinkClicked(wxHtmlLinkInfo(wxString::FromUTF8(last.c_str())));
+    expected.push_back(last);
     auto lines = [&handed] {
         std::vector<std::string> out;
         std::string text = ReadFile(handed), line;
@@ -379,7 +374,6 @@ TEST(NotificationDialogLinks, OnlyWebAddressesLeaveAndTheMessageStays)
     };
     std::sort(expected.begin(), expected.end());
     EXPECT_TRUE(PumpUntil([&] { return lines().size() >= expected.size(); }));
-    Pump(300);
     EXPECT_EQ(lines(), expected);
     setenv("PATH", path.c_str(), 1);
     dialog->Destroy();

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/fileconf.h>
 #include <wx/frame.h>
@@ -21,12 +23,14 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "app/imagehandlers.h"
+#include "document/boundedfile.h"
 #include "document/preferences.h"
 #include "platform/platform.h"
 #include "tests/net/testserver.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pngcraft.h"
-#include "tests/support/processortime.h"
+#include "tests/support/readbytes.h"
 #include "updates/DownloadFile.h"
 #include "updates/downloaddialog.h"
 #include "updates/feed.h"
@@ -198,7 +202,9 @@ const StartupFeedCase kStartupFeedCases[] = {
     {"error status keeps the earlier copy", "/corvale_notifications.xml", nullptr, true, 1,
      nullptr},
     {"302 with an HTML body keeps the earlier copy", "/_/html302", nullptr, true, 1, nullptr},
-    {"stalled feed keeps the earlier copy", "/_/partial?declared=1000&send=5&hold=30", nullptr,
+    // The server holds the answer for a minute: a start that waited for it
+    // would stand still that long.
+    {"stalled feed keeps the earlier copy", "/_/partial?declared=1000&send=5&hold=60", nullptr,
      true, 1, nullptr},
 };
 
@@ -230,6 +236,8 @@ TEST_P(StartupFeedTest, StartupGoesOnWithoutServerOrWithBrokenFeed)
         fs::remove(local("/notifications.xml"));
     notificationTitles.clear();
 
+    // Only against a start held by the stalled feed's minute: the start's
+    // own work is far below this on any machine.
     const auto started = std::chrono::steady_clock::now();
     Start();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
@@ -276,35 +284,30 @@ TEST_F(UpdatesTest, ALongMessageIsShownWhole)
 }
 
 // A picture of compressed text chunks in a background folder (decoded at
-// every start for its thumbnail: seconds, when the decoder inflated them)
-// and a kept notifications copy whose message shows /dev/ptmx (the start
-// waited on it for ever): the start reaches the welcome dialog within 1.5
-// times a clean start's processor time, and the editor answers at once
-// afterwards. The clean start has the same picture with private chunks in
-// place of its text chunks and the same message without its picture, so
-// the two differ by the hostile parts alone: a dialog and a thumbnail more would be a tenth of a
-// second that a loaded machine stretches unevenly. The GUI thread's
-// processor time leaves out what the machine makes it wait for (the
-// thumbnail's flush to a busy disk, other processes' turns): with two
-// suites running at once, those once made a hostile start look two thirds
-// slower than a clean one.
+// every start for its thumbnail: the decoder inflated every text and kept
+// it, gigabytes and seconds) and a kept notifications copy whose message
+// shows /dev/ptmx (the start waited on it for ever): the start reaches the
+// welcome dialog having done what a clean start does. The clean start has
+// the same picture with private chunks in place of its text chunks and the
+// same message without its picture, so the two differ by the hostile parts
+// alone: the same pictures and pixels decoded, about the same bytes read
+// (each reads the picture once), and the text chunks never handed to the
+// decoder. How long each start takes is bench/start_bench.sh's figure.
 TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
 {
-    using namespace std::chrono;
     const std::string zText = pngcraft::CompressedText("zTXt", 7 * 1024 * 1024);
     std::string picture = pngcraft::Head(64, 40);
     for (int i = 0; i < 300; ++i)
         picture += zText;
     const std::string tail = pngcraft::BlackIdat(64, 40) + pngcraft::Chunk("IEND", "");
     picture += tail;
-    // The clean picture is as large, its chunks ones the decoder passes over:
-    // reading 2 MB costs the start a good part of its time on a slow disk
-    // or in a virtual machine, and it is no hostile part.
+    // The clean picture is as large, its chunks ones the decoder passes over.
     std::string cleanPicture = pngcraft::Head(64, 40);
     const std::string filler = pngcraft::Chunk("prVt", std::string(zText.size() - 12, 'x'));
     for (int i = 0; i < 300; ++i)
         cleanPicture += filler;
     cleanPicture += tail;
+    ASSERT_EQ(cleanPicture.size(), picture.size());
     const std::string hostilePicture = local("/common/backgrounds/uploaded/hostile.png");
     const std::string thumbnail = local("/temp/common_backgrounds_uploaded_hostile.png");
     const std::string copy =
@@ -315,7 +318,15 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
         Feed("platform-specific=\"none\" type=\"message\"",
              "<title>Device</title><message>&lt;p&gt;News&lt;/p&gt;</message>");
 
-    double started = 0, reached = 0;
+    // What a start did up to the welcome dialog.
+    struct StartWork
+    {
+        unsigned long long pictures = 0, pixels = 0, decodedBytes = 0;
+        long long bytesRead = 0;
+    };
+    DecodeCount decodedAtStart;
+    long long readAtStart = 0;
+    StartWork work;
     size_t notifications = 0;
     welcome = [&](wxDialog& dialog) -> int {
         if (dynamic_cast<NotificationDialog*>(&dialog))
@@ -323,54 +334,70 @@ TEST_F(UpdatesTest, HostilePicturesDoNotHoldUpTheStart)
             ++notifications;
             return wxID_CANCEL;
         }
-        reached = processortime::ThreadSeconds();
+        const DecodeCount decoded = DecodedSoFar();
+        work.pictures = decoded.pictures - decodedAtStart.pictures;
+        work.pixels = decoded.pixels - decodedAtStart.pixels;
+        work.decodedBytes = decoded.bytes - decodedAtStart.bytes;
+        work.bytesRead = readbytes::SoFar() - readAtStart;
         return StartOnDefaultProfile(dialog);
     };
-    auto timedStart = [&](bool hostile) {
+    auto start = [&](bool hostile) {
         std::error_code ignored;
         fs::remove(thumbnail, ignored);
         WriteFile(hostilePicture, hostile ? picture : cleanPicture);
         WriteFile(local("/notifications.xml"), hostile ? copy : cleanCopy);
-        // The test's own writes reach the disk before the clock starts: the
-        // start's first flush would otherwise write the 2 MB picture out for
-        // it, and be timed for the setup's work, not for the start's.
-        sync();
         notifications = 0;
-        started = processortime::ThreadSeconds();
+        work = StartWork();
+        decodedAtStart = DecodedSoFar();
+        readAtStart = readbytes::SoFar();
         MakeFrame();
         EXPECT_EQ(notifications, 1u);
         EXPECT_TRUE(fs::is_regular_file(thumbnail));
-        return reached - started;
+        return work;
     };
 
-    timedStart(false); // the first start of the process warms the toolkit up
+    start(false); // the first start of the process sets the toolkit up
     CloseFrame();
-    // The fastest of five alternating runs of each: a start takes a tenth
-    // of a second, so one busy moment of a loaded machine (other suites,
-    // builds) would outweigh what is measured; the fastest run of each is
-    // the one the machine left alone.
-    constexpr int kRounds = 5;
-    double clean = 1e9, hostile = 1e9;
-    for (int run = 0; run < kRounds; ++run)
-    {
-        clean = std::min(clean, timedStart(false));
-        CloseFrame();
-        hostile = std::min(hostile, timedStart(true));
-        if (run < kRounds - 1)
-            CloseFrame();
-    }
-    std::printf("[ measure ] start to the welcome dialog: clean %.3f s, hostile %.3f s\n", clean,
-                hostile);
-    EXPECT_LT(hostile, 1.5 * clean) << "clean " << clean << " s, hostile " << hostile << " s";
+    const StartWork clean = start(false);
+    CloseFrame();
+    // Every file the hostile start accepted to read from, before a byte of
+    // it was read: the device is never among them.
+    // (Pictures may be read on other threads than this one.)
+    std::mutex acceptedLock;
+    std::vector<wxString> accepted;
+    SetRegularFileCheckedHook([&](const wxString& path) {
+        std::lock_guard<std::mutex> hold(acceptedLock);
+        accepted.push_back(path.Clone());
+    });
+    const StartWork hostile = start(true);
+    SetRegularFileCheckedHook(nullptr);
+    EXPECT_FALSE(accepted.empty()) << "the start read no file through the checked opening";
+    for (const wxString& path : accepted)
+        EXPECT_FALSE(path.Contains("ptmx")) << path;
+    std::printf("[ measure ] start to the welcome dialog: clean %llu pictures, %llu pixels, "
+                "%llu bytes decoded, %lld bytes read; hostile %llu pictures, %llu pixels, %llu "
+                "bytes decoded, %lld bytes read\n",
+                clean.pictures, clean.pixels, clean.decodedBytes, clean.bytesRead,
+                hostile.pictures, hostile.pixels, hostile.decodedBytes, hostile.bytesRead);
+    ASSERT_GT(clean.pictures, 0u) << "the clean start decoded no thumbnail";
+    EXPECT_EQ(hostile.pictures, clean.pictures);
+    EXPECT_EQ(hostile.pixels, clean.pixels);
+    // The picture is 2 MB: a second read of it, or of its inflated texts,
+    // shows; the toolkit's own reads vary by far less.
+    ASSERT_GE(clean.bytesRead, 0);
+    EXPECT_LT(hostile.bytesRead, clean.bytesRead + (long long)picture.size() / 2);
+    // The clean picture's private chunks go to the decoder, which passes
+    // over them; the text chunks, which it would inflate and keep, never do.
+    EXPECT_LE(hostile.decodedBytes + (cleanPicture.size() - tail.size()) / 2,
+              clean.decodedBytes);
 
-    // The editor answers: a queued call runs without the GUI thread waiting
-    // on a device or working on a picture first (a small fraction of a
-    // second of its processor time), and a page change loads its demo page.
+    // The editor answers: a queued call runs without the GUI thread
+    // decoding a picture first, and a page change loads its demo page.
     bool answered = false;
-    const double askedAt = processortime::ThreadSeconds();
+    const DecodeCount askedAt = DecodedSoFar();
     frame->CallAfter([&answered] { answered = true; });
     EXPECT_TRUE(PumpUntil([&answered] { return answered; }, 30000));
-    EXPECT_LT(processortime::ThreadSeconds() - askedAt, 1.0);
+    EXPECT_EQ(DecodedSoFar().pictures, askedAt.pictures);
     GoToPage(1);
 }
 
@@ -614,7 +641,7 @@ TEST(DownloadDialogTest, EndsWithCancelOnFailureOrCancelAndWritesNothing)
     }
 }
 
-TEST(DownloadDialogTest, CancelDuringAStalledTransferReturnsAtOnce)
+TEST(DownloadDialogTest, CancelDuringATricklingTransferEndsItAndLeavesNothing)
 {
     TestServer server;
     ASSERT_TRUE(server.running());
@@ -627,26 +654,32 @@ TEST(DownloadDialogTest, CancelDuringAStalledTransferReturnsAtOnce)
     DownloadDialog dialog;
     // The file arrives a byte at a time, too slow to last but never silent
     // for the stall time: the transfer would end by itself only once the
-    // download's floor judges it, after half a minute, so a Cancel that
-    // waited for the transfer would take that long.
+    // download's floor judges it, after half a minute. Cancel ends it with
+    // nothing asked and nothing left.
     dialog.SetFiles(server.https("/_/trickle?every=0.5&count=200"), target);
     dialog.Create(nullptr, wxID_ANY, "Corvale");
     dialog.CallAfter([&dialog] { Click(dialog.FindWindow(ID_START_DOWNLOAD)); });
-    std::chrono::duration<double> cancelTook{-1};
+    const unsigned long long stopsBefore = HttpStopsSoFar();
+    // Cancel comes once the transfer has begun: its part file is there. A
+    // look every 20 ms; after 1000 looks that never saw it, Cancel comes
+    // anyway, so that the dialog cannot hang the test.
     bool partWritten = false;
+    int looks = 0;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         partWritten = FileExists(target);
-        const auto before = std::chrono::steady_clock::now();
+        if (!partWritten && ++looks < 20000 / 20)
+            return;
+        timer.Stop();
         Click(CancelButton(dialog));
-        cancelTook = std::chrono::steady_clock::now() - before;
     });
-    timer.StartOnce(1500);
+    timer.Start(20);
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
 
     EXPECT_TRUE(partWritten) << "the transfer had not begun when Cancel came";
-    EXPECT_GE(cancelTook.count(), 0.0);
-    EXPECT_LT(cancelTook.count(), 15.0);
+    // The stop request ended the transfer: a Cancel that waited for it would
+    // see it end by the floor instead.
+    EXPECT_EQ(HttpStopsSoFar() - stopsBefore, 1u);
     EXPECT_EQ(MessagesWith(*prompter, _("There was a problem while downloading the file.")), 0);
     EXPECT_FALSE(FileExists(target));
     SetPrompter(nullptr);
@@ -684,7 +717,9 @@ std::vector<Seen> RunWorker(const std::string& url, const std::string& target,
     }
     EXPECT_TRUE(PumpUntil(finished, 30000)) << "no final event";
     worker.Wait();
-    Pump(20); // nothing may follow the final event
+    // Whatever the worker posted is queued by now: nothing may follow the
+    // final event.
+    wxTheApp->ProcessPendingEvents();
     return seen;
 }
 }
@@ -751,7 +786,9 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
          kDownloadLimits, {{F, 0, 0}}, nullptr},
         {"undeclared body past the cap", server.https("/_/partial?send=9000"), quick,
          {{F, 0, 0}}, nullptr},
-        {"stalled server", server.https("/_/partial?declared=5000&send=2048&hold=30"), quick,
+        // The server holds its connection for a minute, past RunWorker's
+        // patience: a worker that waited for it never gives its final event.
+        {"stalled server", server.https("/_/partial?declared=5000&send=2048&hold=60"), quick,
          {{F, 0, 0}}, nullptr},
         {"trickling below the floor", server.https("/_/trickle?every=0.2&count=200"), floor,
          {{F, 0, 0}}, nullptr},
@@ -761,9 +798,7 @@ TEST(DownloadWorkerTest, ProgressPointsAndRefusedAnswers)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string target = dir.path() + "/update.bin";
-        const auto started = std::chrono::steady_clock::now();
         const std::vector<Seen> seen = RunWorker(c.url, target, c.limits);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
         ASSERT_EQ(seen.size(), c.events.size());
         for (size_t i = 0; i < seen.size(); ++i)
         {

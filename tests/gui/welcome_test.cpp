@@ -16,11 +16,11 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
+#include "app/imagehandlers.h"
 #include "document/profiles.h"
 #include "document/pageurl.h"
 #include "tests/support/fixture.h"
 #include "tests/support/peakmemory.h"
-#include "tests/support/processortime.h"
 #include "tests/support/pngcraft.h"
 #include "tests/support/xfocus.h"
 
@@ -181,18 +181,29 @@ TEST_F(WelcomeTest, ShowsEveryShippedProfileWithItsLogoAndTheOpenFileButton)
 // without a logo, and the other profiles keep theirs.
 TEST_F(WelcomeTest, ALogoOverTheCapsIsNotDecoded)
 {
+    // Neither logo reaches the decoder: the dialog decodes what it decodes
+    // without those two profiles.
+    auto decodedBy = [&](DecodeCount* decoded) {
+        const DecodeCount before = DecodedSoFar();
+        const long grownMb = peakmemory::GrowthMb([&] { MakeDialog(); });
+        decoded->pictures = DecodedSoFar().pictures - before.pictures;
+        decoded->pixels = DecodedSoFar().pixels - before.pixels;
+        return grownMb;
+    };
+    DecodeCount plain, hostile;
+    decodedBy(&plain);
+    dialog->Destroy();
+    dialog = nullptr;
     WriteProfile("huge", Details(Version("a", "One", "")));
     WriteFile(local("/profiles/huge/logo_profile.png"), pngcraft::BlackPng(16384, 16384));
     WriteProfile("chunk", Details(Version("a", "One", "")));
     WriteFile(local("/profiles/chunk/logo_profile.png"),
               ReadFile(CORVALE_FUZZ_CORPUS "/image/repro_png_chunk_past_end.png"));
 
-    // In the GUI thread's processor time: the dialog costs a few tenths of a
-    // second, decoding either logo seconds and more.
-    double seconds = 0;
-    const long grownMb = peakmemory::GrowthMb(
-        [&] { seconds = processortime::ThreadSecondsOf([&] { MakeDialog(); }); });
-    EXPECT_LT(seconds, 3.0);
+    const long grownMb = decodedBy(&hostile);
+    EXPECT_GT(plain.pictures, 0u) << "the other profiles' logos were not decoded";
+    EXPECT_EQ(hostile.pictures, plain.pictures);
+    EXPECT_EQ(hostile.pixels, plain.pixels);
     EXPECT_LT(grownMb, 200);
 
     for (const char* folder : {"huge", "chunk", "magento"})

@@ -21,6 +21,7 @@
 #include "tests/support/fifowatch.h"
 #include "tests/support/synccount.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/threadio.h"
 #include "tests/support/zipcraft.h"
 #include "updates/archive.h"
 
@@ -226,6 +227,19 @@ StagedBytes StageAndMeasure(const std::string& archive, const std::string& paren
     return bytes;
 }
 
+// The unpacked bytes the caps let an archive of these entries write: each
+// entry up to the entry cap, all of them up to the total cap.
+uint64_t CapsAllow(const std::vector<CraftEntry>& entries, const zipstage::Limits& limits)
+{
+    uint64_t total = 0;
+    for (const CraftEntry& entry : entries)
+        total += std::min<uint64_t>(entry.content.size() + entry.zeros, limits.maxEntryBytes);
+    return std::min(total, limits.maxTotalBytes);
+}
+
+// What a refused open or update writes besides the entries it unpacked.
+constexpr long long kBookkeepingBytes = 64 * 1024;
+
 // No refusal comes after the caps were passed on disk: no staged file
 // exceeds the entry cap, and all of them together not the total cap.
 void ExpectStagedWithinCaps(const std::string& archive, const std::string& parent,
@@ -420,11 +434,10 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
             rowDirs = MakeThemeDirs(copy + "/linked", "atelier");
             rowBefore = Snapshot(scratch.path());
         }
-        const auto started = std::chrono::steady_clock::now();
+        const threadio::Bytes io = threadio::SoFar();
         const OpenResult opened =
             OpenThemeArchive(path, rowDirs, DefaultVersionValues(), &style);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const long long written = threadio::SoFar().written - io.written;
 
         EXPECT_FALSE(opened.ok) << row.what;
         EXPECT_FALSE(opened.error.empty()) << row.what;
@@ -433,7 +446,12 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         EXPECT_TRUE(opened.images.empty()) << row.what;
         EXPECT_EQ(style.GetRoot()->GetChildren()->GetName(), "untouched") << row.what;
         EXPECT_EQ(Differences(rowBefore, Snapshot(scratch.path())), "") << row.what;
-        EXPECT_LT(seconds, 10.0) << row.what;
+        // What the refusal unpacked, kept or not, stayed within what the
+        // caps allow: a bomb stops at its entry's cap.
+        ASSERT_GE(io.written, 0);
+        EXPECT_LE(written, static_cast<long long>(CapsAllow(row.entries, ThemeLimits())) +
+                               kBookkeepingBytes)
+            << row.what;
         ExpectStagedWithinCaps(path, archives.path(), ThemeLimits(), row.what);
         if (row.linkedFolder)
         {
@@ -442,7 +460,8 @@ TEST_F(HostileArchiveTest, CraftedThemeDocumentsAreRefusedWholeAndChangeNothing)
         }
         if (std::string(row.what).find("100,000") != std::string::npos ||
             std::string(row.what).find("bomb") != std::string::npos)
-            std::printf("[ measure ] theme document, %s: refused in %.2f s\n", row.what, seconds);
+            std::printf("[ measure ] theme document, %s: refused after writing %lld bytes\n",
+                        row.what, written);
     }
     // Nothing was left in the stage either.
     EXPECT_FALSE(FileExists("/tmp/corvale-absolute.txt"));
@@ -521,21 +540,24 @@ TEST_F(HostileArchiveTest, CraftedUpdateArchivesAreRefusedWholeAndChangeNothing)
         const Row& row = rows[i];
         const std::string path = archives.path() + "/row" + std::to_string(i) + ".zip";
         ASSERT_TRUE(MakeArchive(path, row)) << row.what;
-        const auto started = std::chrono::steady_clock::now();
+        const threadio::Bytes io = threadio::SoFar();
         wxString error;
         const bool ok = ExtractArchive(path, local, [](const wxString&) {}, &error);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const long long written = threadio::SoFar().written - io.written;
         EXPECT_FALSE(ok) << row.what;
         EXPECT_NE(error.Find(wxString::FromUTF8(row.messageHas)), wxNOT_FOUND)
             << row.what << ": " << error;
         EXPECT_FALSE(error.empty()) << row.what;
         EXPECT_EQ(Differences(before, Snapshot(scratch.path())), "") << row.what;
-        EXPECT_LT(seconds, 10.0) << row.what;
+        ASSERT_GE(io.written, 0);
+        EXPECT_LE(written, static_cast<long long>(CapsAllow(row.entries, UpdateLimits())) +
+                               kBookkeepingBytes)
+            << row.what;
         ExpectStagedWithinCaps(path, archives.path(), UpdateLimits(), row.what);
         if (std::string(row.what).find("100,000") != std::string::npos ||
             std::string(row.what).find("bomb") != std::string::npos)
-            std::printf("[ measure ] update, %s: refused in %.2f s\n", row.what, seconds);
+            std::printf("[ measure ] update, %s: refused after writing %lld bytes\n", row.what,
+                        written);
     }
     EXPECT_FALSE(FileExists("/tmp/corvale-update-abs.txt"));
     EXPECT_FALSE(FileExists("/x.txt"));

@@ -27,9 +27,9 @@
 #include "document/zipstage.h"
 #include "document/xmllimits.h"
 #include "styling/background/backgroundrules.h"
+#include "tests/support/allocatedbytes.h"
 #include "tests/support/photocraft.h"
 #include "tests/support/pngcraft.h"
-#include "tests/support/processortime.h"
 #include "tests/support/shippedprofile.h"
 #include "tests/support/tempdir.h"
 #include "updates/feed.h"
@@ -55,15 +55,24 @@ const unsigned char* Bytes(const std::string& s)
     return reinterpret_cast<const unsigned char*>(s.data());
 }
 
-// How many times the processor time of one piece a text in a million
-// line-feed pieces may take: a call for each piece costs a little, a copy
-// of the text for each piece costs the text's length.
-constexpr double kMaxFeedPiecesRatio = 20.0;
+// How many times the bytes allocated for a text in one piece the same text
+// in line-feed pieces may allocate: gathering the pieces allocates about
+// the text once (a growing buffer, twice at most), a copy of the text for
+// each piece allocates the square of its length.
+constexpr unsigned long long kMaxFeedPiecesAllocation = 2;
 
-// Processor time that refusing a hostile input stays far below (it costs
-// milliseconds) and the work the refusal spares goes far past (decoding
-// what is not there, parsing without limits: tens of seconds and more).
-constexpr double kRefusalProcessorSeconds = 5.0;
+// Bytes a refused theme document of these tests may allocate: its
+// entries read (4 MB at most here, each read once or twice), far below the
+// tree that the refusal spares (a node of a hundred bytes and more for
+// each few bytes read).
+constexpr unsigned long long kRefusalAllocatedBytes = 12ull << 20;
+
+// Pictures handed to a decoder since count: a picture refused by its
+// header, chunks or caps never reaches one.
+unsigned long long DecodedSince(const DecodeCount& count)
+{
+    return DecodedSoFar().pictures - count.pictures;
+}
 
 // How long a read of a pipe or a device may take before it counts as
 // waiting on it: a read that waits does so for ever.
@@ -193,11 +202,10 @@ TEST(HostileFeed, RefusedFeedsAreNeitherParsedNorKept)
 // The feed's tree is built in linear time, so one text may fill the whole
 // feed: a long title of short lines and a message of nearly the feed's
 // size cap are read whole (a text over 8 KB once refused the whole feed).
-// The message of line feeds reaches the tree in a million pieces: it loads
-// in about the processor time of the same bytes in one piece, where a tree
-// that copied the text for each piece took minutes. The two are timed
-// alternately in one run, each keeping its fastest; speed itself is for
-// the benchmarks.
+// The message of line feeds reaches the tree in a million pieces: reading
+// it allocates about what the same bytes in one piece do, where a tree
+// that copied the text for each piece took minutes (its allocations grow
+// with the square of the text). Its speed is in the benchmarks.
 TEST(HostileFeed, TextsUpToTheFeedsCapAreRead)
 {
     struct Case
@@ -212,13 +220,17 @@ TEST(HostileFeed, TextsUpToTheFeedsCapAreRead)
     const std::string title = "<title>Spring</title>";
     const size_t room = kMaxFeedBytes - head.size() - tail.size() - title.size() -
                         std::string("<message></message>").size();
+    // A feed whose message is length bytes of one letter, or one letter and
+    // line feeds.
+    auto withMessage = [&](size_t length, bool lineFeeds) {
+        return head + title + "<message>" +
+               (lineFeeds ? "x" + std::string(length - 1, '\n') : std::string(length, 'm')) +
+               "</message>" + tail;
+    };
     const Case cases[] = {
         {"a 70 KB title of short lines", Corpus("feed/repro_feed_long_title.xml"), 70000, 0},
-        {"a message filling the cap", head + title + "<message>" + std::string(room, 'm') +
-                                          "</message>" + tail, 6, room},
-        {"a message of line feeds filling the cap",
-         head + title + "<message>x" + std::string(room - 1, '\n') + "</message>" + tail, 6,
-         room},
+        {"a message filling the cap", withMessage(room, false), 6, room},
+        {"a message of line feeds filling the cap", withMessage(room, true), 6, room},
     };
     auto read = [](const Case& c) {
         SCOPED_TRACE(c.name);
@@ -230,24 +242,26 @@ TEST(HostileFeed, TextsUpToTheFeedsCapAreRead)
         EXPECT_EQ(chosen.title.length(), c.titleLength);
         EXPECT_EQ(chosen.message.length(), c.messageLength);
     };
+    // A message of 64 KB first: a copy for each piece shows there within
+    // seconds, where at the cap it would hold the test for minutes.
+    for (const size_t length : {size_t(64 * 1024), room})
+    {
+        SCOPED_TRACE(length);
+        const Case whole{"in one piece", withMessage(length, false), 6, length};
+        const Case pieces{"in line-feed pieces", withMessage(length, true), 6, length};
+        ASSERT_EQ(whole.feed.size(), pieces.feed.size());
+        const unsigned long long wholeBytes = allocatedbytes::Of([&] { read(whole); });
+        const unsigned long long piecesBytes = allocatedbytes::Of([&] { read(pieces); });
+        std::printf("[ measure ] feed message of %zu bytes: %llu bytes allocated in pieces, "
+                    "%llu whole\n",
+                    length, piecesBytes, wholeBytes);
+        ASSERT_LT(piecesBytes, kMaxFeedPiecesAllocation * wholeBytes);
+    }
     for (const Case& c : cases)
     {
         ASSERT_LE(c.feed.size(), kMaxFeedBytes) << c.name;
         read(c);
     }
-    const Case& whole = cases[1];
-    const Case& pieces = cases[2];
-    ASSERT_EQ(whole.feed.size(), pieces.feed.size());
-    double wholeSeconds = 1e9, piecesSeconds = 1e9;
-    for (int run = 0; run < 5; ++run)
-    {
-        wholeSeconds = std::min(wholeSeconds, processortime::ThreadSecondsOf([&] { read(whole); }));
-        piecesSeconds =
-            std::min(piecesSeconds, processortime::ThreadSecondsOf([&] { read(pieces); }));
-    }
-    std::printf("[ measure ] feed at its cap: %.3f s in pieces, %.3f s whole\n", piecesSeconds,
-                wholeSeconds);
-    EXPECT_LT(piecesSeconds, kMaxFeedPiecesRatio * wholeSeconds);
 }
 
 TEST(HostileProfiles, DeepOrWideDetailsAreUnreadable)
@@ -280,11 +294,13 @@ TEST(HostileThemeDocuments, DeepWideAndLongXmlIsNoThemeDocument)
         WriteFile(path, Corpus(std::string("theme_document/") + name));
         wxXmlDocument style;
         themedoc::OpenResult opened;
-        const double seconds = processortime::ThreadSecondsOf([&] {
+        const unsigned long long allocated = allocatedbytes::Of([&] {
             opened = themedoc::OpenThemeArchive(path, themedoc::MakeThemeDirs(local, "shop"),
                                                 themedoc::DefaultVersionValues(), &style);
         });
-        EXPECT_LT(seconds, kRefusalProcessorSeconds);
+        // The entry is refused on its bytes: no tree of it is built.
+        std::printf("[ measure ] %s: %llu bytes allocated\n", name, allocated);
+        EXPECT_LT(allocated, kRefusalAllocatedBytes);
         // A style entry or a version record over a limit refuses the whole
         // document, with a reason.
         EXPECT_FALSE(opened.ok);
@@ -356,10 +372,9 @@ TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
     {
         wxImage image;
         wxString why;
-        const double seconds = processortime::ThreadSecondsOf([&] {
-            EXPECT_FALSE(ReadOutsideImage(wxString::FromUTF8(path.c_str()), &image, &why));
-        });
-        EXPECT_LT(seconds, kRefusalProcessorSeconds);
+        const DecodeCount before = DecodedSoFar();
+        EXPECT_FALSE(ReadOutsideImage(wxString::FromUTF8(path.c_str()), &image, &why));
+        EXPECT_EQ(DecodedSince(before), 0u);
         EXPECT_NE(why.Find("cut short"), wxNOT_FOUND) << why;
         EXPECT_FALSE(image.IsOk());
     }
@@ -387,10 +402,9 @@ TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
     {
         SCOPED_TRACE(c.name);
         wxString why;
-        const double seconds = processortime::ThreadSecondsOf([&] {
-            EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
-        });
-        EXPECT_LT(seconds, kRefusalProcessorSeconds);
+        const DecodeCount before = DecodedSoFar();
+        EXPECT_FALSE(DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), nullptr, &why));
+        EXPECT_EQ(DecodedSince(before), 0u);
         EXPECT_NE(why.Find(c.reason), wxNOT_FOUND) << why;
     }
 
@@ -404,12 +418,12 @@ TEST(HostilePictures, APngChunkRunningPastTheEndIsRefusedAtOnce)
 
 // Compressed text chunks are taken out before decoding: the decoder
 // inflated each (up to its own 8 MB cap), so a picture of a few hundred KB
-// took seconds, at every start when it lay in a background folder. The same
-// picture with and without them now decodes in about the same time, to the
-// same pixels; a picture of nothing but the dropped chunks stays valid.
+// took seconds, at every start when it lay in a background folder. The
+// decoder is now handed the same bytes with and without them, and makes
+// the same pixels; a picture of nothing but the dropped chunks stays valid.
+// Its speed is in the benchmarks.
 TEST(HostilePictures, CompressedTextChunksAreDroppedBeforeDecoding)
 {
-    using namespace std::chrono;
     const uint32_t side = 1500;
     const std::string head = pngcraft::Head(side, side);
     const std::string body = pngcraft::BlackIdat(side, side) + pngcraft::Chunk("IEND", "");
@@ -422,27 +436,22 @@ TEST(HostilePictures, CompressedTextChunksAreDroppedBeforeDecoding)
     const std::string withTexts = head + texts + body;
     ASSERT_LT(withTexts.size(), 2u * 1024 * 1024);
 
-    // The least of a few decodes, to stand above the machine's noise.
-    auto fastest = [](const std::string& bytes, wxImage* image) {
-        auto best = steady_clock::duration::max();
-        for (int run = 0; run < 3; ++run)
-        {
-            const auto started = steady_clock::now();
-            wxString why;
-            EXPECT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), image, &why)) << why;
-            best = std::min(best, steady_clock::now() - started);
-        }
-        return best;
+    // The bytes handed to the decoder, and the picture it made.
+    auto decode = [](const std::string& bytes, wxImage* image) {
+        const DecodeCount before = DecodedSoFar();
+        wxString why;
+        EXPECT_TRUE(DecodeImageBytes(Bytes(bytes), bytes.size(), image, &why)) << why;
+        EXPECT_EQ(DecodedSoFar().pictures - before.pictures, 1u);
+        return DecodedSoFar().bytes - before.bytes;
     };
     wxImage plainImage, textImage;
-    const auto plainTime = fastest(plain, &plainImage);
-    const auto textTime = fastest(withTexts, &textImage);
+    const unsigned long long plainBytes = decode(plain, &plainImage);
+    const unsigned long long textBytes = decode(withTexts, &textImage);
+    EXPECT_EQ(plainBytes, plain.size());
+    EXPECT_EQ(textBytes, plainBytes) << "of " << withTexts.size() << " bytes with the texts";
     ASSERT_TRUE(textImage.IsOk());
     EXPECT_EQ(textImage.GetSize(), wxSize(side, side));
     EXPECT_EQ(0, memcmp(textImage.GetData(), plainImage.GetData(), size_t(side) * side * 3));
-    EXPECT_LT(duration<double>(textTime).count(), 3 * duration<double>(plainTime).count())
-        << "plain " << duration<double>(plainTime).count() << " s, with texts "
-        << duration<double>(textTime).count() << " s";
 
     // Dropped chunks before and after the picture data leave a valid PNG.
     const std::string small = pngcraft::Head(8, 8) + zText + pngcraft::BlackIdat(8, 8) + iText +
@@ -504,10 +513,17 @@ TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
     {
         const char* name;
         size_t images;
+        // The one picture that reaches a decoder, and its declared pixels:
+        // a GIF whose header passes, cut short in its picture data, which
+        // giflib finds as it decodes. The others are refused before: one
+        // past the caps, a PNG chunk past the end.
+        const char* decoded;
+        unsigned long long pixels;
     };
     // The thumbnails are made as the open makes them (document/opendocument.cpp).
-    for (const Document& document : {Document{"repro_restored_gif.qvt", 2},
-                                     Document{"repro_restored_png_chunk_past_end.qvt", 1}})
+    for (const Document& document :
+         {Document{"repro_restored_gif.qvt", 2, "evil.gif", 8 * 6},
+          Document{"repro_restored_png_chunk_past_end.qvt", 1, "", 0}})
     {
         SCOPED_TRACE(document.name);
         TempDir dir;
@@ -530,11 +546,12 @@ TEST(HostilePictures, NoThumbnailFromARestoredHostileImage)
             themedoc::ThumbnailPlan plan;
             ASSERT_TRUE(themedoc::ThumbnailForRestoredImage(local, image, &plan));
             wxString why;
-            const double seconds = processortime::ThreadSecondsOf([&] {
-                EXPECT_FALSE(
-                    background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
-            });
-            EXPECT_LT(seconds, kRefusalProcessorSeconds);
+            const DecodeCount before = DecodedSoFar();
+            EXPECT_FALSE(
+                background::MakeThumbnail(wxSize(64, 40), image.path, plan.thumbnail, &why));
+            const bool decoded = *document.decoded && image.file.EndsWith(document.decoded);
+            EXPECT_EQ(DecodedSince(before), decoded ? 1u : 0u);
+            EXPECT_EQ(DecodedSoFar().pixels - before.pixels, decoded ? document.pixels : 0u);
             EXPECT_FALSE(why.empty());
             EXPECT_FALSE(FileExists(std::string(plan.shown.utf8_str())));
         }

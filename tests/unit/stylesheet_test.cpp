@@ -1,6 +1,5 @@
 // Stylesheet generation: the exact one-line text, the gauge, the variables,
 // the regeneration flag and the export mode with its image copies.
-#include <time.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -391,9 +390,9 @@ TEST_F(ExportModeTest, ExportTakesNoSnapshotAndKeepsRedo)
 // at most once, for the stylesheet, and its copy is packed on that verdict;
 // all of them together within one budget. A stylesheet of a hundred
 // pictures each within the caps (4000 x 4000, one bit, 2 KB) decoded every
-// one three times over; it now costs about what the three pictures a theme
-// uses cost at those caps. Past the budget a picture is judged by its
-// header and still goes into the package.
+// one three times over; it now decodes no more than the three pictures a
+// theme uses at those caps. Past the budget a picture is judged by its
+// header and still goes into the package. Its time is in the benchmarks.
 TEST_F(ExportModeTest, AnExportDecodesEachPictureOnceAndAllWithinOneBudget)
 {
     const std::string large = pngcraft::BlackPng(4000, 4000);
@@ -420,7 +419,6 @@ TEST_F(ExportModeTest, AnExportDecodesEachPictureOnceAndAllWithinOneBudget)
     {
         std::string prefix;
         int count = 0;
-        double seconds = 0; // processor time of this thread
         DecodeCount decoded;
         std::vector<ZipListing> entries;
     };
@@ -440,15 +438,10 @@ TEST_F(ExportModeTest, AnExportDecodesEachPictureOnceAndAllWithinOneBudget)
         run.prefix = prefix;
         run.count = count;
         const DecodeCount before = DecodedSoFar();
-        timespec started, ended;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &started);
         wxString error;
         EXPECT_TRUE(themeexport::RunExport(wxString::FromUTF8(package.c_str()), "shop", paths,
                                            hooks, &error))
             << error;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ended);
-        run.seconds = double(ended.tv_sec - started.tv_sec) +
-                      double(ended.tv_nsec - started.tv_nsec) / 1e9;
         run.decoded.pictures = DecodedSoFar().pictures - before.pictures;
         run.decoded.pixels = DecodedSoFar().pixels - before.pixels;
         EXPECT_TRUE(ListZip(package, &run.entries));
@@ -457,14 +450,16 @@ TEST_F(ExportModeTest, AnExportDecodesEachPictureOnceAndAllWithinOneBudget)
     exportOf("w", pngcraft::BlackPng(100, 60), 3); // the first export sets the decoders up
     const Run three = exportOf("t", large, 3);
     const Run hundred = exportOf("h", large, 100);
-    std::printf("[ measure ] export of 3 pictures at the caps: %.3f s, %llu decoded; of 100: "
-                "%.3f s, %llu decoded, %llu pixels\n",
-                three.seconds, three.decoded.pictures, hundred.seconds,
-                hundred.decoded.pictures, hundred.decoded.pixels);
+    std::printf("[ measure ] export of 3 pictures at the caps: %llu decoded; of 100: "
+                "%llu decoded, %llu pixels\n",
+                three.decoded.pictures, hundred.decoded.pictures, hundred.decoded.pixels);
 
+    // Each picture once; the hundred within the one budget, which holds
+    // three at the pixel cap.
     EXPECT_EQ(three.decoded.pictures, 3u);
+    EXPECT_EQ(three.decoded.pixels, 3ull * 4000 * 4000);
     EXPECT_LE(hundred.decoded.pixels, (unsigned long long)kMaxRoadPixels);
-    EXPECT_LT(hundred.seconds, 3 * three.seconds);
+    EXPECT_LE(hundred.decoded.pictures, 3u);
     // Each package holds every picture, once each stylesheet, and the
     // stylesheets name every one.
     for (const Run& run : {three, hundred})

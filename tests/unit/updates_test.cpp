@@ -419,9 +419,10 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 // Short limits so that stalls show within a test's patience.
 constexpr HttpLimits kQuick{2000, 1, 0, 64 * 1024};
 
-// How long a fetch of these tests may take: each ends within a few seconds
-// by its limits, where the test server holds one that they do not end for
-// half a minute or more.
+// A deadline against a hang, for the fetches the test server holds for
+// half a minute or more: their own limits end them within a few seconds,
+// so one that takes this long was ended by the server, not by its limits.
+// A fetch the server answers at once has nothing to time.
 constexpr double kPatienceSeconds = 15;
 }
 
@@ -506,7 +507,9 @@ TEST(HttpTransport, FetchesOverHttpAndHttpsAndRefusesWhatItMust)
         RecordingSink sink;
         const auto start = std::chrono::steady_clock::now();
         const HttpResult result = HttpGet(c.url, c.limits, sink);
-        EXPECT_LT(SecondsSince(start), kPatienceSeconds);
+        // Only the stalled and trickling servers hold a fetch.
+        if (c.outcome == HttpOutcome::TimedOut)
+            EXPECT_LT(SecondsSince(start), kPatienceSeconds);
         EXPECT_EQ(static_cast<int>(result.outcome), static_cast<int>(c.outcome)) << result.detail;
         if (c.outcome == HttpOutcome::Ok)
         {
@@ -570,12 +573,14 @@ TEST(FeedFetch, HttpsWithinTheStartupDeadlineAndUtf8Only)
     {
         const char* name;
         std::string url;
+        bool held; // the server holds the fetch for a minute
     };
     const Case refused[] = {
-        {"not UTF-8", server.https("/latin1.xml")},
-        {"past the feed cap", server.https("/huge.xml")},
-        {"trickling one byte every 2 s", server.https("/_/trickle?every=2&count=30")},
-        {"stalled after a few bytes", server.https("/_/partial?declared=1000&send=5&hold=60")},
+        {"not UTF-8", server.https("/latin1.xml"), false},
+        {"past the feed cap", server.https("/huge.xml"), false},
+        {"trickling one byte every 2 s", server.https("/_/trickle?every=2&count=30"), true},
+        {"stalled after a few bytes", server.https("/_/partial?declared=1000&send=5&hold=60"),
+         true},
     };
     for (const Case& c : refused)
     {
@@ -586,7 +591,8 @@ TEST(FeedFetch, HttpsWithinTheStartupDeadlineAndUtf8Only)
         EXPECT_FALSE(FetchFeed(c.url, &body, kFeedLimits, &why));
         // The start-up never waits past the feed's deadline: the trickle
         // alone would last a minute.
-        EXPECT_LT(SecondsSince(start), kPatienceSeconds);
+        if (c.held)
+            EXPECT_LT(SecondsSince(start), kPatienceSeconds);
         EXPECT_EQ(body, "untouched");
         EXPECT_FALSE(why.empty());
     }

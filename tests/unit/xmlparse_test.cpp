@@ -3,8 +3,6 @@
 // documents; and texts of many line feeds loading in linear time through
 // each reader of outside XML.
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +21,7 @@
 #include "document/styledocument.h"
 #include "document/xmllimits.h"
 #include "document/xmlparse.h"
+#include "tests/support/allocatedbytes.h"
 #include "tests/support/tempdir.h"
 #include "updates/feed.h"
 
@@ -358,33 +357,21 @@ std::string OnePieceText()
     return "x" + std::string(xmllimits::kMaxXmlTextLength - 1, 'y');
 }
 
-// How many times the time of one piece the pieces may take: expat's call
-// for each piece costs a little, a copy of the text for each piece costs
-// the text's length.
-constexpr double kMaxPiecesRatio = 10.0;
-
-// The processor time this thread spent in load: what the loader did, not
-// how long other work on a busy machine kept it waiting.
-double Seconds(const std::function<void()>& load)
-{
-    auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-    };
-    const double started = now();
-    load();
-    return now() - started;
-}
+// How many times the bytes allocated for texts in one piece the same texts
+// in line-feed pieces may allocate: gathering the pieces allocates about
+// each text once (a growing buffer, twice at most), a copy of the text for
+// each piece allocates the square of its length (a thousand times as much
+// for a text of 8 KB).
+constexpr unsigned long long kMaxPiecesAllocation = 2;
 } // namespace
 
 // Each reader of outside XML, on a document at its size limit whose texts
 // are all of the longest length: texts in thousands of line-feed pieces
-// load in about the time of the same bytes in one piece, where a text
-// assembly that copies the text for each piece takes many times as long.
-// Both loads run alternately in one run, each timed in processor time and
-// keeping its fastest, with the files written beforehand, so a busy
-// machine slows neither; speed itself is for the benchmarks.
+// load with about the allocations of the same bytes in one piece, where a
+// text assembly that copies the text for each piece allocates (and copies)
+// the square of each text. The files are written beforehand. The smallest
+// document goes first, so that a copy for each piece fails within seconds.
+// The loads' speed is in the benchmarks.
 TEST(XmlParse, LineFeedTextsLoadInLinearTime)
 {
     TempDir dir;
@@ -404,6 +391,18 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
                "</body></tag></css>";
     };
     const Reader readers[] = {
+        {"feed",
+         [](const std::string& text) {
+             const std::string note = "<notification platform-specific=\"none\"><message>" +
+                                      text + "</message></notification>";
+             return "<notifications>" + Repeat(note, (kMaxFeedBytes - 100) / note.size()) +
+                    "</notifications>";
+         },
+         [](const std::string& doc) {
+             wxXmlDocument feed;
+             return ParseFeed(doc, feed) == FeedRead::Loaded;
+         },
+         ""},
         {"style document",
          styleDocument,
          [](const std::string& path) {
@@ -433,18 +432,6 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
              return LoadProfileDetails(details, path) == ProfileDetailsLoad::Loaded;
          },
          "profile_details.xml"},
-        {"feed",
-         [](const std::string& text) {
-             const std::string note = "<notification platform-specific=\"none\"><message>" +
-                                      text + "</message></notification>";
-             return "<notifications>" + Repeat(note, (kMaxFeedBytes - 100) / note.size()) +
-                    "</notifications>";
-         },
-         [](const std::string& doc) {
-             wxXmlDocument feed;
-             return ParseFeed(doc, feed) == FeedRead::Loaded;
-         },
-         ""},
     };
     for (const Reader& reader : readers)
     {
@@ -462,19 +449,15 @@ TEST(XmlParse, LineFeedTextsLoadInLinearTime)
                 *doc = path;
             }
         }
-        double piecesSeconds = 1e9, wholeSeconds = 1e9;
-        for (int run = 0; run < 5; ++run)
-        {
-            bool loaded = false;
-            wholeSeconds =
-                std::min(wholeSeconds, Seconds([&] { loaded = reader.load(whole); }));
-            EXPECT_TRUE(loaded) << reader.what << " in one piece";
-            piecesSeconds =
-                std::min(piecesSeconds, Seconds([&] { loaded = reader.load(pieces); }));
-            EXPECT_TRUE(loaded) << reader.what << " in line-feed pieces";
-        }
-        std::printf("[ measure ] %s of %zu bytes: %.3f s in pieces, %.3f s whole\n", reader.what,
-                    size, piecesSeconds, wholeSeconds);
-        EXPECT_LT(piecesSeconds, kMaxPiecesRatio * wholeSeconds) << reader.what;
+        bool loaded = false;
+        const unsigned long long wholeBytes =
+            allocatedbytes::Of([&] { loaded = reader.load(whole); });
+        EXPECT_TRUE(loaded) << reader.what << " in one piece";
+        const unsigned long long piecesBytes =
+            allocatedbytes::Of([&] { loaded = reader.load(pieces); });
+        EXPECT_TRUE(loaded) << reader.what << " in line-feed pieces";
+        std::printf("[ measure ] %s of %zu bytes: %llu bytes allocated in pieces, %llu whole\n",
+                    reader.what, size, piecesBytes, wholeBytes);
+        ASSERT_LT(piecesBytes, kMaxPiecesAllocation * wholeBytes) << reader.what;
     }
 }
