@@ -17,6 +17,7 @@
 #include "app/imagehandlers.h"
 #include "document/themedocument.h"
 #include "styling/background/backgroundrules.h"
+#include "tests/support/tempdir.h"
 #include "updates/feed.h"
 
 namespace fs = std::filesystem;
@@ -32,33 +33,6 @@ std::string Corpus(const std::string& relative)
         std::abort(); // a missing corpus file would time nothing
     return bytes.str();
 }
-
-void Write(const std::string& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvale-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 // A feed of one notification whose message fills the feed's cap.
 std::string FeedAtItsCap(bool lineFeeds)
@@ -108,9 +82,9 @@ void BM_HostilePictureRefused(benchmark::State& state)
 void BM_HostilePictureThumbnail(benchmark::State& state)
 {
     const char* name = kHostilePictures[state.range(0)];
-    ScratchFolder folder;
+    TempDir folder;
     const std::string source = folder.path() + "/" + name;
-    Write(source, Corpus(std::string("image/") + name));
+    WriteFile(source, Corpus(std::string("image/") + name));
     const wxString thumbnail = wxString::FromUTF8((folder.path() + "/thumbnail.png").c_str());
     for (auto _ : state)
     {
@@ -132,12 +106,12 @@ const char* const kHostileDocuments[] = {
 void BM_HostileThemeDocumentRefused(benchmark::State& state)
 {
     const char* name = kHostileDocuments[state.range(0)];
-    ScratchFolder folder;
+    TempDir folder;
     const std::string local = folder.path() + "/local";
     fs::create_directories(local + "/temp/save");
     fs::create_directories(local + "/profiles/shop");
     const std::string path = folder.path() + "/document.qvt";
-    Write(path, Corpus(std::string("theme_document/") + name));
+    WriteFile(path, Corpus(std::string("theme_document/") + name));
     const themedoc::ThemeDirs dirs = themedoc::MakeThemeDirs(local, "shop");
     for (auto _ : state)
     {

@@ -26,6 +26,7 @@
 #include "document/xmllimits.h"
 #include "export/exportarchive.h"
 #include "tests/support/pngcraft.h"
+#include "tests/support/tempdir.h"
 #include "tests/support/zipcraft.h"
 #include "updates/archive.h"
 
@@ -34,42 +35,6 @@ using benchsupport::Runs;
 
 namespace
 {
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "corvale-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-void Write(const std::string& path, const std::string& bytes)
-{
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Repeat(const std::string& piece, size_t times)
-{
-    std::string out;
-    out.reserve(piece.size() * times);
-    for (size_t i = 0; i < times; ++i)
-        out += piece;
-    return out;
-}
-
 // A black picture of 1500 x 1500, alone (0) or with a hundred zTXt and
 // iTXt chunks of 4 MB each inflated (1), as the test of dropped chunks
 // builds it.
@@ -122,10 +87,10 @@ void BM_LineFeedTextsLoad(benchmark::State& state)
                    Repeat(field, (xmllimits::kMaxXmlBytes - 200) / field.size()) +
                    "</configuration></corvale>";
     }
-    ScratchFolder folder;
+    TempDir folder;
     const std::string path =
         folder.path() + (styleDocument ? "/css_content.xml" : "/profile_details.xml");
-    Write(path, document);
+    WriteFile(path, document);
     const wxString file = wxString::FromUTF8(path.c_str());
     for (auto _ : state)
     {
@@ -154,7 +119,7 @@ std::vector<CraftEntry> ManyEntries(size_t count, const char* suffix)
 // unpacks to a gigabyte (2).
 void BM_ThemeDocumentRefusedForItsEntries(benchmark::State& state)
 {
-    ScratchFolder folder;
+    TempDir folder;
     const std::string local = folder.path() + "/local";
     fs::create_directories(local + "/temp/save");
     fs::create_directories(local + "/profiles/shop");
@@ -195,7 +160,7 @@ void BM_ThemeDocumentRefusedForItsEntries(benchmark::State& state)
 // cap (1).
 void BM_UpdateRefusedForItsEntries(benchmark::State& state)
 {
-    ScratchFolder folder;
+    TempDir folder;
     const std::string local = folder.path() + "/local";
     fs::create_directories(local);
     std::vector<CraftEntry> entries{{"notes.txt", "new"}};
@@ -228,12 +193,12 @@ void BM_ExportOfPicturesAtTheCaps(benchmark::State& state)
     for (int i = 0; i < count; ++i)
     {
         const std::string name = "p" + std::to_string(i) + ".png";
-        Write(patterns + name, picture);
+        WriteFile(patterns + name, picture);
         rules += "<b" + std::to_string(i) +
                  "><css_entry><background-image>url(../../common/backgrounds/patterns/" + name +
                  ")</background-image></css_entry></b" + std::to_string(i) + ">";
     }
-    Write(local.str() + "/profiles/magento/export_profile.xml",
+    WriteFile(local.str() + "/profiles/magento/export_profile.xml",
           "<export><file_location><css_file_name>styles.css</css_file_name>"
           "<css_output_directory>css</css_output_directory>"
           "<css_image_directory>images</css_image_directory></file_location>"
