@@ -50,6 +50,7 @@ thread_local DecodeBudget* t_budget = nullptr;
 std::atomic<unsigned long long> g_decodedPictures{0};
 std::atomic<unsigned long long> g_decodedPixels{0};
 std::atomic<unsigned long long> g_decodedBytes{0};
+std::atomic<unsigned long long> g_producedPixels{0};
 
 void CountDecode(long long pixels)
 {
@@ -84,6 +85,7 @@ DecodeCount DecodedSoFar()
     count.pictures = g_decodedPictures.load();
     count.pixels = g_decodedPixels.load();
     count.bytes = g_decodedBytes.load();
+    count.produced = g_producedPixels.load();
     return count;
 }
 
@@ -394,6 +396,7 @@ bool DecodeGif(const unsigned char* data, size_t size, wxImage* image, wxString*
             if (!readRow(row))
                 return Refuse(why, broken);
     }
+    g_producedPixels += static_cast<unsigned long long>(width) * height;
     if (!image)
         return true;
 
@@ -592,6 +595,8 @@ bool RunJpeg(JpegRun* run, const unsigned char* data, size_t size, long width, l
         jpeg_read_scanlines(&run->info, &row, 1);
     }
     jpeg_finish_decompress(&run->info);
+    g_producedPixels +=
+        static_cast<unsigned long long>(run->info.output_width) * run->info.output_height;
     return true;
 }
 
@@ -680,6 +685,7 @@ bool DecodeImage(const unsigned char* data, size_t size, const wxSize& least, wx
             return Refuse(why, format == ImageFormat::Png ? _("The PNG image is damaged.")
                                                           : _("The JPEG image is damaged."));
     }
+    g_producedPixels += static_cast<unsigned long long>(decoded.GetWidth()) * decoded.GetHeight();
     // The decoder must have made what the header declared.
     if (decoded.GetWidth() != width || decoded.GetHeight() != height)
         return Refuse(why, _("The image's size differs from its header."));

@@ -102,6 +102,9 @@ struct DecodeCount
     unsigned long long pictures = 0;
     unsigned long long pixels = 0;
     unsigned long long bytes = 0; // handed to the decoders: what a dropped chunk never is
+    // What the decoders made: fewer than pixels when a JPEG was decoded
+    // reduced, which a full decode followed by a shrink would not be.
+    unsigned long long produced = 0;
 };
 DecodeCount DecodedSoFar();
 
