@@ -16,6 +16,7 @@
 #include <jpeglib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -51,6 +52,8 @@ std::atomic<unsigned long long> g_decodedPictures{0};
 std::atomic<unsigned long long> g_decodedPixels{0};
 std::atomic<unsigned long long> g_decodedBytes{0};
 std::atomic<unsigned long long> g_producedPixels{0};
+std::atomic<unsigned long long> g_inflatedBytes{0};
+std::atomic<unsigned long long> g_takenBytes{0};
 
 void CountDecode(long long pixels)
 {
@@ -86,6 +89,8 @@ DecodeCount DecodedSoFar()
     count.pixels = g_decodedPixels.load();
     count.bytes = g_decodedBytes.load();
     count.produced = g_producedPixels.load();
+    count.inflated = g_inflatedBytes.load();
+    count.taken = g_takenBytes.load();
     return count;
 }
 
@@ -450,87 +455,211 @@ bool ReadImageHeader(const unsigned char* data, size_t size, ImageFormat* format
     return Refuse(why, _("The file is not a PNG, JPEG or GIF image."));
 }
 
-bool PeekImageHeader(const ByteSource& read, unsigned long long size, ImageFormat* format,
-                     long* width, long* height, wxString* why)
+namespace
+{
+// The bytes of a glance, read through a small window so that a run of fill
+// bytes or of short blocks costs one read per window, not one per byte;
+// every byte read counts against kMaxGlanceBytes.
+class GlanceReader
+{
+public:
+    GlanceReader(const ByteSource& read, unsigned long long size) : m_read(read), m_size(size) {}
+
+    enum class Got
+    {
+        Ok,
+        Short, // the picture ends first
+        Spent, // the glance has read all it may
+    };
+
+    unsigned long long Size() const { return m_size; }
+
+    Got Bytes(unsigned long long at, unsigned char* out, size_t count)
+    {
+        if (at > m_size || count > m_size - at)
+            return Got::Short;
+        for (size_t i = 0; i < count; ++i)
+        {
+            const unsigned long long offset = at + i;
+            if (offset < m_start || offset >= m_start + m_have)
+            {
+                if (m_spent + sizeof m_window > kMaxGlanceBytes)
+                    return Got::Spent;
+                m_start = offset;
+                m_have = m_read(offset, m_window, sizeof m_window);
+                m_spent += sizeof m_window;
+                if (m_have == 0)
+                    return Got::Short;
+            }
+            out[i] = m_window[offset - m_start];
+        }
+        return Got::Ok;
+    }
+
+private:
+    const ByteSource& m_read;
+    unsigned long long m_size;
+    unsigned char m_window[32];
+    unsigned long long m_start = 0;
+    size_t m_have = 0;
+    size_t m_spent = 0;
+};
+
+Glance Refusal(wxString* why, const wxString& text)
+{
+    Refuse(why, text);
+    return Glance::Refused;
+}
+
+// What a glance that could not read what it needed concludes.
+Glance GlanceFails(GlanceReader::Got got, wxString* why, const wxString& broken)
+{
+    return got == GlanceReader::Got::Spent ? Glance::Unjudged : Refusal(why, broken);
+}
+
+// A JPEG's markers, as ReadJpegHeader walks them, up to the frame.
+Glance PeekJpegSize(GlanceReader& bytes, long* width, long* height, wxString* why)
+{
+    const wxString broken = _("The JPEG image's header is damaged.");
+    using Got = GlanceReader::Got;
+    unsigned long long at = 2;
+    for (int markers = 0;; ++markers)
+    {
+        if (markers > kMaxJpegMarkersBeforeFrame)
+            return Glance::Unjudged;
+        unsigned char pair[2];
+        Got got = bytes.Bytes(at, pair, 2);
+        if (got != Got::Ok)
+            return GlanceFails(got, why, broken);
+        if (pair[0] != 0xFF)
+            return Refusal(why, broken);
+        // Fill bytes, as many as there are, before the marker itself.
+        while (pair[1] == 0xFF)
+        {
+            ++at;
+            if ((got = bytes.Bytes(at + 1, pair + 1, 1)) != Got::Ok)
+                return GlanceFails(got, why, broken);
+        }
+        const unsigned char marker = pair[1];
+        at += 2;
+        // The image ends, or its first scan begins, before any frame.
+        if (marker == 0xD9 || marker == 0xDA)
+            return Refusal(why, broken);
+        if (IsJpegStandaloneMarker(marker))
+            continue;
+        unsigned char field[7];
+        if ((got = bytes.Bytes(at, field, 2)) != Got::Ok)
+            return GlanceFails(got, why, broken);
+        const unsigned length = BigEndian16(field);
+        if (length < 2 || at + length > bytes.Size())
+            return Refusal(why, broken);
+        if (IsJpegFrameMarker(marker))
+        {
+            if (length < 8)
+                return Refusal(why, broken);
+            if ((got = bytes.Bytes(at, field, 7)) != Got::Ok)
+                return GlanceFails(got, why, broken);
+            *height = BigEndian16(field + 3);
+            *width = BigEndian16(field + 5);
+            return Glance::Read;
+        }
+        at += length;
+    }
+}
+
+// A GIF whose logical screen is empty: the size of its first picture, which
+// is what DecodeGif decodes, found past the colour table and the extension
+// blocks before it.
+Glance PeekGifPictureSize(GlanceReader& bytes, unsigned char screenFlags, long* width,
+                          long* height, wxString* why)
+{
+    const wxString broken = _("The GIF image is damaged.");
+    using Got = GlanceReader::Got;
+    unsigned long long at = 13; // signature and logical screen
+    if (screenFlags & 0x80)
+        at += 3ULL << ((screenFlags & 7) + 1); // the global colour table
+    for (int blocks = 0;; ++blocks)
+    {
+        if (blocks > kMaxGifBlocksBeforePicture)
+            return Glance::Unjudged;
+        unsigned char field[9];
+        Got got = bytes.Bytes(at, field, 1);
+        if (got != Got::Ok)
+            return GlanceFails(got, why, broken);
+        if (field[0] == 0x2C) // a picture: left, top, width, height
+        {
+            if ((got = bytes.Bytes(at + 1, field, 9)) != Got::Ok)
+                return GlanceFails(got, why, broken);
+            *width = field[4] | (field[5] << 8);
+            *height = field[6] | (field[7] << 8);
+            return Glance::Read;
+        }
+        if (field[0] == 0x3B) // the end, before any picture
+            return Refusal(why, _("The GIF image holds no picture."));
+        if (field[0] != 0x21)
+            return Refusal(why, broken);
+        // An extension: its label, then data sub-blocks up to an empty one.
+        at += 2;
+        for (;;)
+        {
+            if ((got = bytes.Bytes(at, field, 1)) != Got::Ok)
+                return GlanceFails(got, why, broken);
+            at += 1 + field[0];
+            if (field[0] == 0)
+                break;
+            if (++blocks > kMaxGifBlocksBeforePicture)
+                return Glance::Unjudged;
+        }
+    }
+}
+} // namespace
+
+Glance PeekImageHeader(const ByteSource& read, unsigned long long size, ImageFormat* format,
+                       long* width, long* height, wxString* why)
 {
     *format = ImageFormat::Unknown;
     unsigned char head[24] = {};
     const size_t got = read(0, head, sizeof head);
     if (got >= 24 && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0)
     {
-        if (!ReadPngSize(head, width, height, why))
-            return false;
         *format = ImageFormat::Png;
-        return true;
+        return ReadPngSize(head, width, height, why) ? Glance::Read : Glance::Refused;
     }
+    GlanceReader bytes(read, size);
     if (got >= 10 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0))
     {
         *format = ImageFormat::Gif;
         *width = head[6] | (head[7] << 8);
         *height = head[8] | (head[9] << 8);
-        return true;
+        if (*width != 0 || *height != 0)
+            return Glance::Read;
+        return PeekGifPictureSize(bytes, head[10], width, height, why);
     }
     if (got < 3 || head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF)
-        return Refuse(why, _("The file is not a PNG, JPEG or GIF image."));
-
-    // The JPEG's markers, as ReadJpegHeader walks them, up to the frame.
+        return Refusal(why, _("The file is not a PNG, JPEG or GIF image."));
     *format = ImageFormat::Jpeg;
-    const wxString broken = _("The JPEG image's header is damaged.");
-    unsigned long long at = 2;
-    for (int markers = 0; markers <= kMaxJpegMarkersBeforeFrame; ++markers)
-    {
-        unsigned char bytes[5];
-        if (at + 2 > size || read(at, bytes, 2) != 2 || bytes[0] != 0xFF)
-            return Refuse(why, broken);
-        const unsigned char marker = bytes[1];
-        if (marker == 0xFF) // fill byte
-        {
-            ++at;
-            continue;
-        }
-        at += 2;
-        // The image ends, or its first scan begins, before any frame.
-        if (marker == 0xD9 || marker == 0xDA)
-            return Refuse(why, broken);
-        if (IsJpegStandaloneMarker(marker))
-            continue;
-        if (at + 2 > size || read(at, bytes, 2) != 2)
-            return Refuse(why, broken);
-        const unsigned length = BigEndian16(bytes);
-        if (length < 2 || at + length > size)
-            return Refuse(why, broken);
-        if (IsJpegFrameMarker(marker))
-        {
-            if (length < 8 || read(at + 2, bytes, 5) != 5)
-                return Refuse(why, broken);
-            *height = BigEndian16(bytes + 1);
-            *width = BigEndian16(bytes + 3);
-            return true;
-        }
-        at += length;
-    }
-    return Refuse(why, broken);
+    return PeekJpegSize(bytes, width, height, why);
 }
 
-bool PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width, long* height,
-                         wxString* why)
+Glance PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width, long* height,
+                           wxString* why)
 {
     *format = ImageFormat::Unknown;
     unsigned long long size = 0;
     const int fd = OpenRegularFile(path, true, &size);
     if (fd < 0)
-        return Refuse(why, _("The file cannot be read."));
-    bool ok = false;
+        return Refusal(why, _("The file cannot be read."));
+    Glance glance = Glance::Refused;
     if (size > kMaxImageFileBytes)
         Refuse(why, TooLargeText());
     else
-        ok = PeekImageHeader(
+        glance = PeekImageHeader(
             [fd](unsigned long long offset, unsigned char* buffer, size_t wanted) {
                 return size_t(std::max(0LL, ReadAtMost(fd, offset, buffer, wanted)));
             },
             size, format, width, height, why);
     close(fd);
-    return ok;
+    return glance;
 }
 
 namespace
@@ -600,6 +729,108 @@ bool RunJpeg(JpegRun* run, const unsigned char* data, size_t size, long width, l
     return true;
 }
 
+// The bytes a PNG's image data inflates to when it holds exactly the rows
+// its header declares: each row a filter byte and its pixels, and an
+// interlaced picture's seven passes each its own rows. Zero for a bit depth
+// and colour type the format does not have.
+unsigned long long PngRowBytes(const unsigned char* data)
+{
+    const unsigned long long width = BigEndian32(data + 16), height = BigEndian32(data + 20);
+    const unsigned depth = data[24], colour = data[25];
+    unsigned channels = 0;
+    switch (colour)
+    {
+    case 0: channels = (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16); break;
+    case 2: channels = (depth == 8 || depth == 16) ? 3 : 0; break;
+    case 3: channels = (depth == 1 || depth == 2 || depth == 4 || depth == 8); break;
+    case 4: channels = (depth == 8 || depth == 16) ? 2 : 0; break;
+    case 6: channels = (depth == 8 || depth == 16) ? 4 : 0; break;
+    }
+    if (channels == 0)
+        return 0;
+    auto rows = [&](unsigned long long w, unsigned long long h) {
+        return w == 0 || h == 0 ? 0 : h * (1 + (w * channels * depth + 7) / 8);
+    };
+    if (data[28] == 0)
+        return rows(width, height);
+    // Adam7: each pass's first column and row, and its steps.
+    static const unsigned kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    unsigned long long total = 0;
+    for (const auto& pass : kPass)
+        total += rows(width > pass[0] ? (width - pass[0] + pass[2] - 1) / pass[2] : 0,
+                      height > pass[1] ? (height - pass[1] + pass[3] - 1) / pass[3] : 0);
+    return total;
+}
+
+// Inflates the PNG's image data (its IDAT chunks in order, after its chunks
+// were walked) into a scratch window, up to one byte past the rows its
+// header declares: data that goes on past them is refused, since the
+// decoder would inflate all of it after the last row. The work is bounded
+// by the declared rows and the file's size, whatever the data inflates to.
+// A stream that ends early or is damaged is left for the decoder to judge.
+bool PngDataWithinRows(const unsigned char* data, size_t size, wxString* why)
+{
+    const unsigned long long rows = PngRowBytes(data);
+    if (rows == 0)
+        return Refuse(why, _("The PNG image's header is damaged."));
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return Refuse(why, _("The PNG image cannot be decoded: out of memory."));
+    unsigned char window[64 * 1024];
+    unsigned long long inflated = 0;
+    bool within = true;
+    int status = Z_OK;
+    for (size_t at = sizeof kPngSignature; at + 12 <= size && status == Z_OK && within;)
+    {
+        const unsigned long length = BigEndian32(data + at);
+        const unsigned char* type = data + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+        {
+            stream.next_in = const_cast<unsigned char*>(data + at + 8);
+            stream.avail_in = static_cast<uInt>(length);
+            while (status == Z_OK && within && stream.avail_in > 0)
+            {
+                // Never more room than one byte past the rows.
+                const unsigned long long room = rows + 1 - inflated;
+                stream.next_out = window;
+                stream.avail_out = static_cast<uInt>(std::min<unsigned long long>(room, sizeof window));
+                const uInt offered = stream.avail_out;
+                status = inflate(&stream, Z_NO_FLUSH);
+                inflated += offered - stream.avail_out;
+                within = inflated <= rows;
+                if (status == Z_BUF_ERROR) // no progress: the chunk's data is used up
+                    status = Z_OK;
+                if (offered == stream.avail_out && stream.avail_in == 0)
+                    break;
+            }
+        }
+        at += 12 + length;
+    }
+    inflateEnd(&stream);
+    g_inflatedBytes += inflated;
+    if (!within)
+        return Refuse(why, _("The PNG image's data runs past the rows its header declares."));
+    return true;
+}
+
+// What the toolkit's decoder is handed, counting the bytes it reads.
+class CountedInput : public wxMemoryInputStream
+{
+public:
+    using wxMemoryInputStream::wxMemoryInputStream;
+
+protected:
+    size_t OnSysRead(void* buffer, size_t size) override
+    {
+        const size_t read = wxMemoryInputStream::OnSysRead(buffer, size);
+        g_takenBytes += read;
+        return read;
+    }
+};
+
 enum class Reduced
 {
     Decoded,
@@ -664,6 +895,8 @@ bool DecodeImage(const unsigned char* data, size_t size, const wxSize& least, wx
             data = reinterpret_cast<const unsigned char*>(kept.data());
             size = kept.size();
         }
+        if (!PngDataWithinRows(data, size, why))
+            return false;
     }
 
     EnsureImageHandlers();
@@ -678,7 +911,7 @@ bool DecodeImage(const unsigned char* data, size_t size, const wxSize& least, wx
     wxImage decoded;
     {
         wxLogNull quiet;
-        wxMemoryInputStream in(data, size);
+        CountedInput in(data, size);
         if (!decoded.LoadFile(in, format == ImageFormat::Png ? wxBITMAP_TYPE_PNG
                                                              : wxBITMAP_TYPE_JPEG) ||
             !decoded.IsOk())

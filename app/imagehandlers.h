@@ -9,7 +9,9 @@
 // but every picture's declared size is read from its header and refused
 // above the caps before a pixel is decoded, and a PNG's chunks and a
 // JPEG's markers are walked first: each must end within the file. A PNG's
-// text chunks are taken out before it is decoded.
+// text chunks are taken out before it is decoded, and its image data must
+// end within the rows its header declares: a few megabytes of it may
+// inflate to tens of gigabytes, which the decoder would inflate in full.
 #pragma once
 
 #include <cstddef>
@@ -105,6 +107,10 @@ struct DecodeCount
     // What the decoders made: fewer than pixels when a JPEG was decoded
     // reduced, which a full decode followed by a shrink would not be.
     unsigned long long produced = 0;
+    // A PNG's image data inflated to hold it to its declared rows, and the
+    // bytes the toolkit's decoders then read of what they were handed.
+    unsigned long long inflated = 0;
+    unsigned long long taken = 0;
 };
 DecodeCount DecodedSoFar();
 
@@ -135,22 +141,38 @@ using ByteSource =
     std::function<size_t(unsigned long long offset, unsigned char* buffer, size_t wanted)>;
 
 // Markers a JPEG may hold before its frame header (application data,
-// tables, comments, fill bytes): a camera's photo holds about a dozen.
+// tables, comments): a camera's photo holds about a dozen.
 constexpr int kMaxJpegMarkersBeforeFrame = 1000;
+// Extension blocks a GIF may hold before its first picture, and data
+// sub-blocks in all of them: an animation's loop count and a comment take
+// a few.
+constexpr int kMaxGifBlocksBeforePicture = 1000;
+// Bytes a glance at a header reads, in all: fill bytes, block lengths.
+constexpr size_t kMaxGlanceBytes = 64 * 1024;
+
+enum class Glance
+{
+    Read,     // the format and the declared size are known
+    Refused,  // the header is none of the three formats', or damaged
+    Unjudged, // the glance reached a bound of its own before the size: only a
+              // decode can tell, which is what ReadImageHeader walks
+};
 
 // The format and the declared size told from a picture's first bytes alone:
 // a PNG's header chunk, a JPEG's markers up to its frame header (each one's
-// data is skipped, not read), a GIF's logical screen. size is how many
-// bytes the picture has. Nothing past the header is read or checked, so
-// the picture may still turn out damaged when it is decoded. False as
-// ReadImageHeader says it.
-bool PeekImageHeader(const ByteSource& read, unsigned long long size, ImageFormat* format,
-                     long* width, long* height, wxString* why = nullptr);
+// data is skipped, not read), a GIF's logical screen, or its first
+// picture's size when the screen is empty (each extension's data skipped).
+// size is how many bytes the picture has. Nothing past the header is read
+// or checked, so the picture may still turn out damaged when it is
+// decoded. What it refuses, ReadImageHeader refuses too; *why (when given)
+// says why.
+Glance PeekImageHeader(const ByteSource& read, unsigned long long size, ImageFormat* format,
+                       long* width, long* height, wxString* why = nullptr);
 
 // The same for the file at path, opened as ReadImageFile opens it: a file
 // larger than the cap is refused by the size it tells.
-bool PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width, long* height,
-                         wxString* why = nullptr);
+Glance PeekImageFileHeader(const wxString& path, ImageFormat* format, long* width, long* height,
+                           wxString* why = nullptr);
 
 // Decodes a picture from memory after its header passed the caps (and the
 // budget in force, when there is one). image may be null to only check

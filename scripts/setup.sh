@@ -7,7 +7,7 @@ mode="${1:-run}"
 
 packages=(build-essential cmake pkg-config libwxgtk3.2-dev libwxgtk-webview3.2-dev
           libgtest-dev libbenchmark-dev libx11-dev libxext-dev x11-utils gettext xvfb xauth fonts-liberation zip unzip python3 locales
-          libgif-dev libjpeg-dev libcurl4-openssl-dev libexpat1-dev ca-certificates openssl
+          libgif-dev libjpeg-dev zlib1g-dev libcurl4-openssl-dev libexpat1-dev ca-certificates openssl
           libgtk-3-dev
           libwebkit2gtk-4.0-dev)
 missing=()

@@ -276,10 +276,17 @@ bool MakeThumbnail(const wxSize& size, const wxString& source, const wxString& t
     {
         ImageFormat format;
         long width = 0, height = 0;
-        if (!PeekImageFileHeader(source, &format, &width, &height, why))
+        const Glance glance = PeekImageFileHeader(source, &format, &width, &height, why);
+        if (glance == Glance::Refused)
             return refuse();
-        // A GIF's screen may be empty; its picture is judged when decoded.
-        if (format != ImageFormat::Gif || width != 0 || height != 0)
+        if (glance == Glance::Unjudged)
+        {
+            // Only a decode can tell; once the budget is spent, this one
+            // waits for its pick as the others do.
+            if (road->Refusals() > 0 || road->Left() <= 0)
+                return WritePlaceholder(size, extension, written, why);
+        }
+        else
         {
             if (!WithinImageCaps(width, height, why))
                 return refuse();

@@ -9,6 +9,7 @@
 
 #include <wx/mstream.h>
 #include <wx/zstream.h>
+#include <zlib.h>
 
 namespace pngcraft
 {
@@ -21,14 +22,7 @@ inline std::string Be32(uint32_t v)
 
 inline uint32_t Crc32(const std::string& bytes)
 {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes)
-    {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
+    return uint32_t(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
 }
 
 // A whole chunk: length, type, data and CRC.
@@ -91,5 +85,44 @@ inline std::string CompressedText(const std::string& type, size_t inflated)
     if (type == "iTXt") // keyword, flag, method, language, translated keyword
         return Chunk(type, std::string("Comment\0\x01\0\0\0", 12) + packed);
     return Chunk(type, std::string("Comment\0\0", 9) + packed); // keyword, method
+}
+// A header chunk as Head's, with every field given (interlace 1: Adam7).
+inline std::string Header(uint32_t width, uint32_t height, int depth, int colour, int interlace)
+{
+    return kSignature + Chunk("IHDR", Be32(width) + Be32(height) +
+                                          std::string{char(depth), char(colour), 0, 0,
+                                                      char(interlace)});
+}
+
+// A zlib stream of `megabytes` MiB of zero bytes, made without deflating
+// them: after a flush, deflate writes the same bytes for each further MiB
+// of zeros, so one such piece is repeated and the checksum is the zeros'.
+// About a thousand to one: 32 MB of it inflate to 32 GB.
+inline std::string ZerosDeflated(size_t megabytes)
+{
+    const std::string zeros(1 << 20, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    auto run = [&](const std::string& in, int flush) {
+        std::string out(deflateBound(&stream, in.size()) + 64, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+        stream.avail_in = uInt(in.size());
+        stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, flush);
+        out.resize(out.size() - stream.avail_out);
+        return out;
+    };
+    const std::string first = run(zeros, Z_SYNC_FLUSH);
+    const std::string piece = run(zeros, Z_SYNC_FLUSH);
+    const std::string end = run(std::string(), Z_FINISH);
+    deflateEnd(&stream);
+    std::string data = first;
+    data.reserve(first.size() + piece.size() * megabytes + end.size());
+    for (size_t i = 1; i < megabytes; ++i)
+        data += piece;
+    // The Adler-32 of n zeros: its sum of bytes stays 1, its sum of sums is n.
+    const unsigned long long n = static_cast<unsigned long long>(megabytes) << 20;
+    return data + end.substr(0, end.size() - 4) + Be32(uint32_t(((n % 65521) << 16) | 1));
 }
 } // namespace pngcraft

@@ -2,6 +2,7 @@
 // thumbnail names and how they map back, upload names, which background
 // image values may be used, and the thumbnails themselves.
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <sys/stat.h>
@@ -782,6 +783,75 @@ TEST(Thumbnails, PastTheBudgetAPhotoIsReadNoFurtherThanItsHeader)
         EXPECT_TRUE(ThumbnailIsCurrent(size, wxString::FromUTF8((src + names[i - 1]).c_str()),
                                        wxString::FromUTF8((temp + "t_" + names[i - 1]).c_str())))
             << names[i - 1];
+}
+
+// Pictures the decoder reads, whatever their header holds before their
+// size: fill bytes, a thousand segments, a GIF's empty screen. Each is
+// listed: with its own thumbnail on a road with room, and past the budget
+// with a placeholder after a glance, never read whole.
+TEST(Thumbnails, EveryPictureTheDecoderReadsIsListed)
+{
+    AddHandlers();
+    TempDir dir;
+    const std::string src = dir.path() + "/src/", temp = dir.path() + "/temp/";
+    WriteFile(temp + ".keep", "");
+    const std::string photo = photocraft::CameraPhoto(320, 240);
+    std::string segments = photo.substr(0, 2);
+    for (int i = 0; i <= kMaxJpegMarkersBeforeFrame; ++i)
+        segments += std::string("\xFF\xFE\x00\x02", 4); // empty comments
+    const std::string gif = ReadFile(CORVALE_FUZZ_CORPUS "/image/checker.gif");
+    const std::map<std::string, std::string> pictures = {
+        {"fill.jpg", photo.substr(0, 2) + std::string(2000, '\xFF') + photo.substr(2)},
+        {"endless_fill.jpg",
+         photo.substr(0, 2) + std::string(kMaxGlanceBytes + 1, '\xFF') + photo.substr(2)},
+        {"segments.jpg", segments + photo.substr(2)},
+        // 30 MB, all but its first picture's bytes after the end.
+        {"screen.gif", gif.substr(0, 6) + std::string(4, '\0') + gif.substr(10) +
+                           std::string(30 << 20, '\0')},
+    };
+    unsigned long long total = 0;
+    for (const auto& [name, bytes] : pictures)
+    {
+        WriteFile(src + name, bytes);
+        total += bytes.size();
+        wxString why;
+        ASSERT_TRUE(DecodeImageBytes(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     bytes.size(), nullptr, &why))
+            << name << ": " << why;
+    }
+    const wxSize size(64, 40);
+    auto make = [&](const std::string& name) {
+        wxString why;
+        const bool made = MakeThumbnail(size, wxString::FromUTF8((src + name).c_str()),
+                                        wxString::FromUTF8((temp + "t_" + name).c_str()), &why);
+        EXPECT_TRUE(made) << name << ": " << why;
+        return made;
+    };
+    auto thumbnail = [&](const std::string& name) {
+        // A GIF's thumbnail is a JPEG.
+        const std::string written = name == "screen.gif" ? "t_screen.jpg" : "t_" + name;
+        return wxString::FromUTF8((temp + written).c_str());
+    };
+    {
+        DecodeBudget spent(0);
+        const DecodeCount before = DecodedSoFar();
+        const unsigned long long readBefore = BytesReadSoFar();
+        for (const auto& [name, bytes] : pictures)
+            if (make(name))
+                EXPECT_TRUE(IsPlaceholderThumbnail(size, thumbnail(name))) << name;
+        const unsigned long long read = BytesReadSoFar() - readBefore;
+        EXPECT_EQ(DecodedSoFar().pictures, before.pictures) << "a picture past the budget was decoded";
+        EXPECT_LT(read, pictures.size() * (kMaxGlanceBytes + 64 * 1024))
+            << "pictures past the budget were read whole (" << total << " bytes in all)";
+    }
+    {
+        DecodeBudget room;
+        for (const auto& [name, bytes] : pictures)
+            if (make(name))
+                EXPECT_TRUE(ThumbnailIsCurrent(size, wxString::FromUTF8((src + name).c_str()),
+                                               wxString::FromUTF8((temp + "t_" + name).c_str())))
+                    << name;
+    }
 }
 
 // A JPEG shown as a thumbnail is decoded reduced by libjpeg: what the

@@ -465,6 +465,101 @@ TEST(HostilePictures, CompressedTextChunksAreDroppedBeforeDecoding)
     EXPECT_TRUE(image.IsOk());
 }
 
+// The bytes a PNG's rows take before compression, found pixel by pixel:
+// an interlaced picture's pixels go to seven passes by their place in each
+// 8 x 8 square, and each pass has its own rows, each a filter byte and its
+// pixels.
+unsigned long long RawPngBytes(uint32_t width, uint32_t height, int bitsPerPixel,
+                               bool interlaced)
+{
+    auto row = [&](unsigned long long pixels) { return 1 + (pixels * bitsPerPixel + 7) / 8; };
+    if (!interlaced)
+        return height * row(width);
+    static const int kPassAt[8][8] = {
+        {1, 6, 4, 6, 2, 6, 4, 6}, {7, 7, 7, 7, 7, 7, 7, 7}, {5, 6, 5, 6, 5, 6, 5, 6},
+        {7, 7, 7, 7, 7, 7, 7, 7}, {3, 6, 4, 6, 3, 6, 4, 6}, {7, 7, 7, 7, 7, 7, 7, 7},
+        {5, 6, 5, 6, 5, 6, 5, 6}, {7, 7, 7, 7, 7, 7, 7, 7}};
+    unsigned long long total = 0;
+    for (int pass = 1; pass <= 7; ++pass)
+        for (uint32_t y = 0; y < height; ++y)
+        {
+            unsigned long long pixels = 0;
+            for (uint32_t x = 0; x < width; ++x)
+                pixels += kPassAt[y % 8][x % 8] == pass;
+            if (pixels > 0)
+                total += row(pixels);
+        }
+    return total;
+}
+
+TEST(HostilePictures, ImageDataEndsWithinTheDeclaredRows)
+{
+    using namespace pngcraft;
+    auto png = [](const std::string& header, const std::string& idats) {
+        return header + idats + Chunk("IEND", "");
+    };
+    auto zeros = [](unsigned long long n) { return Deflated(std::string(size_t(n), '\0')); };
+    // One stream cut over several chunks, as encoders write big pictures.
+    std::string split;
+    {
+        const std::string stream = zeros(RawPngBytes(40, 30, 24, false));
+        for (size_t at = 0; at < stream.size(); at += 7)
+            split += Chunk("IDAT", stream.substr(at, 7));
+    }
+    // 32 MB that inflate to 32 GB behind a header of 64 x 64 grey pixels.
+    const std::string flood = ZerosDeflated(32000);
+    struct Case
+    {
+        const char* what;
+        uint32_t width, height;
+        int depth, colour, bitsPerPixel;
+        bool interlaced;
+        std::string idats;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"1-bit grey", 64, 64, 1, 0, 1, false, Chunk("IDAT", zeros(64 * 9)), true},
+        {"RGB, interlaced, odd sides", 13, 7, 8, 2, 24, true,
+         Chunk("IDAT", zeros(RawPngBytes(13, 7, 24, true))), true},
+        {"2-bit grey, interlaced, thinner than a pass", 3, 5, 2, 0, 2, true,
+         Chunk("IDAT", zeros(RawPngBytes(3, 5, 2, true))), true},
+        {"16-bit RGBA, interlaced", 9, 9, 16, 6, 64, true,
+         Chunk("IDAT", zeros(RawPngBytes(9, 9, 64, true))), true},
+        {"one stream over many chunks", 40, 30, 8, 2, 24, false, split, true},
+        {"one byte past the rows", 64, 64, 1, 0, 1, false, Chunk("IDAT", zeros(64 * 9 + 1)),
+         false},
+        {"32 MB inflating to 32 GB", 64, 64, 8, 0, 8, false, Chunk("IDAT", flood), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string bytes =
+            png(Header(c.width, c.height, c.depth, c.colour, c.interlaced), c.idats);
+        ASSERT_LE(bytes.size(), kMaxImageFileBytes);
+        const DecodeCount before = DecodedSoFar();
+        wxImage image;
+        wxString why;
+        EXPECT_EQ(DecodeImageBytes(Bytes(bytes), bytes.size(), &image, &why), c.decodes) << why;
+        const DecodeCount after = DecodedSoFar();
+        // Never more inflated than the rows and the one byte that tells
+        // the data goes on; a refused picture reaches no decoder.
+        EXPECT_LE(after.inflated - before.inflated,
+                  RawPngBytes(c.width, c.height, c.bitsPerPixel, c.interlaced) + 1);
+        if (c.decodes)
+        {
+            EXPECT_EQ(image.GetSize(), wxSize(c.width, c.height));
+            // The toolkit reads the signature once more to tell the format.
+            EXPECT_LE(after.taken - before.taken, bytes.size() + 8);
+        }
+        else
+        {
+            EXPECT_EQ(why, "The PNG image's data runs past the rows its header declares.");
+            EXPECT_EQ(after.taken - before.taken, 0u) << "compressed bytes the decoder took";
+            EXPECT_EQ(after.pictures - before.pictures, 0u);
+        }
+    }
+}
+
 TEST(HostilePictures, GifsDecodeThroughGiflibAndNeverThroughTheToolkit)
 {
     EnsureImageHandlers();
@@ -680,66 +775,114 @@ TEST(HostilePictures, AGlanceAtTheHeaderTellsWhatTheWholeReadTells)
     // bytes before a marker.
     const std::string photo = photocraft::CameraPhoto(640, 480);
     const std::string filled = jpeg.substr(0, 2) + "\xFF\xFF\xFF" + jpeg.substr(2);
+    // Fill bytes are no markers: two thousand of them are read through.
+    const std::string longFill = jpeg.substr(0, 2) + std::string(2000, '\xFF') + jpeg.substr(2);
+    // More than the glance reads: only a decode can tell.
+    const std::string endlessFill =
+        jpeg.substr(0, 2) + std::string(kMaxGlanceBytes + 1, '\xFF') + jpeg.substr(2);
     std::string manyMarkers = jpeg.substr(0, 2);
     for (int i = 0; i <= kMaxJpegMarkersBeforeFrame; ++i)
         manyMarkers += std::string("\xFF\xFE\x00\x02", 4); // empty comments
     manyMarkers += jpeg.substr(2);
+    // GIFs whose logical screen is 0 x 0: their picture (8 x 6) is what
+    // the decoder makes, behind a comment of many sub-blocks or too many.
+    const std::string gif = Corpus("image/checker.gif");
+    const std::string emptyScreen = gif.substr(0, 6) + std::string(4, '\0') + gif.substr(10);
+    const size_t firstPicture = 13 + ((gif[10] & 0x80) ? 3u << ((gif[10] & 7) + 1) : 0);
+    ASSERT_EQ(gif[firstPicture], '\x2C');
+    auto commented = [&](int subBlocks) {
+        std::string comment = "\x21\xFE";
+        for (int i = 0; i < subBlocks; ++i)
+            comment += std::string("\x03" "abc", 4);
+        return emptyScreen.substr(0, firstPicture) + comment + '\0' + emptyScreen.substr(firstPicture);
+    };
+    const std::string noPicture = emptyScreen.substr(0, firstPicture) + "\x3B";
     struct Case
     {
         const char* what;
         std::string bytes;
-        bool ok;
+        Glance glance;
         long width, height;
     };
     const Case cases[] = {
-        {"PNG", pngcraft::BlackPng(4000, 3000), true, 4000, 3000},
-        {"PNG past the side cap", pngcraft::BlackPng(9000, 10), true, kMaxImageSide + 1, 10},
-        {"JPEG", jpeg, true, 321, 123},
-        {"progressive JPEG's frame", progressive, true, 321, 123},
-        {"camera photo", photo, true, 640, 480},
-        {"JPEG with fill bytes", filled, true, 321, 123},
-        {"GIF", Corpus("image/checker.gif"), true, -1, -1},
-        {"PNG without its header chunk", pngcraft::kSignature + std::string(20, '\0'), false, 0, 0},
-        {"JPEG cut before its frame", photo.substr(0, 2000), false, 0, 0},
+        {"PNG", pngcraft::BlackPng(4000, 3000), Glance::Read, 4000, 3000},
+        {"PNG past the side cap", pngcraft::BlackPng(9000, 10), Glance::Read, kMaxImageSide + 1,
+         10},
+        {"JPEG", jpeg, Glance::Read, 321, 123},
+        {"progressive JPEG's frame", progressive, Glance::Read, 321, 123},
+        {"camera photo", photo, Glance::Read, 640, 480},
+        {"JPEG with fill bytes", filled, Glance::Read, 321, 123},
+        {"JPEG with 2000 fill bytes", longFill, Glance::Read, 321, 123},
+        {"GIF", gif, Glance::Read, 8, 6},
+        {"GIF of an empty screen", emptyScreen, Glance::Read, 8, 6},
+        {"GIF of an empty screen and a comment", commented(100), Glance::Read, 8, 6},
+        {"JPEG of endless markers", manyMarkers, Glance::Unjudged, 0, 0},
+        {"JPEG of endless fill bytes", endlessFill, Glance::Unjudged, 0, 0},
+        {"GIF of an empty screen and an endless comment",
+         commented(kMaxGifBlocksBeforePicture + 1), Glance::Unjudged, 0, 0},
+        {"PNG without its header chunk", pngcraft::kSignature + std::string(20, '\0'),
+         Glance::Refused, 0, 0},
+        {"JPEG cut before its frame", photo.substr(0, 2000), Glance::Refused, 0, 0},
         {"JPEG whose scan comes first", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6) + jpeg.substr(2),
-         false, 0, 0},
-        {"JPEG of endless markers", manyMarkers, false, 0, 0},
+         Glance::Refused, 0, 0},
         {"JPEG whose segment runs past the end", std::string("\xFF\xD8\xFF\xE1\xFF\xF0", 6) + "x",
-         false, 0, 0},
-        {"no picture", "hello, world", false, 0, 0},
-        {"empty", "", false, 0, 0},
+         Glance::Refused, 0, 0},
+        {"GIF of an empty screen and no picture", noPicture, Glance::Refused, 0, 0},
+        {"GIF of an empty screen cut in its picture", emptyScreen.substr(0, firstPicture + 5),
+         Glance::Refused, 0, 0},
+        {"no picture", "hello, world", Glance::Refused, 0, 0},
+        {"empty", "", Glance::Refused, 0, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        size_t furthest = 0;
-        const ByteSource read = [&](unsigned long long offset, unsigned char* buffer,
-                                    size_t wanted) -> size_t {
+        size_t furthest = 0, read = 0;
+        const ByteSource source = [&](unsigned long long offset, unsigned char* buffer,
+                                      size_t wanted) -> size_t {
             if (offset >= c.bytes.size())
                 return 0;
             const size_t n = std::min<size_t>(wanted, c.bytes.size() - size_t(offset));
             std::memcpy(buffer, c.bytes.data() + offset, n);
             furthest = std::max<size_t>(furthest, size_t(offset) + n);
+            read += n;
             return n;
         };
         ImageFormat format;
         long width = 0, height = 0;
         wxString why;
-        EXPECT_EQ(PeekImageHeader(read, c.bytes.size(), &format, &width, &height, &why), c.ok)
+        EXPECT_EQ(PeekImageHeader(source, c.bytes.size(), &format, &width, &height, &why),
+                  c.glance)
             << why;
-        EXPECT_EQ(why.empty(), c.ok) << why;
-        EXPECT_LE(furthest, 64u * 1024) << "the glance read the picture";
-        if (!c.ok)
-            continue;
+        EXPECT_EQ(why.empty(), c.glance != Glance::Refused) << why;
+        EXPECT_LE(read, kMaxGlanceBytes + 64) << "the glance read the picture";
+        // What the whole read and the decoder then make of the picture.
         ImageFormat whole;
         long wholeWidth = 0, wholeHeight = 0;
-        ASSERT_TRUE(ReadImageHeader(Bytes(c.bytes), c.bytes.size(), &whole, &wholeWidth,
-                                    &wholeHeight));
-        EXPECT_EQ(format, whole);
-        EXPECT_EQ(width, wholeWidth);
-        EXPECT_EQ(height, wholeHeight);
-        if (c.width >= 0)
+        const bool wholeRead = ReadImageHeader(Bytes(c.bytes), c.bytes.size(), &whole,
+                                               &wholeWidth, &wholeHeight);
+        wxImage image;
+        const bool emptyScreen = wholeRead && wholeWidth == 0 && wholeHeight == 0;
+        const bool decoded = (c.glance != Glance::Read || emptyScreen) &&
+                             DecodeImageBytes(Bytes(c.bytes), c.bytes.size(), &image);
+        switch (c.glance)
+        {
+        case Glance::Refused:
+            EXPECT_FALSE(wholeRead && decoded) << "refused, yet the decoder reads it";
+            break;
+        case Glance::Unjudged:
+            EXPECT_TRUE(decoded) << "only a picture the decoder reads is worth a decode";
+            break;
+        case Glance::Read:
             EXPECT_EQ(wxSize(width, height), wxSize(c.width, c.height));
+            ASSERT_TRUE(wholeRead);
+            EXPECT_EQ(format, whole);
+            // An empty screen's size is its first picture's.
+            if (emptyScreen)
+                EXPECT_EQ(wxSize(width, height), image.GetSize());
+            else
+                EXPECT_EQ(wxSize(width, height), wxSize(wholeWidth, wholeHeight));
+            break;
+        }
     }
 
     // The file's own: a file past the picture cap is refused by its size.
@@ -750,10 +893,12 @@ TEST(HostilePictures, AGlanceAtTheHeaderTellsWhatTheWholeReadTells)
     ImageFormat format;
     long width = 0, height = 0;
     wxString why;
-    EXPECT_FALSE(PeekImageFileHeader(wxString::FromUTF8(large.c_str()), &format, &width, &height,
-                                     &why));
+    EXPECT_EQ(PeekImageFileHeader(wxString::FromUTF8(large.c_str()), &format, &width, &height,
+                                  &why),
+              Glance::Refused);
     EXPECT_EQ(why, "The file is larger than 32 MB.");
     WriteFile(large, photo);
-    EXPECT_TRUE(PeekImageFileHeader(wxString::FromUTF8(large.c_str()), &format, &width, &height));
+    EXPECT_EQ(PeekImageFileHeader(wxString::FromUTF8(large.c_str()), &format, &width, &height),
+              Glance::Read);
     EXPECT_EQ(wxSize(width, height), wxSize(640, 480));
 }
