@@ -169,6 +169,28 @@ def with_camera_segments(jpeg):
     return jpeg[:2] + b"\xff\xe1" + struct.pack(">H", len(exif) + 2) + exif + b"\xff\xff" + jpeg[2:]
 
 
+def data_past_rows_png():
+    # 64 x 64 grey pixels (4,160 bytes of rows) whose data inflates to
+    # 16 MB: the decoder inflated it all after the last row. The real one
+    # took 32 MB to 33 GB.
+    import zlib
+    head = struct.pack(">IIBBBBB", 64, 64, 8, 0, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head) +
+            png_chunk(b"IDAT", zlib.compress(b"\0" * (16 << 20), 9)) + png_chunk(b"IEND", b""))
+
+
+def empty_screen_gif():
+    # A logical screen of 0 x 0: the picture inside has the size.
+    gif = checker_gif()
+    return gif[:6] + b"\0" * 4 + gif[10:]
+
+
+def fill_before_frame(jpeg):
+    # Fill bytes before the first marker, more of them than the glance at a
+    # header ever counted as markers.
+    return jpeg[:2] + b"\xff" * 3000 + jpeg[2:]
+
+
 PNG = shipped("common/backgrounds/footer/grid.png")
 JPEG = shipped("common/backgrounds/header/waves.jpg")
 
@@ -185,6 +207,9 @@ def pictures():
     put("image", "repro_jpeg_declares_gigabytes.jpg", with_jpeg_size(JPEG, 65000, 65000))
     put("image", "repro_png_chunk_past_end.png", chunk_past_end_png())
     put("image", "repro_png_text_chunks.png", text_chunks_png())
+    put("image", "repro_png_data_past_rows.png", data_past_rows_png())
+    put("image", "repro_gif_empty_screen.gif", empty_screen_gif())
+    put("image", "repro_jpeg_fill_before_frame.jpg", fill_before_frame(JPEG))
 
 
 # ---- XML --------------------------------------------------------------------
