@@ -1,9 +1,15 @@
 // Background styling without a window: the repeat and position tables,
 // thumbnail names and how they map back, upload names, which background
 // image values may be used, and the thumbnails themselves.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <vector>
+
+#include <jpeglib.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,9 +26,11 @@
 #include "styling/background/backgroundrules.h"
 #include "document/boundedfile.h"
 #include "tests/support/photocraft.h"
+#include "tests/support/pngcraft.h"
 #include "tests/support/tempdir.h"
 
 using namespace background;
+namespace fs = std::filesystem;
 
 TEST(BackgroundCodes, CssTextOfEveryCodeAndTheFallbacks)
 {
@@ -546,6 +554,140 @@ void AddHandlers()
 {
     EnsureImageHandlers();
 }
+
+wxString Path(const std::string& path) { return wxString::FromUTF8(path.c_str()); }
+
+// What the gallery shows of a thumbnail file: the picture it holds, read
+// as the gallery reads it (exactly the thumbnail's size). False when the
+// gallery would not list it.
+bool Listed(const wxSize& size, const std::string& thumbnail, wxImage* shown)
+{
+    return ReadOutsideImageOfSize(Path(thumbnail), size, shown);
+}
+
+// A thumbnail of the two bands shows red above and blue below (the
+// picture squeezed to a square, its top rows kept).
+void ExpectBands(const wxImage& thumb)
+{
+    EXPECT_GT(thumb.GetRed(10, 10), 180);
+    EXPECT_LT(thumb.GetBlue(10, 10), 80);
+    EXPECT_GT(thumb.GetBlue(10, 38), 180);
+    EXPECT_LT(thumb.GetRed(10, 38), 80);
+}
+
+// The two bands as a GIF, written by the toolkit's encoder (whose decoder
+// the program never registers).
+std::string BandsGif(int width, int height)
+{
+    wxImage gif;
+    EXPECT_TRUE(wxQuantize::Quantize(TwoBands(width, height), gif, 16)); // GIF needs a palette
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(wxGIFHandler().SaveFile(&gif, out, false));
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+void PutLittle16(std::string* bytes, size_t at, int value)
+{
+    (*bytes)[at] = char(value & 0xFF);
+    (*bytes)[at + 1] = char(value >> 8);
+}
+
+// The GIF with its logical screen declaring screen and, when frame is
+// given, its first picture's descriptor declaring frame (its data left as
+// it was).
+std::string WithGifSizes(std::string gif, const wxSize& screen,
+                         const wxSize& frame = wxDefaultSize)
+{
+    PutLittle16(&gif, 6, screen.x);
+    PutLittle16(&gif, 8, screen.y);
+    if (frame == wxDefaultSize)
+        return gif;
+    // The first descriptor follows the screen, its colour table and the
+    // extensions (each a label and sub-blocks up to an empty one).
+    size_t at = 13;
+    if (gif[10] & 0x80)
+        at += size_t(3) << ((gif[10] & 7) + 1);
+    while (at < gif.size() && gif[at] == 0x21)
+    {
+        at += 2;
+        while (at < gif.size() && gif[at] != 0)
+            at += 1 + static_cast<unsigned char>(gif[at]);
+        ++at;
+    }
+    EXPECT_EQ(gif.at(at), ',') << "no picture descriptor where one was expected";
+    PutLittle16(&gif, at + 5, frame.x);
+    PutLittle16(&gif, at + 7, frame.y);
+    return gif;
+}
+
+// The JPEG with its frame header declaring width x height (its data left
+// as it was).
+std::string WithJpegSize(std::string jpeg, int width, int height)
+{
+    size_t at = 2;
+    while (at + 4 < jpeg.size())
+    {
+        const unsigned char marker = static_cast<unsigned char>(jpeg[at + 1]);
+        const size_t length = (static_cast<unsigned char>(jpeg[at + 2]) << 8) |
+                              static_cast<unsigned char>(jpeg[at + 3]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC)
+        {
+            jpeg[at + 5] = char(height >> 8);
+            jpeg[at + 6] = char(height & 0xFF);
+            jpeg[at + 7] = char(width >> 8);
+            jpeg[at + 8] = char(width & 0xFF);
+            return jpeg;
+        }
+        at += 2 + length;
+    }
+    ADD_FAILURE() << "no frame header in the JPEG";
+    return jpeg;
+}
+
+// The two bands as a CMYK JPEG, as print work gives them: written by
+// libjpeg, with the Adobe marker it puts on CMYK and the inverted samples
+// that marker means (255 is no ink).
+std::string CmykBands(int width, int height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 92, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(size_t(width) * 4);
+    while (info.next_scanline < info.image_height)
+    {
+        // Red: magenta and yellow; blue: cyan and magenta; no black.
+        const bool top = info.next_scanline < JDIMENSION(height / 2);
+        for (int x = 0; x < width; ++x)
+        {
+            unsigned char* p = &row[size_t(x) * 4];
+            p[0] = top ? 255 : 0;
+            p[1] = 0;
+            p[2] = top ? 0 : 255;
+            p[3] = 255;
+        }
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
 }
 
 TEST(Thumbnails, FormatSizeAndTheKeptRows)
@@ -703,6 +845,171 @@ TEST(Thumbnails, PastTheBudgetAPlaceholderStandsUntilThePictureFits)
     wxLogNull quiet;
     EXPECT_FALSE(make("IMG_1.jpg"));
     EXPECT_FALSE(FileExists(dir.path() + "/temp/t_IMG_1.jpg"));
+}
+
+// A placeholder stands for a photo as it was when the placeholder was
+// made. A photo overwritten since with bytes that are no picture is judged
+// again at the next start, even one whose budget is spent: the gallery
+// offers it no longer (its placeholder is gone), while an unchanged photo
+// past the budget keeps its placeholder.
+TEST(Thumbnails, APlaceholderStandsOnlyForThePhotoAsItWas)
+{
+    AddHandlers();
+    const wxSize size(64, 40);
+    const std::pair<const char*, std::string> overwrites[] = {
+        {"bytes that are no picture", "not a picture at all"},
+        {"nothing", ""},
+        {"a JPEG cut short in its header", "\xff\xd8\xff"},
+    };
+    for (const auto& [what, bytes] : overwrites)
+    {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        const std::string src = dir.path() + "/src/", temp = dir.path() + "/temp/";
+        WriteFile(temp + ".keep", "");
+        WriteFile(src + ".keep", "");
+        const char* const names[] = {"IMG_0001.jpg", "IMG_0002.jpg"};
+        // Times set apart, so that what came first is told whatever the
+        // file system's clock step: the photos two minutes ago, their
+        // placeholders at a start one minute ago.
+        const auto now = fs::file_time_type::clock::now();
+        for (const char* name : names)
+        {
+            ASSERT_TRUE(TwoBands(100, 80).SaveFile(Path(src + name), wxBITMAP_TYPE_JPEG));
+            fs::last_write_time(src + name, now - std::chrono::minutes(2));
+        }
+        auto refresh = [&](const char* name, wxString* why) {
+            return RefreshThumbnail(size, Path(src + name), Path(temp + "t_" + name), why);
+        };
+        {
+            DecodeBudget spent(0);
+            for (const char* name : names)
+            {
+                ASSERT_TRUE(refresh(name, nullptr)) << name;
+                ASSERT_TRUE(IsPlaceholderThumbnail(size, Path(temp + "t_" + name))) << name;
+                fs::last_write_time(temp + "t_" + name, now - std::chrono::minutes(1));
+            }
+        }
+        WriteFile(src + "IMG_0002.jpg", bytes);
+
+        // The next start: its budget is spent on the first photo.
+        DecodeBudget spent(0);
+        wxString why;
+        EXPECT_TRUE(refresh("IMG_0001.jpg", &why)) << why;
+        ASSERT_GT(spent.Refusals(), 0);
+        wxImage shown;
+        EXPECT_TRUE(Listed(size, temp + "t_IMG_0001.jpg", &shown));
+        EXPECT_TRUE(IsPlaceholderThumbnail(size, Path(temp + "t_IMG_0001.jpg")));
+        wxLogNull quiet;
+        why.clear();
+        EXPECT_FALSE(refresh("IMG_0002.jpg", &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_FALSE(FileExists(temp + "t_IMG_0002.jpg")) << "the changed photo is still offered";
+    }
+}
+
+// A picture over the caps that a start finds once its budget is spent is
+// refused for its size, as on any road: no placeholder lists it as if it
+// only waited for room. A GIF's picture counts where its screen is empty.
+TEST(Thumbnails, PastTheBudgetAnOversizedPictureIsRefusedForItsSize)
+{
+    AddHandlers();
+    TempDir dir;
+    const std::string src = dir.path() + "/src/", temp = dir.path() + "/temp/";
+    WriteFile(temp + ".keep", "");
+    WriteFile(src + ".keep", "");
+    const std::string gif = BandsGif(100, 80);
+    struct Case
+    {
+        const char* file;
+        std::string bytes;
+        const char* thumb; // as it would be written
+    };
+    const Case cases[] = {
+        {"wide.png", pngcraft::BlackPng(kMaxImageSide + 1, 10), "t_wide.png"},
+        {"many.jpg", WithJpegSize(photocraft::CameraPhoto(100, 80), 5000, 4000), "t_many.jpg"},
+        {"tall.gif", WithGifSizes(gif, wxSize(10, kMaxImageSide + 1)), "t_tall.jpg"},
+        {"empty screen.gif", WithGifSizes(gif, wxSize(0, 0), wxSize(kMaxImageSide + 1, 10)),
+         "t_empty screen.jpg"},
+    };
+    ASSERT_GT(5000LL * 4000, kMaxImagePixels);
+    const wxSize size(64, 40);
+    ASSERT_TRUE(TwoBands(100, 80).SaveFile(Path(src + "fits.png"), wxBITMAP_TYPE_PNG));
+    DecodeBudget spent(100 * 80 - 1);
+    ASSERT_TRUE(RefreshThumbnail(size, Path(src + "fits.png"), Path(temp + "t_fits.png")));
+    ASSERT_TRUE(IsPlaceholderThumbnail(size, Path(temp + "t_fits.png")))
+        << "the budget has room for a picture";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        WriteFile(src + c.file, c.bytes);
+        wxString why;
+        EXPECT_FALSE(RefreshThumbnail(size, Path(src + c.file), Path(temp + "t_" + c.file), &why));
+        EXPECT_TRUE(why.StartsWith("The image is too large")) << why;
+        EXPECT_FALSE(FileExists(temp + c.thumb));
+    }
+}
+
+// A CMYK JPEG, as print work gives them, put into a background folder by
+// hand: the reduced decode makes no RGB of it, so the whole decode does,
+// and the gallery lists it with its own thumbnail.
+TEST(Thumbnails, ACmykJpegIsListedWithItsOwnThumbnail)
+{
+    AddHandlers();
+    TempDir dir;
+    const std::string src = dir.path() + "/src/", temp = dir.path() + "/temp/";
+    WriteFile(temp + ".keep", "");
+    // Large enough that a thumbnail's decode would be reduced.
+    WriteFile(src + "print.jpg", CmykBands(1200, 900));
+    const wxSize size(64, 40);
+    DecodeBudget room;
+    wxString why;
+    ASSERT_TRUE(RefreshThumbnail(size, Path(src + "print.jpg"), Path(temp + "t_print.jpg"), &why))
+        << why;
+    EXPECT_FALSE(IsPlaceholderThumbnail(size, Path(temp + "t_print.jpg")));
+    EXPECT_TRUE(ThumbnailIsCurrent(size, Path(src + "print.jpg"), Path(temp + "t_print.jpg")));
+    wxImage shown;
+    ASSERT_TRUE(Listed(size, temp + "t_print.jpg", &shown));
+    ExpectBands(shown);
+}
+
+// A GIF may declare an empty logical screen (0 x 0) while its first
+// picture has a size: the gallery lists it like any picture, with its own
+// thumbnail where the start's budget has room for it and the placeholder
+// past it, however its size is found.
+TEST(Thumbnails, AGifOfAnEmptyScreenIsListed)
+{
+    AddHandlers();
+    TempDir dir;
+    const std::string src = dir.path() + "/src/", temp = dir.path() + "/temp/";
+    WriteFile(temp + ".keep", "");
+    WriteFile(src + "empty.gif", WithGifSizes(BandsGif(100, 80), wxSize(0, 0)));
+    const wxSize size(64, 40);
+    struct Road
+    {
+        const char* what;
+        long long budget;
+        bool placeholder;
+    };
+    const Road roads[] = {
+        {"room", kMaxRoadPixels, false},
+        {"past the budget", 100 * 80 - 1, true},
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.what);
+        fs::remove(temp + "t_empty.jpg");
+        DecodeBudget budget(road.budget);
+        wxString why;
+        EXPECT_TRUE(
+            RefreshThumbnail(size, Path(src + "empty.gif"), Path(temp + "t_empty.gif"), &why))
+            << why;
+        wxImage shown;
+        ASSERT_TRUE(Listed(size, temp + "t_empty.jpg", &shown));
+        EXPECT_EQ(IsPlaceholderThumbnail(size, Path(temp + "t_empty.jpg")), road.placeholder);
+        if (!road.placeholder)
+            ExpectBands(shown);
+    }
 }
 
 namespace
@@ -891,9 +1198,12 @@ TEST(Thumbnails, AReducedDecodeShowsWhatTheWholeDecodeShows)
         ASSERT_TRUE(
             ReadOutsideImageReduced(wxString::FromUTF8(path.c_str()), wxSize(256, 256), &reduced));
         EXPECT_EQ(reduced.GetSize(), c.reduced);
-        // Counted, and taken from a budget, as the whole picture.
+        // Counted, and taken from a budget, as the whole picture; made
+        // reduced by the decoder, not decoded whole and shrunk after.
         EXPECT_EQ(DecodedSoFar().pixels - before.pixels,
                   (unsigned long long)(whole.GetWidth()) * whole.GetHeight());
+        EXPECT_EQ(DecodedSoFar().produced - before.produced,
+                  (unsigned long long)(reduced.GetWidth()) * reduced.GetHeight());
         whole.Rescale(64, 64, wxIMAGE_QUALITY_HIGH);
         reduced.Rescale(64, 64, wxIMAGE_QUALITY_HIGH);
         long total = 0;

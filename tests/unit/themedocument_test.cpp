@@ -15,11 +15,13 @@
 
 #include "app/identifiers.h"
 #include "app/imagehandlers.h"
+#include "document/boundedfile.h"
 #include "document/profiles.h"
 #include "document/themedocument.h"
 #include "styling/background/backgroundrules.h"
 #include "tests/support/shippedprofile.h"
 #include "document/pathrules.h"
+#include "document/zipstage.h"
 #include "tests/support/fifowatch.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/noisefile.h"
@@ -121,6 +123,25 @@ protected:
 
 const std::string kImagePng = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, '\x01');
 const std::string kImageJpg = std::string("\xff\xd8\xff\xe0", 4) + std::string(200, '\x02');
+
+// A style document binding each region (rule, setting) to a background
+// image value, setting and url alike.
+struct BoundImage
+{
+    const char* rule;
+    const char* key;
+    std::string value;
+};
+std::string StyleBinding(const std::vector<BoundImage>& images)
+{
+    std::string style = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<css>\n  <tag>\n";
+    for (const BoundImage& image : images)
+        style += std::string("    <") + image.rule +
+                 ">\n      <css_entry>\n        <background-image variable_name=\"" + image.key +
+                 "\" variable_value=\"" + image.value + "\">url(../.." + image.value +
+                 ")</background-image>\n      </css_entry>\n    </" + image.rule + ">\n";
+    return style + "  </tag>\n</css>\n";
+}
 }
 
 TEST(ThemeVersionRecord, TextIsExactlyTheRecordFormat)
@@ -517,18 +538,12 @@ TEST_F(ThemeArchiveTest, APictureMeetingAFileOfItsNameIsKeptBesideIt)
     const std::string page = kImagePng + "page", banner = kImagePng + "banner";
     const std::string users = kImagePng + "the user's own";
     // The page names one picture; the header and the footer share another.
-    auto bound = [](const char* rule, const char* key, const std::string& value) {
-        return std::string("    <") + rule + ">\n      <css_entry>\n        <background-image "
-               "variable_name=\"" + key + "\" variable_value=\"" + value + "\">url(../.." + value +
-               ")</background-image>\n      </css_entry>\n    </" + rule + ">\n";
-    };
     const std::string pageValue = "/common/backgrounds/uploaded/IMG_0001.png";
     const std::string bannerValue = "/common/backgrounds/header/IMG_0001.png";
     auto styleNaming = [&](const std::string& pageName, const std::string& bannerName) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<css>\n  <tag>\n" +
-               bound("body", "common_background_image", pageName) +
-               bound("header", "header_background_image", bannerName) +
-               bound("footer", "footer_background_image", bannerName) + "  </tag>\n</css>\n";
+        return StyleBinding({{"body", "common_background_image", pageName},
+                             {"header", "header_background_image", bannerName},
+                             {"footer", "footer_background_image", bannerName}});
     };
     ShipProfile(local + "/profiles/atelier",
                 {{"html_demo", "direct_copy", "export_profile.xml", "css_content.xml"}});
@@ -563,6 +578,14 @@ TEST_F(ThemeArchiveTest, APictureMeetingAFileOfItsNameIsKeptBesideIt)
          true},
         {"a link to nothing",
          [&] { fs::create_symlink(uploaded + "nowhere.png", uploaded + "IMG_0001.png"); },
+         "IMG_0001-2.png", true},
+        // What lies outside the local directory is never the document's,
+        // whatever bytes it holds now.
+        {"a link out of the local directory to the picture's bytes",
+         [&] {
+             WriteFile(scratch.path() + "/outside.png", page);
+             fs::create_symlink(scratch.path() + "/outside.png", uploaded + "IMG_0001.png");
+         },
          "IMG_0001-2.png", true},
         {"the user's own photo, the picture beside it from an earlier open",
          [&] {
@@ -615,8 +638,12 @@ TEST_F(ThemeArchiveTest, APictureMeetingAFileOfItsNameIsKeptBesideIt)
             EXPECT_EQ(ReadFile(uploaded + name), bytes) << name;
         EXPECT_EQ(ReadFile(header + "IMG_0001.png"), users);
 
-        // The page's picture where the case says, written only when new.
+        // The page's picture where the case says, written only when new
+        // (and then as a file of its own).
         EXPECT_EQ(ReadFile(uploaded + c.kept), page);
+        if (c.written)
+            EXPECT_TRUE(fs::symlink_status(uploaded + c.kept).type() == fs::file_type::regular)
+                << c.kept << " is no file of its own";
         std::set<std::string> after = AllFiles(uploaded);
         EXPECT_EQ(after.size(), before.size() + (c.written ? 1 : 0));
         // One copy of the banner, which both regions name.
@@ -635,6 +662,153 @@ TEST_F(ThemeArchiveTest, APictureMeetingAFileOfItsNameIsKeptBesideIt)
         const std::string kept = "/common/backgrounds/uploaded/" + std::string(c.kept);
         EXPECT_EQ(Serialised(style),
                   Serialised(Parse(styleNaming(kept, "/common/backgrounds/header/IMG_0001-2.png"))));
+    }
+}
+
+// One open places several pictures: each place honours the names the
+// pictures before it took, not only what the folder held. A document of
+// "IMG_0001.png" and "IMG_0001-2.png" opened beside the user's own
+// "IMG_0001.png": its first picture moves on to "IMG_0001-2.png", so its
+// second, whose own name that now is, moves on to the next free one.
+TEST_F(ThemeArchiveTest, APictureKeepsClearOfTheNamesItsOwnDocumentTook)
+{
+    const std::string first = kImagePng + "first", second = kImagePng + "second";
+    const std::string users = kImagePng + "the user's own";
+    ShipProfile(local + "/profiles/atelier",
+                {{"html_demo", "direct_copy", "export_profile.xml", "css_content.xml"}});
+    const std::string uploaded = local + "/common/backgrounds/uploaded/";
+    const std::string value = "/common/backgrounds/uploaded/";
+    auto styleNaming = [&](const std::string& pageName, const std::string& headerName) {
+        return StyleBinding({{"body", "common_background_image", value + pageName},
+                             {"header", "header_background_image", value + headerName}});
+    };
+    WriteFile(uploaded + "IMG_0001.png", first);
+    WriteFile(uploaded + "IMG_0001-2.png", second);
+    const std::string path =
+        Save({wxString(value + "IMG_0001.png"), wxString(value + "IMG_0001-2.png")},
+             DefaultVersionValues(), "theme.qvt", styleNaming("IMG_0001.png", "IMG_0001-2.png"));
+    fs::remove_all(uploaded);
+    fs::create_directory(uploaded);
+    WriteFile(uploaded + "IMG_0001.png", users);
+
+    wxXmlDocument style;
+    const OpenResult opened = OpenThemeArchive(path, dirs, DefaultVersionValues(), &style);
+    ASSERT_TRUE(opened.ok) << opened.error;
+    EXPECT_EQ(AllFiles(uploaded),
+              (std::set<std::string>{"IMG_0001.png", "IMG_0001-2.png", "IMG_0001-2-2.png"}));
+    EXPECT_EQ(Digest(ReadFile(uploaded + "IMG_0001.png")), Digest(users));
+    EXPECT_EQ(Digest(ReadFile(uploaded + "IMG_0001-2.png")), Digest(first));
+    EXPECT_EQ(Digest(ReadFile(uploaded + "IMG_0001-2-2.png")), Digest(second));
+    EXPECT_EQ(Serialised(style),
+              Serialised(Parse(styleNaming("IMG_0001-2.png", "IMG_0001-2-2.png"))));
+}
+
+// The folder may change while a document opens: a file that comes to the
+// name a picture was given, after the name was found free and before the
+// picture is moved there, is the user's and is never replaced. The open
+// then fails whole. The file comes when the open reads its style entry
+// (told by the file checker's test hook), which is after every picture
+// found its place and before anything moves.
+TEST_F(ThemeArchiveTest, AFileThatComesToAPicturesNameMeanwhileIsNeverReplaced)
+{
+    const std::string page = kImagePng + "page", users = kImagePng + "the user's own";
+    const std::string comer = kImagePng + "saved while the document opened";
+    ShipProfile(local + "/profiles/atelier",
+                {{"html_demo", "direct_copy", "export_profile.xml", "css_content.xml"}});
+    const std::string uploaded = local + "/common/backgrounds/uploaded/";
+    const std::string value = "/common/backgrounds/uploaded/IMG_0001.png";
+    WriteFile(uploaded + "IMG_0001.png", page);
+    const std::string path =
+        Save({wxString(value)}, DefaultVersionValues(), "theme.qvt",
+             StyleBinding({{"body", "common_background_image", value}}));
+
+    struct Case
+    {
+        const char* what;
+        const char* before; // the user's own "IMG_0001.png", when there
+        const char* comes;  // where the picture was to go
+    };
+    const Case cases[] = {
+        {"its own name", nullptr, "IMG_0001.png"},
+        {"a numbered name", "IMG_0001.png", "IMG_0001-2.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(uploaded);
+        fs::create_directory(uploaded);
+        if (c.before)
+            WriteFile(uploaded + c.before, users);
+        std::set<std::string> expected = AllFiles(local);
+        expected.insert("common/backgrounds/uploaded/" + std::string(c.comes));
+
+        bool came = false;
+        SetRegularFileCheckedHook([&](const wxString& checked) {
+            const std::string file = checked.utf8_string();
+            if (!came && file.rfind(local + "/temp/", 0) == 0 &&
+                ReadFile(file).find("<css>") != std::string::npos)
+            {
+                came = true;
+                WriteFile(uploaded + c.comes, comer);
+            }
+        });
+        wxXmlDocument style;
+        const OpenResult opened = OpenThemeArchive(path, dirs, DefaultVersionValues(), &style);
+        SetRegularFileCheckedHook(nullptr);
+        ASSERT_TRUE(came) << "the open never read its style entry";
+
+        EXPECT_FALSE(opened.ok);
+        EXPECT_NE(opened.error.Find(c.comes), wxNOT_FOUND) << opened.error;
+        EXPECT_EQ(Digest(ReadFile(uploaded + c.comes)), Digest(comer));
+        if (c.before)
+            EXPECT_EQ(Digest(ReadFile(uploaded + c.before)), Digest(users));
+        EXPECT_EQ(AllFiles(local), expected);
+    }
+}
+
+// The move itself: a move that may not replace leaves whatever stands at
+// its target when the rename comes, after every check before it, and
+// fails; the staged file stays where it was.
+TEST_F(ThemeArchiveTest, AMoveThatMayNotReplaceLeavesWhatStandsAtItsTarget)
+{
+    const std::string uploaded = local + "/common/backgrounds/uploaded/";
+    const std::string staged = scratch.path() + "/staged.png", target = uploaded + "IMG_0001.png";
+    WriteFile(scratch.path() + "/elsewhere.png", "elsewhere");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> arrange;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"a file", [&] { WriteFile(target, kImagePng + "the user's own"); },
+         fs::file_type::regular},
+        {"a link to a file", [&] { fs::create_symlink(scratch.path() + "/elsewhere.png", target); },
+         fs::file_type::symlink},
+        {"a link to nothing", [&] { fs::create_symlink(uploaded + "nowhere.png", target); },
+         fs::file_type::symlink},
+    };
+    // What stands at the target: a link's destination, a file's bytes.
+    auto standing = [&] {
+        return fs::is_symlink(target) ? "link to " + fs::read_symlink(target).string()
+                                      : Digest(ReadFile(target));
+    };
+    const std::string documents = kImagePng + "the document's";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(target);
+        WriteFile(staged, documents);
+        c.arrange();
+        const std::string held = standing();
+        wxString error;
+        EXPECT_FALSE(zipstage::MoveIntoPlace(wxString::FromUTF8(staged.c_str()),
+                                             wxString::FromUTF8(target.c_str()), &error, false));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(fs::symlink_status(target).type() == c.type) << "what stood there was replaced";
+        EXPECT_EQ(standing(), held);
+        EXPECT_EQ(Digest(ReadFile(staged)), Digest(documents));
+        EXPECT_EQ(ReadFile(scratch.path() + "/elsewhere.png"), "elsewhere");
     }
 }
 
