@@ -154,10 +154,23 @@ void MyFrame::ReloadGalleryPictures(wxRibbonGallery* gallery)
     gallery->Refresh();
 }
 
-void MyFrame::AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId)
+wxRibbonGalleryItem* MyFrame::AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId)
 {
-    if (wxRibbonGallery* gallery = FindGallery(panel, galleryId))
-        AddImageToGallery(gallery, path);
+    wxRibbonGallery* gallery = FindGallery(panel, galleryId);
+    return gallery ? AddImageToGallery(gallery, path) : nullptr;
+}
+
+void MyFrame::ShowAppendedGalleryItem(wxWindow* panel, int galleryId, wxRibbonGalleryItem* item)
+{
+    wxRibbonGallery* gallery = FindGallery(panel, galleryId);
+    if (!gallery || !item)
+        return;
+    // The toolkit places an appended item only when the gallery is laid
+    // out again: until then it is neither drawn nor reached by scrolling,
+    // and selecting it shows nothing.
+    gallery->Realize();
+    gallery->EnsureVisible(item);
+    gallery->Refresh();
 }
 
 wxString MyFrame::GetImageUrl(wxRibbonGallery* gallery, wxRibbonGalleryItem* item, wxString* name)

@@ -3,7 +3,9 @@
 // Reading and routing the archive's entries is done by themedocument.
 #include "app/corvale.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -104,6 +106,9 @@ void MyFrame::OpenFileAction(wxString path)
     // image is listed with a placeholder until it is picked.
     wxRibbonPanel* const panels[] = {m_commonImagePanel, m_headerImagePanel, m_footerImagePanel};
     {
+        // Each gallery's last new item, by its panel: the gallery is laid
+        // out once its items are in, with that item in view.
+        std::map<int, std::pair<int, wxRibbonGalleryItem*>> appended;
         DecodeBudget budget;
         for (const themedoc::RestoredImage& image : opened.images)
         {
@@ -112,8 +117,12 @@ void MyFrame::OpenFileAction(wxString path)
                 continue;
             // An image from which no thumbnail could be made gets no item.
             if (CreateThumb(image.path, plan.thumbnail))
-                AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery);
+                if (wxRibbonGalleryItem* item =
+                        AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery))
+                    appended[plan.panel] = {plan.gallery, item};
         }
+        for (const auto& [panel, item] : appended)
+            ShowAppendedGalleryItem(panels[panel], item.first, item.second);
     }
 
     m_fileName = file.GetFullName();

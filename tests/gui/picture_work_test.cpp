@@ -16,6 +16,7 @@
 #include "app/galleries.h"
 #include "app/imagehandlers.h"
 #include "styling/background/backgroundrules.h"
+#include "tests/gui/styling_support.h"
 #include "tests/support/fixture.h"
 #include "tests/support/pngcraft.h"
 #include "tests/support/zipcraft.h"
@@ -98,19 +99,7 @@ protected:
     // How many pixels of the gallery, as it is on screen, have colour.
     size_t PixelsShown(wxRibbonGallery* gallery, const wxColour& colour)
     {
-        // Update draws at once; Pump lets the queued events of it run.
-        frame->Raise();
-        gallery->Refresh();
-        gallery->Update();
-        Pump();
-        const wxSize size = gallery->GetClientSize();
-        wxBitmap bitmap(size.x, size.y);
-        {
-            wxClientDC screen(gallery);
-            wxMemoryDC memory(bitmap);
-            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
-        }
-        const wxImage image = bitmap.ConvertToImage();
+        const wxImage image = GalleryOnScreen(frame, gallery);
         size_t count = 0;
         for (int y = 0; y < image.GetHeight(); ++y)
             for (int x = 0; x < image.GetWidth(); ++x)

@@ -12,6 +12,24 @@
 
 #include "tests/support/fixture.h"
 
+// A gallery as it is on screen: drawn at once (Update), with the queued
+// events of the drawing run, then copied from the window.
+inline wxImage GalleryOnScreen(MyFrame* frame, wxRibbonGallery* gallery)
+{
+    frame->Raise();
+    gallery->Refresh();
+    gallery->Update();
+    Pump();
+    const wxSize size = gallery->GetClientSize();
+    wxBitmap bitmap(size.x, size.y);
+    {
+        wxClientDC screen(gallery);
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
 class StylingTest : public FrameTest
 {
 protected:

@@ -13,8 +13,10 @@
 #include <wx/image.h>
 #include <wx/sstream.h>
 
+#include "app/galleries.h"
 #include "document/pathrules.h"
 #include "export/vorndialogexport.h"
+#include "tests/gui/styling_support.h"
 #include "tests/support/fixture.h"
 #include "tests/support/fulldisk.h"
 #include "tests/support/zipinspect.h"
@@ -1480,4 +1482,135 @@ TEST_F(ThemeDocumentTest, ARecordOfAVersionNoLongerShippedOpensOnTheDefaults)
     EXPECT_NE(version.find("<demo_dir><![CDATA[html_demo]]>"), std::string::npos) << version;
     EXPECT_NE(version.find("<css_content><![CDATA[css_content.xml]]>"), std::string::npos)
         << version;
+}
+
+namespace
+{
+// A picture of colour as a gallery shows it: the box its pixels fill and
+// how many there are. A JPEG thumbnail is off the colour by a few steps.
+struct ShownPicture
+{
+    wxRect box;
+    size_t pixels = 0;
+};
+
+ShownPicture PictureOnScreen(const wxImage& screen, const wxColour& colour)
+{
+    auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
+    ShownPicture shown;
+    for (int y = 0; y < screen.GetHeight(); ++y)
+        for (int x = 0; x < screen.GetWidth(); ++x)
+            if (near(screen.GetRed(x, y), colour.Red()) &&
+                near(screen.GetGreen(x, y), colour.Green()) &&
+                near(screen.GetBlue(x, y), colour.Blue()))
+            {
+                shown.box = shown.pixels ? shown.box.Union(wxRect(x, y, 1, 1)) : wxRect(x, y, 1, 1);
+                ++shown.pixels;
+            }
+    return shown;
+}
+
+// Pixels of colour in the ring of width around box: where the gallery
+// draws the frame of its selected item.
+size_t RingPixels(const wxImage& screen, const wxRect& box, int width, const wxColour& colour)
+{
+    const wxRect outer = wxRect(box).Inflate(width).Intersect(
+        wxRect(0, 0, screen.GetWidth(), screen.GetHeight()));
+    size_t count = 0;
+    for (int y = outer.GetTop(); y <= outer.GetBottom(); ++y)
+        for (int x = outer.GetLeft(); x <= outer.GetRight(); ++x)
+            count += !box.Contains(x, y) && screen.GetRed(x, y) == colour.Red() &&
+                     screen.GetGreen(x, y) == colour.Green() &&
+                     screen.GetBlue(x, y) == colour.Blue();
+    return count;
+}
+} // namespace
+
+// A document whose Header and Footer use "photo_4-2.jpg", then one whose
+// Header and Footer use "photo_4.jpg" of the same bytes: the second open
+// writes its picture beside the first, and the Header gallery shows it at
+// once, selected. An item appended to a gallery is placed only when the
+// gallery is laid out again: an open that left it so listed a picture
+// that was neither drawn nor reached by scrolling until the next start.
+TEST_F(ThemeDocumentTest, ThePictureAnOpenWritesIsShownSelectedInItsGallery)
+{
+    // The two documents, made in the window, then the window started
+    // again on a local directory without their pictures.
+    MakeFrame();
+    wxImage photo(120, 80);
+    const wxColour colour(200, 30, 160);
+    photo.SetRGB(wxRect(0, 0, 120, 80), colour.Red(), colour.Green(), colour.Blue());
+    const std::string header = local("/common/backgrounds/header/");
+    const std::string footer = local("/common/backgrounds/footer/");
+    auto makeDocument = [&](const std::string& name, const std::string& file) {
+        for (const std::string& folder : {header, footer})
+            ASSERT_TRUE(photo.SaveFile(wxString::FromUTF8((folder + file).c_str()),
+                                       wxBITMAP_TYPE_JPEG));
+        UseImage("header_background_image", kHeader, "/common/backgrounds/header/" + file);
+        UseImage("footer_background_image", "div.footer-container .footer",
+                 "/common/backgrounds/footer/" + file);
+        frame->SaveAction(wxString::FromUTF8(Document(name).c_str()),
+                          wxString::FromUTF8(name.c_str()));
+        ASSERT_FALSE(frame->m_modified) << name << " was not saved";
+    };
+    makeDocument("first.qvt", "photo_4-2.jpg");
+    makeDocument("second.qvt", "photo_4.jpg");
+    const std::string bytes = ReadFile(header + "photo_4.jpg");
+    ASSERT_EQ(ReadFile(header + "photo_4-2.jpg"), bytes);
+    CloseFrame();
+    for (const std::string& folder : {header, footer})
+        for (const char* file : {"photo_4-2.jpg", "photo_4.jpg"})
+            fs::remove(folder + file);
+    MakeFrame();
+
+    auto gallery = [this] {
+        return wxDynamicCast(frame->m_headerImagePanel->FindWindow(ID_GALLERY_HEADER),
+                             wxRibbonGallery);
+    };
+    auto itemOf = [&](const std::string& file) -> wxRibbonGalleryItem* {
+        const wxString path =
+            wxString::FromUTF8(local("/temp/common_backgrounds_header_" + file).c_str());
+        for (unsigned i = 1; i < gallery()->GetCount(); ++i)
+            if (frame->GetImageUrl(gallery(), gallery()->GetItem(i)) == path)
+                return gallery()->GetItem(i);
+        return nullptr;
+    };
+    const wxColour frameColour =
+        frame->m_ribbon->GetArtProvider()->GetColour(wxRIBBON_ART_GALLERY_ITEM_BORDER_COLOUR);
+    // The picture shows whole in the Header gallery, framed as its
+    // selected item.
+    auto expectShownSelected = [&](const std::string& file) {
+        ASSERT_NE(itemOf(file), nullptr) << file << " is not listed";
+        EXPECT_TRUE(PumpUntil([&] { return gallery()->GetSelection() == itemOf(file); }, 10000))
+            << file << " is not the selected item";
+        const wxImage screen = GalleryOnScreen(frame, gallery());
+        const ShownPicture shown = PictureOnScreen(screen, colour);
+        EXPECT_EQ(shown.pixels, size_t(kGalleryImageSize.x * kGalleryImageSize.y))
+            << file << ": its picture is not on screen";
+        EXPECT_EQ(shown.box.GetSize(), kGalleryImageSize) << file;
+        EXPECT_GE(RingPixels(screen, shown.box, 6, frameColour),
+                  size_t(kGalleryImageSize.x + kGalleryImageSize.y))
+            << file << ": no selection frame around it";
+    };
+
+    // The first open, from the page the window starts on; the user then
+    // turns to the Header page.
+    frame->OpenFileAction(wxString::FromUTF8(Document("first.qvt").c_str()));
+    GoToPage(1); // the Header page
+    EXPECT_EQ(ReadFile(header + "photo_4-2.jpg"), bytes);
+    expectShownSelected("photo_4-2.jpg");
+
+    // The second open, on the Header page: its picture is written under its
+    // own name, beside the first of the same bytes, and shown selected.
+    frame->OpenFileAction(wxString::FromUTF8(Document("second.qvt").c_str()));
+    EXPECT_EQ(frame->m_appHash["header_background_image"],
+              "/common/backgrounds/header/photo_4.jpg");
+    EXPECT_EQ(ReadFile(header + "photo_4.jpg"), bytes);
+    expectShownSelected("photo_4.jpg");
+
+    // The next start lists both.
+    CloseFrame();
+    MakeFrame();
+    EXPECT_NE(itemOf("photo_4-2.jpg"), nullptr);
+    EXPECT_NE(itemOf("photo_4.jpg"), nullptr);
 }
