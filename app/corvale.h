@@ -62,10 +62,10 @@ public:
                                     bool unusedFlag);
     wxRibbonGallery* PopulateImagesPanel(wxWindow* panel, wxString folder, int galleryId);
     wxRibbonGalleryItem* AddImageToGallery(wxRibbonGallery* gallery, wxString path);
-    wxRibbonGalleryItem* AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId);
-    // Lays out a gallery that got items appended, and scrolls item into
-    // view.
-    void ShowAppendedGalleryItem(wxWindow* panel, int galleryId, wxRibbonGalleryItem* item);
+    void AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId);
+    // Lays out a gallery that got items appended, and scrolls its last item
+    // into view.
+    void ShowAppendedGalleryItem(wxWindow* panel, int galleryId);
     // Appends the "no image" item, a gallery's first.
     void AppendNoImage(wxRibbonGallery* gallery);
     // Shows every item's picture as its file now is (a placeholder that

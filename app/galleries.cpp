@@ -154,17 +154,18 @@ void MyFrame::ReloadGalleryPictures(wxRibbonGallery* gallery)
     gallery->Refresh();
 }
 
-wxRibbonGalleryItem* MyFrame::AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId)
+void MyFrame::AddExtraImagePanel(wxWindow* panel, wxString path, int galleryId)
 {
-    wxRibbonGallery* gallery = FindGallery(panel, galleryId);
-    return gallery ? AddImageToGallery(gallery, path) : nullptr;
+    if (wxRibbonGallery* gallery = FindGallery(panel, galleryId))
+        AddImageToGallery(gallery, path);
 }
 
-void MyFrame::ShowAppendedGalleryItem(wxWindow* panel, int galleryId, wxRibbonGalleryItem* item)
+void MyFrame::ShowAppendedGalleryItem(wxWindow* panel, int galleryId)
 {
     wxRibbonGallery* gallery = FindGallery(panel, galleryId);
-    if (!gallery || !item)
+    if (!gallery || gallery->GetCount() == 0)
         return;
+    wxRibbonGalleryItem* item = gallery->GetItem(gallery->GetCount() - 1);
     // The toolkit places an appended item only when the gallery is laid
     // out again: until then it is neither drawn nor reached by scrolling,
     // and selecting it shows nothing.

@@ -5,7 +5,6 @@
 
 #include <map>
 #include <memory>
-#include <utility>
 
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -106,9 +105,9 @@ void MyFrame::OpenFileAction(wxString path)
     // image is listed with a placeholder until it is picked.
     wxRibbonPanel* const panels[] = {m_commonImagePanel, m_headerImagePanel, m_footerImagePanel};
     {
-        // Each gallery's last new item, by its panel: the gallery is laid
-        // out once its items are in, with that item in view.
-        std::map<int, std::pair<int, wxRibbonGalleryItem*>> appended;
+        // The galleries that got items, by their panel: each is laid out
+        // once its items are in, with the last one in view.
+        std::map<int, int> appended;
         DecodeBudget budget;
         for (const themedoc::RestoredImage& image : opened.images)
         {
@@ -117,12 +116,13 @@ void MyFrame::OpenFileAction(wxString path)
                 continue;
             // An image from which no thumbnail could be made gets no item.
             if (CreateThumb(image.path, plan.thumbnail))
-                if (wxRibbonGalleryItem* item =
-                        AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery))
-                    appended[plan.panel] = {plan.gallery, item};
+            {
+                AddExtraImagePanel(panels[plan.panel], plan.shown, plan.gallery);
+                appended[plan.panel] = plan.gallery;
+            }
         }
-        for (const auto& [panel, item] : appended)
-            ShowAppendedGalleryItem(panels[panel], item.first, item.second);
+        for (const auto& [panel, gallery] : appended)
+            ShowAppendedGalleryItem(panels[panel], gallery);
     }
 
     m_fileName = file.GetFullName();
