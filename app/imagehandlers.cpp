@@ -141,9 +141,11 @@ bool IsDroppedPngChunk(const unsigned char* type)
 // declared length must lie within the bytes, so the decoder never skips or
 // gathers data that is not there (it did so for a time, and memory, that
 // grew with the declared length). The spans of the chunks to drop are
-// added to *dropped, when given.
+// added to *dropped, and those of the image data chunks' data (IDAT, in
+// order) to *imageData, when given.
 bool WalkPngChunks(const unsigned char* data, size_t size, wxString* why,
-                   std::vector<std::pair<size_t, size_t>>* dropped = nullptr)
+                   std::vector<std::pair<size_t, size_t>>* dropped = nullptr,
+                   std::vector<std::pair<size_t, size_t>>* imageData = nullptr)
 {
     const wxString cutShort = _("The PNG image is cut short: a chunk runs past the end of the "
                                 "file.");
@@ -162,6 +164,8 @@ bool WalkPngChunks(const unsigned char* data, size_t size, wxString* why,
             return Refuse(why, cutShort);
         if (dropped && IsDroppedPngChunk(type))
             dropped->emplace_back(at, kFrame + length);
+        if (imageData && std::memcmp(type, "IDAT", 4) == 0)
+            imageData->emplace_back(at + 8, length);
         at += kFrame + length;
         if (std::memcmp(type, "IEND", 4) == 0)
             return true;
@@ -763,13 +767,14 @@ unsigned long long PngRowBytes(const unsigned char* data)
     return total;
 }
 
-// Inflates the PNG's image data (its IDAT chunks in order, after its chunks
-// were walked) into a scratch window, up to one byte past the rows its
-// header declares: data that goes on past them is refused, since the
+// Inflates the PNG's image data (the spans of its IDAT chunks' data, which
+// WalkPngChunks found) into a scratch window, up to one byte past the rows
+// its header declares: data that goes on past them is refused, since the
 // decoder would inflate all of it after the last row. The work is bounded
 // by the declared rows and the file's size, whatever the data inflates to.
 // A stream that ends early or is damaged is left for the decoder to judge.
-bool PngDataWithinRows(const unsigned char* data, size_t size, wxString* why)
+bool PngDataWithinRows(const unsigned char* data,
+                       const std::vector<std::pair<size_t, size_t>>& imageData, wxString* why)
 {
     const unsigned long long rows = PngRowBytes(data);
     if (rows == 0)
@@ -779,39 +784,27 @@ bool PngDataWithinRows(const unsigned char* data, size_t size, wxString* why)
         return Refuse(why, _("The PNG image cannot be decoded: out of memory."));
     unsigned char window[64 * 1024];
     unsigned long long inflated = 0;
-    bool within = true;
     int status = Z_OK;
-    for (size_t at = sizeof kPngSignature; at + 12 <= size && status == Z_OK && within;)
+    for (const auto& [at, length] : imageData)
     {
-        const unsigned long length = BigEndian32(data + at);
-        const unsigned char* type = data + at + 4;
-        if (std::memcmp(type, "IEND", 4) == 0)
-            break;
-        if (std::memcmp(type, "IDAT", 4) == 0)
+        stream.next_in = const_cast<unsigned char*>(data + at);
+        stream.avail_in = static_cast<uInt>(length);
+        while (status == Z_OK && inflated <= rows && stream.avail_in > 0)
         {
-            stream.next_in = const_cast<unsigned char*>(data + at + 8);
-            stream.avail_in = static_cast<uInt>(length);
-            while (status == Z_OK && within && stream.avail_in > 0)
-            {
-                // Never more room than one byte past the rows.
-                const unsigned long long room = rows + 1 - inflated;
-                stream.next_out = window;
-                stream.avail_out = static_cast<uInt>(std::min<unsigned long long>(room, sizeof window));
-                const uInt offered = stream.avail_out;
-                status = inflate(&stream, Z_NO_FLUSH);
-                inflated += offered - stream.avail_out;
-                within = inflated <= rows;
-                if (status == Z_BUF_ERROR) // no progress: the chunk's data is used up
-                    status = Z_OK;
-                if (offered == stream.avail_out && stream.avail_in == 0)
-                    break;
-            }
+            // Never more room than one byte past the rows.
+            stream.next_out = window;
+            stream.avail_out =
+                static_cast<uInt>(std::min<unsigned long long>(rows + 1 - inflated, sizeof window));
+            const uInt offered = stream.avail_out;
+            status = inflate(&stream, Z_NO_FLUSH);
+            inflated += offered - stream.avail_out;
+            if (status == Z_BUF_ERROR) // no progress: the chunk's data is used up
+                status = Z_OK;
         }
-        at += 12 + length;
     }
     inflateEnd(&stream);
     g_inflatedBytes += inflated;
-    if (!within)
+    if (inflated > rows)
         return Refuse(why, _("The PNG image's data runs past the rows its header declares."));
     return true;
 }
@@ -887,16 +880,16 @@ bool DecodeImage(const unsigned char* data, size_t size, const wxSize& least, wx
     std::string kept;
     if (format == ImageFormat::Png)
     {
-        std::vector<std::pair<size_t, size_t>> dropped;
-        WalkPngChunks(data, size, nullptr, &dropped);
+        std::vector<std::pair<size_t, size_t>> dropped, imageData;
+        WalkPngChunks(data, size, nullptr, &dropped, &imageData);
+        if (!PngDataWithinRows(data, imageData, why))
+            return false;
         if (!dropped.empty())
         {
             kept = WithoutDroppedPngChunks(data, size, dropped);
             data = reinterpret_cast<const unsigned char*>(kept.data());
             size = kept.size();
         }
-        if (!PngDataWithinRows(data, size, why))
-            return false;
     }
 
     EnsureImageHandlers();
